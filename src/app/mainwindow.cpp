@@ -1,0 +1,284 @@
+#include "mainwindow.h"
+
+#include "settings.h"
+
+#include "mesh/mesh.h"
+#include "panels/aboutwindow.h"
+#include "panels/animation.h"
+#include "panels/geometrygraph.h"
+#include "panels/helpviewer.h"
+#include "panels/shadereditor.h"
+#include "panels/surfaceproperties.h"
+#include "panels/textureviewer.h"
+#include "panels/toolbox.h"
+#include "render/gfx.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+MainWindow* mainWindow = nullptr;
+
+// The view shortcuts turn the scene by a quarter: built with the single-precision cosine of 90
+// degrees on the diagonal, as the rows below read, stored column-major.
+void setSceneRows(float* m, const float rows[3][3])
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m[c * 4 + r] = (r < 3 && c < 3) ? rows[r][c] : (r == c ? 1.0f : 0.0f);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    mainWindow = this;
+    askOpenFileName = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    };
+    askSaveFileName = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+    };
+
+    buildMenus();
+    updateTitle();
+    setCentralWidget(Gfx::instance());
+    buildToolBars();
+
+    statusBarWidget = new QStatusBar;
+    setStatusBar(statusBarWidget);
+    setStatusBarMessage(tr("Veldrimax started"));
+
+    setBaseSize(640, 480);
+    resize(appSettings().value(QStringLiteral("mainwindow.size"), QSize(640, 480)).toSize());
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QPoint centred((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+    move(appSettings().value(QStringLiteral("mainwindow.pos"), centred).toPoint());
+
+    Gfx* gfx = Gfx::instance();
+    connect(Mesh::instance(), &Mesh::loaded, GeometryGraph::instance(),
+            &GeometryGraph::refreshTree);
+    connect(GeometryGraph::instance(), &GeometryGraph::objectSelected, gfx,
+            &Gfx::updateSelection);
+    connect(gfx, &Gfx::selectionChange, TextureViewer::instance(),
+            &TextureViewer::updateSelection);
+    connect(gfx, &Gfx::selectionChange, SurfaceProperties::instance(),
+            &SurfaceProperties::refreshGUI);
+    connect(SurfaceProperties::instance(), &SurfaceProperties::surfaceChanged, gfx,
+            &Gfx::updateGL);
+    connect(gfx, &Gfx::selectionChange, ShaderEditor::instance(), &ShaderEditor::updateGUI);
+    connect(gfx, &Gfx::selectionChange, Animation::instance(), &Animation::updateGUI);
+
+    setViewMode();
+}
+
+MainWindow::~MainWindow()
+{
+    // The viewport lives on after the window (its accessor owns it).
+    takeCentralWidget();
+    delete statusBarWidget;
+    if (mainWindow == this)
+        mainWindow = nullptr;
+}
+
+MainWindow* MainWindow::instance()
+{
+    if (!mainWindow)
+        new MainWindow;
+    return mainWindow;
+}
+
+void MainWindow::setStatusBarMessage(const QString& msg)
+{
+    statusBarWidget->showMessage(msg);
+}
+
+void MainWindow::updateTitle()
+{
+    if (filename.isEmpty())
+        setWindowTitle(tr("Veldrimax"));
+    else
+        setWindowTitle(tr("Veldrimax") + QStringLiteral(" - ") + filename);
+}
+
+void MainWindow::refreshAndRedraw()
+{
+    GeometryGraph::instance()->refreshTree();
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::checkModeButton(QToolButton* button)
+{
+    for (QToolButton* b : {editModeButton, viewModeButton, animateModeButton})
+        b->setChecked(b == button);
+}
+
+void MainWindow::setEditMode()
+{
+    checkModeButton(editModeButton);
+    Gfx::instance()->setEditMode();
+}
+
+void MainWindow::setViewMode()
+{
+    checkModeButton(viewModeButton);
+    Gfx::instance()->setViewMode();
+}
+
+void MainWindow::setAnimateMode()
+{
+    checkModeButton(animateModeButton);
+    Gfx::instance()->setAnimateMode();
+}
+
+void MainWindow::setEnglish()
+{
+    switchLanguage(QStringLiteral("en"), tr("English"));
+}
+
+void MainWindow::setFrench()
+{
+    switchLanguage(QStringLiteral("fr"), tr("French"));
+}
+
+void MainWindow::switchLanguage(const QString& code, const QString& languageName)
+{
+    appSettings().setValue(QStringLiteral("language"), code);
+    appSettings().sync();
+    setStatusBarMessage(tr("Language set to ") + languageName);
+    QMessageBox::information(this, tr("Warning"), tr("The program has to be restarted"),
+                             QMessageBox::Ok);
+    endProgram();
+}
+
+void MainWindow::about()
+{
+    AboutWindow::instance()->setVisible(true);
+}
+
+void MainWindow::aboutQt()
+{
+    QMessageBox::aboutQt(this, tr("About Qt"));
+}
+
+void MainWindow::showGeometryGraph()
+{
+    GeometryGraph::instance()->setVisible(true);
+}
+
+void MainWindow::showTextureViewer()
+{
+    TextureViewer::instance()->show();
+}
+
+void MainWindow::showSurfaceProperties()
+{
+    SurfaceProperties::instance()->setVisible(true);
+}
+
+void MainWindow::showAnimation()
+{
+    Animation::instance()->setVisible(true);
+}
+
+void MainWindow::showHelpViewer()
+{
+    HelpViewer::instance()->setVisible(true);
+}
+
+void MainWindow::showToolBox()
+{
+    ToolBox::instance()->setVisible(true);
+}
+
+void MainWindow::endProgram()
+{
+    QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    endProgram();
+    event->accept();
+}
+
+void MainWindow::moveEvent(QMoveEvent*)
+{
+    appSettings().setValue(QStringLiteral("mainwindow.pos"), pos());
+}
+
+void MainWindow::resizeEvent(QResizeEvent*)
+{
+    appSettings().setValue(QStringLiteral("mainwindow.size"), size());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    event->ignore();
+    if (event->modifiers() == Qt::ControlModifier) {
+        Gfx* gfx = Gfx::instance();
+        const float c = std::cos(static_cast<float>(M_PI / 2.0));
+        const float front[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        const float fromX[3][3] = {{c, 0, -1}, {0, 1, 0}, {1, 0, c}};
+        const float fromY[3][3] = {{1, 0, 0}, {0, c, -1}, {0, 1, c}};
+        const float(*rows)[3] = nullptr;
+        switch (event->key()) {
+        case Qt::Key_X:
+            rows = fromX;
+            break;
+        case Qt::Key_Y:
+            rows = fromY;
+            break;
+        case Qt::Key_Z:
+            rows = front;
+            break;
+        case Qt::Key_Control:
+            event->accept();
+            if (!temporaryEdit && gfx->mode() == Gfx::ViewMode) {
+                temporaryEdit = true;
+                setEditMode();
+            }
+            break;
+        default:
+            break;
+        }
+        if (rows) {
+            event->accept();
+            setSceneRows(gfx->sceneMatrix, rows);
+            gfx->camera.pos = Vec3(0.0f, 0.0f, 30.0f);
+        }
+    }
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    event->ignore();
+    if (event->key() == Qt::Key_Control) {
+        event->accept();
+        if (temporaryEdit) {
+            temporaryEdit = false;
+            if (Gfx::instance()->mode() == Gfx::EditMode)
+                setViewMode();
+        }
+    }
+    Gfx::instance()->updateGL();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "mesh/outcome.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QStatusBar;
+class QToolButton;
+class QMenu;
+
+// The program's one top-level window: the viewport in the middle, menus, tool bars, the status
+// bar and the docks. It turns commands into calls on the model, the viewport and the panels.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    static MainWindow* instance();
+
+    // The file the model was last loaded from or saved to.
+    QString filename;
+    QStatusBar* statusBarWidget = nullptr;
+    QToolButton* editModeButton = nullptr;
+    QToolButton* viewModeButton = nullptr;
+    QToolButton* animateModeButton = nullptr;
+    bool temporaryEdit = false;
+
+    // The file dialogs (caption, filter) -> chosen name; tests answer them instead of a person.
+    std::function<QString(const QString&, const QString&)> askOpenFileName;
+    std::function<QString(const QString&, const QString&)> askSaveFileName;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    void setEnglish();
+    void setFrench();
+    void setStatusBarMessage(const QString& msg);
+    void about();
+    void aboutQt();
+    void newMesh();
+    void loadMesh();
+    void saveMesh();
+    void saveMeshAs();
+    void exportMeshOBJ();
+    void exportMesh3DS();
+    void exportMeshS3O();
+    void showGeometryGraph();
+    void showTextureViewer();
+    void showSurfaceProperties();
+    void showAnimation();
+    void showHelpViewer();
+    void showToolBox();
+    void endProgram();
+    void createCube();
+    void createSphere();
+    void createCylinder();
+    void createCone();
+    void createTorus();
+    void createEmpty();
+    void updateTitle();
+    void mirrorX();
+    void mirrorY();
+    void mirrorZ();
+    void flipXY();
+    void flipYZ();
+    void flipXZ();
+    void scale();
+    void splitMesh();
+    void mergeAll();
+    void setEditMode();
+    void setViewMode();
+    void setAnimateMode();
+
+private:
+    // mainwindowmenus.cpp
+    void buildMenus();
+    void buildToolBars();
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* createMenu = nullptr;
+    QMenu* geometryMenu = nullptr;
+
+    // filecommands.cpp
+    bool saveTo(const QString& name);
+    bool exportTo(const QString& caption, const QString& filter, const QString& extension,
+                  Outcome (*write)(const QString&));
+    void reportFileProblem(const QString& title, const Outcome& outcome);
+
+    void switchLanguage(const QString& code, const QString& languageName);
+    void refreshAndRedraw();
+    void checkModeButton(QToolButton* button);
+};

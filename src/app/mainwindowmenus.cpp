@@ -1,0 +1,126 @@
+#include "mainwindow.h"
+
+#include "render/gfx.h"
+
+#include <QIcon>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QIcon icon(const char* name)
+{
+    // Missing icon files show no icon.
+    return QIcon(QStringLiteral("icons/%1.png").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+void MainWindow::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& text, const char* iconName, auto slot) {
+        QAction* action = iconName ? menu->addAction(icon(iconName), text) : menu->addAction(text);
+        action->setShortcut(QKeySequence());
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    fileMenu = new QMenu(tr("&File"), this);
+    add(fileMenu, tr("&New"), "new", &MainWindow::newMesh);
+    add(fileMenu, tr("&Open"), "open", &MainWindow::loadMesh);
+    add(fileMenu, tr("&Save"), "save", &MainWindow::saveMesh);
+    add(fileMenu, tr("Save as"), "save-as", &MainWindow::saveMeshAs);
+    QMenu* exportMenu = fileMenu->addMenu(tr("E&xport"));
+    add(exportMenu, tr("OBJ"), nullptr, &MainWindow::exportMeshOBJ);
+    add(exportMenu, tr("3DS"), nullptr, &MainWindow::exportMesh3DS);
+    add(exportMenu, tr("S3O"), nullptr, &MainWindow::exportMeshS3O);
+    add(fileMenu, tr("&Exit"), "exit", &QWidget::close);
+
+    editMenu = new QMenu(tr("&Edit"), this);
+    add(editMenu, tr("&Edit mode"), "edit", &MainWindow::setEditMode);
+    add(editMenu, tr("&View mode"), "view", &MainWindow::setViewMode);
+    add(editMenu, tr("&Animation mode"), "animation", &MainWindow::setAnimateMode);
+
+    QMenu* viewMenu = new QMenu(tr("&View"), this);
+    QAction* show = viewMenu->addAction(tr("&Show selection"));
+    connect(show, &QAction::triggered, Gfx::instance(), &Gfx::showSelection);
+    QAction* hide = viewMenu->addAction(tr("&Hide selection"));
+    connect(hide, &QAction::triggered, Gfx::instance(), &Gfx::hideSelection);
+
+    QMenu* interfaceMenu = new QMenu(tr("&Interface"), this);
+    QMenu* languageMenu = interfaceMenu->addMenu(tr("&Language"));
+    add(languageMenu, tr("&English"), nullptr, &MainWindow::setEnglish);
+    add(languageMenu, tr("&French"), nullptr, &MainWindow::setFrench);
+    QMenu* windowsMenu = interfaceMenu->addMenu(tr("&Windows"));
+    add(windowsMenu, tr("&Geometry graph"), "tree", &MainWindow::showGeometryGraph);
+    add(windowsMenu, tr("&Texture viewer"), "texture", &MainWindow::showTextureViewer);
+    add(windowsMenu, tr("&Surface properties"), "configure", &MainWindow::showSurfaceProperties);
+    add(windowsMenu, tr("&Toolbox"), "toolbox", &MainWindow::showToolBox);
+    add(windowsMenu, tr("&Animation"), "animation", &MainWindow::showAnimation);
+
+    QMenu* modelMenu = new QMenu(tr("&Model"), this);
+    createMenu = modelMenu->addMenu(icon("add"), tr("&Create"));
+    add(createMenu, tr("&Cone"), "cone", &MainWindow::createCone);
+    add(createMenu, tr("&Cube"), "cube", &MainWindow::createCube);
+    add(createMenu, tr("&Cylinder"), "cylinder", &MainWindow::createCylinder);
+    add(createMenu, tr("&Sphere"), "sphere", &MainWindow::createSphere);
+    add(createMenu, tr("&Torus"), "torus", &MainWindow::createTorus);
+    add(createMenu, tr("&Empty"), "empty", &MainWindow::createEmpty);
+    QMenu* transformMenu = modelMenu->addMenu(tr("&Transform"));
+    add(transformMenu, tr("&Mirror X"), nullptr, &MainWindow::mirrorX);
+    add(transformMenu, tr("&Mirror Y"), nullptr, &MainWindow::mirrorY);
+    add(transformMenu, tr("&Mirror Z"), nullptr, &MainWindow::mirrorZ);
+    add(transformMenu, tr("&Flip X<>Y"), nullptr, &MainWindow::flipXY);
+    add(transformMenu, tr("&Flip Y<>Z"), nullptr, &MainWindow::flipYZ);
+    add(transformMenu, tr("&Flip X<>Z"), nullptr, &MainWindow::flipXZ);
+    add(transformMenu, tr("&Scale"), nullptr, &MainWindow::scale);
+    geometryMenu = modelMenu->addMenu(tr("&Geometry"));
+    add(geometryMenu, tr("&Split components"), "split", &MainWindow::splitMesh);
+    add(geometryMenu, tr("&Merge all"), "merge", &MainWindow::mergeAll);
+
+    QMenu* helpMenu = new QMenu(tr("&Help"), this);
+    add(helpMenu, tr("&Index"), "help", &MainWindow::showHelpViewer);
+    helpMenu->addSeparator();
+    add(helpMenu, tr("&About"), "about", &MainWindow::about);
+    add(helpMenu, tr("&About Qt"), "about", &MainWindow::aboutQt);
+
+    for (QMenu* menu : {fileMenu, editMenu, viewMenu, interfaceMenu, modelMenu, helpMenu})
+        menuBar()->addMenu(menu);
+}
+
+void MainWindow::buildToolBars()
+{
+    auto toolBarFor = [this](QMenu* menu) {
+        QToolBar* bar = addToolBar(menu->title());
+        bar->setObjectName(menu->title());
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        return bar;
+    };
+    for (QMenu* menu : {fileMenu, createMenu, geometryMenu}) {
+        QToolBar* bar = toolBarFor(menu);
+        bar->addActions(menu->actions());
+        bar->addSeparator();
+    }
+
+    QToolBar* modes = toolBarFor(editMenu);
+    auto modeButton = [modes](const char* iconName, const QString& text) {
+        auto* button = new QToolButton;
+        button->setIcon(icon(iconName));
+        button->setText(text);
+        button->setToolTip(text);
+        button->setCheckable(true);
+        modes->addWidget(button);
+        return button;
+    };
+    editModeButton = modeButton("edit", tr("&Edit mode"));
+    viewModeButton = modeButton("view", tr("&View mode"));
+    animateModeButton = modeButton("animation", tr("&Animation mode"));
+    editModeButton->setObjectName(QStringLiteral("editModeButton"));
+    viewModeButton->setObjectName(QStringLiteral("viewModeButton"));
+    animateModeButton->setObjectName(QStringLiteral("animateModeButton"));
+    connect(editModeButton, &QToolButton::clicked, this, &MainWindow::setEditMode);
+    connect(viewModeButton, &QToolButton::clicked, this, &MainWindow::setViewMode);
+    connect(animateModeButton, &QToolButton::clicked, this, &MainWindow::setAnimateMode);
+    modes->addSeparator();
+}

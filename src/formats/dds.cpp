@@ -1,0 +1,3 @@
+// Not built yet: replaced by the implementation of this family of operations.
+#include "dds.h"
+QImage readDDS(const QString&) { return {}; }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// Decodes an image file: ".tga" (any case) with our TGA reader, ".dds" with our DDS decoder,
+// everything else with Qt's image readers. A null image when the file cannot be decoded.
+QImage readImageFile(const QString& fileName);
+
+// Loads an image file into a new texture of the current GPU interface, with the settings of
+// file textures. Returns 0 (with a debug line) when the file is missing or unreadable. A TGA
+// file that the reader refuses still gives a texture of its 1 x 1 placeholder image.
+uint32_t loadTextureFile(const QString& fileName);

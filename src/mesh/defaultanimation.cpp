@@ -1,0 +1,43 @@
+#include "defaultanimation.h"
+
+#include "mesh.h"
+
+#include <cmath>
+
+namespace {
+
+// `on`, `periodic` and `sinus` are the three bits of one animation (rotation or translation).
+Vec3 evaluate(unsigned flags, unsigned on, unsigned periodic, unsigned sinus, const Vec3& v0,
+              const Vec3& v1, float frequency, float t)
+{
+    if (!(flags & on))
+        return {};
+    if (!(flags & periodic))
+        return v0 * t;
+    float s;
+    if (flags & sinus) {
+        s = 0.5f + 0.5f * std::cos(t * frequency);
+    } else {
+        // A triangle wave between 0 and 1.
+        const float x = t * frequency;
+        const float k = std::trunc(x);
+        s = x - k;
+        if (std::fmod(k, 2.0f) != 0.0f)
+            s = 1.0f - s;
+    }
+    return v1 * (1.0f - s) + v0 * s;
+}
+
+} // namespace
+
+Vec3 defaultRotation(const Mesh& part, float t)
+{
+    return evaluate(part.animFlags, ANIM_ROTATION, ANIM_ROTATION_PERIODIC, ANIM_ROTATION_SINUS,
+                    part.angle0, part.angle1, part.angleW, t);
+}
+
+Vec3 defaultTranslation(const Mesh& part, float t)
+{
+    return evaluate(part.animFlags, ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC,
+                    ANIM_TRANSLATION_SINUS, part.translate0, part.translate1, part.translateW, t);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+
+// What the model needs from the GPU, and nothing more. The model library ships an in-memory
+// implementation (MemoryGpu) that is installed until the viewport installs the OpenGL one, so
+// readers, writers and the command-line converter work without a display.
+//
+// Texture and program ids are GL names: 0 means none.
+class Gpu
+{
+public:
+    enum class ShaderStage
+    {
+        Vertex,
+        Fragment
+    };
+
+    struct CompiledShader
+    {
+        uint32_t handle = 0;
+        bool compiled = false;
+        QByteArray log; // the compiler's info log (at most 10000 characters)
+    };
+
+    virtual ~Gpu();
+
+    // The one image -> texture rule: the image's rows turned over (its top row at t = 1), RGBA,
+    // mipmaps generated, linear / linear-mipmap-linear filtering. Returns the new id.
+    virtual uint32_t createTexture(const QImage& image) = 0;
+    // The settings of a texture loaded from a file: clamped to the edge, linear filtering,
+    // identity texture matrix.
+    virtual void setFileTextureParameters(uint32_t id) = 0;
+    // Level 0 as a 32-bit ARGB image, texture row 0 as image row 0: bind + read back mirrors.
+    virtual QImage textureImage(uint32_t id) = 0;
+    virtual int textureWidth(uint32_t id) = 0;
+    virtual int textureHeight(uint32_t id) = 0;
+    // Deletes the texture (when id is not 0) and sets id to 0.
+    virtual void destroyTexture(uint32_t& id) = 0;
+
+    // Creates a shader object from the source and compiles it; an empty source gives handle 0.
+    virtual CompiledShader compileShader(ShaderStage stage, const QByteArray& source) = 0;
+    virtual uint32_t createProgram() = 0;
+    // Attaches the non-zero shaders and links; the program's info log goes to `log`.
+    virtual bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
+                             QByteArray* log) = 0;
+    // Detaches and deletes the shaders and the program.
+    virtual void deleteProgram(uint32_t program, uint32_t vertexShader,
+                               uint32_t fragmentShader) = 0;
+    virtual void useProgram(uint32_t program) = 0;
+    virtual void setUniform1i(uint32_t program, const char* name, int value) = 0;
+    virtual void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) = 0;
+
+    // The implementation in use; the in-memory one until another is installed.
+    static Gpu* current();
+    // Installs `gpu` (not owned); null goes back to the in-memory implementation.
+    static void install(Gpu* gpu);
+};

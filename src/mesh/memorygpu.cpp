@@ -1,0 +1,104 @@
+#include "memorygpu.h"
+
+#include <memory>
+
+Gpu::~Gpu() = default;
+
+namespace {
+
+Gpu* installed = nullptr;
+
+MemoryGpu& fallback()
+{
+    static MemoryGpu gpu;
+    return gpu;
+}
+
+} // namespace
+
+Gpu* Gpu::current()
+{
+    return installed ? installed : &fallback();
+}
+
+void Gpu::install(Gpu* gpu)
+{
+    installed = gpu;
+}
+
+uint32_t MemoryGpu::createTexture(const QImage& image)
+{
+    const uint32_t id = nextId++;
+    // GL stores the image's bottom row first.
+    textures.insert(id, image.convertToFormat(QImage::Format_ARGB32).mirrored());
+    return id;
+}
+
+void MemoryGpu::setFileTextureParameters(uint32_t) {}
+
+QImage MemoryGpu::textureImage(uint32_t id)
+{
+    return textures.value(id);
+}
+
+int MemoryGpu::textureWidth(uint32_t id)
+{
+    return textures.value(id).width();
+}
+
+int MemoryGpu::textureHeight(uint32_t id)
+{
+    return textures.value(id).height();
+}
+
+void MemoryGpu::destroyTexture(uint32_t& id)
+{
+    if (id == 0)
+        return;
+    textures.remove(id);
+    id = 0;
+}
+
+Gpu::CompiledShader MemoryGpu::compileShader(ShaderStage, const QByteArray& source)
+{
+    if (source.isEmpty())
+        return {};
+    const uint32_t handle = nextId++;
+    shaders.insert(handle, true);
+    return {handle, true, {}};
+}
+
+uint32_t MemoryGpu::createProgram()
+{
+    const uint32_t id = nextId++;
+    programs.insert(id, false);
+    return id;
+}
+
+bool MemoryGpu::linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
+                            QByteArray* log)
+{
+    const bool linked = shaders.contains(vertexShader) && shaders.contains(fragmentShader);
+    programs.insert(program, linked);
+    if (log)
+        *log = linked ? QByteArray() : QByteArrayLiteral("missing shader stage");
+    return linked;
+}
+
+void MemoryGpu::deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader)
+{
+    programs.remove(program);
+    shaders.remove(vertexShader);
+    shaders.remove(fragmentShader);
+    if (usedProgram == program)
+        usedProgram = 0;
+}
+
+void MemoryGpu::useProgram(uint32_t program)
+{
+    usedProgram = program;
+}
+
+void MemoryGpu::setUniform1i(uint32_t, const char*, int) {}
+
+void MemoryGpu::setUniformMatrix4fv(uint32_t, const char*, const float*) {}

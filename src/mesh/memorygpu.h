@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gpu.h"
+
+#include <QHash>
+
+// Keeps textures as images in GL row order and "links" a program when both of its sources are
+// non-empty. Used by the readers' tests, the fuzz targets and the command-line converter.
+class MemoryGpu : public Gpu
+{
+public:
+    uint32_t createTexture(const QImage& image) override;
+    void setFileTextureParameters(uint32_t id) override;
+    QImage textureImage(uint32_t id) override;
+    int textureWidth(uint32_t id) override;
+    int textureHeight(uint32_t id) override;
+    void destroyTexture(uint32_t& id) override;
+
+    CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
+    uint32_t createProgram() override;
+    bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
+                     QByteArray* log) override;
+    void deleteProgram(uint32_t program, uint32_t vertexShader,
+                       uint32_t fragmentShader) override;
+    void useProgram(uint32_t program) override;
+    void setUniform1i(uint32_t program, const char* name, int value) override;
+    void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
+
+    // For tests: how many textures and programs are alive, and the program in use.
+    int textureCount() const { return textures.size(); }
+    int programCount() const { return programs.size(); }
+    uint32_t programInUse() const { return usedProgram; }
+
+private:
+    uint32_t nextId = 1;
+    uint32_t usedProgram = 0;
+    QHash<uint32_t, QImage> textures;
+    QHash<uint32_t, bool> shaders; // handle -> has source
+    QHash<uint32_t, bool> programs;
+};

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "outcome.h"
+#include "shader.h"
+#include "vec3.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+
+// Index-list kinds (`type`).
+enum : int32_t
+{
+    MESH_TRIANGLES = 0,      // each 3 indices form a triangle
+    MESH_TRIANGLE_STRIP = 1  // all indices form one strip; 0xFFFFFFFF restarts it
+};
+
+// The strip restart value; never a vertex number.
+constexpr uint32_t MESH_RESTART = 0xFFFFFFFFu;
+
+// Surface flags (`flag`).
+enum : uint32_t
+{
+    SURFACE_DEFINED = 0x01,
+    SURFACE_REFLECTIVE = 0x02,
+    SURFACE_LIGHTED = 0x04,
+    SURFACE_TEXTURED = 0x08,
+    SURFACE_GOURAUD = 0x10,
+    SURFACE_BLENDED = 0x20,
+    SURFACE_PLAYER_COLOR = 0x40,
+    SURFACE_GLSL = 0x80,
+    SURFACE_SHARE_TEXTURES = 0x100
+};
+
+// Default-animation bits (`animFlags`).
+enum : uint8_t
+{
+    ANIM_ROTATION = 0x01,
+    ANIM_ROTATION_PERIODIC = 0x02,
+    ANIM_ROTATION_SINUS = 0x04,
+    ANIM_TRANSLATION = 0x10,
+    ANIM_TRANSLATION_PERIODIC = 0x20,
+    ANIM_TRANSLATION_SINUS = 0x40
+};
+
+// Script state bits (`scriptFlags`).
+enum : uint32_t
+{
+    PIECE_HIDDEN = 0x01,
+    PIECE_EXPLODING = 0x08,
+    PIECE_DONT_CACHE = 0x20,
+    PIECE_DONT_SHADE = 0x40
+};
+
+// The state a unit script drives along one axis.
+struct AxisAnimation
+{
+    float moveSpeed = 0.0f;
+    float moveDistance = 0.0f;
+    float rotAngle = 0.0f;
+    float rotSpeed = 0.0f;
+    float rotAccel = 0.0f;
+    float angle = 0.0f;
+    float pos = 0.0f;
+    bool rotLimit = true;
+    bool rotSpeedLimit = false;
+    float rotTargetSpeed = 0.0f;
+};
+
+// One part ("piece") of the model. Parts form a first-child / next-sibling tree; a part owns its
+// `child` and its `next`. The model is the chain of top-level parts that starts at instance().
+class Mesh : public QObject
+{
+    Q_OBJECT
+
+public:
+    QString name;
+    Vec3 pos;
+    Mesh* child = nullptr;
+    Mesh* next = nullptr;
+    std::vector<Vec3> vertex;
+    std::vector<Vec3> normal;
+    std::vector<uint32_t> index;
+    std::vector<uint32_t> tex;
+    std::vector<float> tcoord;
+    int32_t type = MESH_TRIANGLES;
+    uint32_t flag = 0x15;
+    uint32_t color = 0xFFFFFFFF;
+    uint32_t rColor = 0xFFFFFFFF;
+    float radius = 0.0f;
+    float squaredRadius = 0.0f;
+    Shader shader;
+    QString fragmentProgram;
+    QString vertexProgram;
+    int32_t ID = 0;
+    int32_t nbSubObj = 0;
+    uint8_t animFlags = 0;
+    Vec3 angle0;
+    Vec3 angle1;
+    float angleW = 0.0f;
+    Vec3 translate0;
+    Vec3 translate1;
+    float translateW = 0.0f;
+    AxisAnimation axis[3];
+    float explodeTime = 0.0f;
+    uint32_t scriptFlags = 0;
+    int32_t explodeFlags = 0;
+    int32_t scriptIndex = -1;
+
+    Mesh();
+    // A part that is not the current root is first cleared with destroy() (children, following
+    // siblings, textures); every part then releases its program.
+    ~Mesh() override;
+
+    // The current model root, made empty on the first call.
+    static Mesh* instance();
+    // Makes `root` the model root (a primitive replacing an empty model, a re-parenting drag).
+    static void setInstance(Mesh* root);
+
+    // --- tree operations (tree.cpp) ---
+    Mesh* getMesh(int id);
+    int computeIDs(int firstId);
+    void computeSize();
+    void computeInfo();
+    // Deletes children, following siblings and textures; resets name, flag, colours and ID;
+    // emits loaded(). Position, type, program, GLSL sources and animations stay.
+    void destroy();
+    // destroy(), then every other field back to its construction default: what "New" and
+    // every loader give the root before filling it. The object stays the same.
+    void clearModel();
+    void deleteMesh(int id);
+    void copy(Mesh* source);
+    QList<Mesh*> getTree();
+    Vec3 getPosition(int id);
+    Mesh* getPieceByName(const QString& pieceName);
+    Mesh* getPieceByScriptIndex(int scriptPosition);
+    void resetScriptData();
+    void resetScriptIndex();
+    bool isEmptyModel() const;
+
+    // --- geometry of one part (geometry.cpp) ---
+    void computeNormals();
+    void invertOrientation();
+    void toTriangles();
+
+    // --- script animation step (animate.cpp) ---
+    void animate(float dt);
+
+    // --- split, merge and weld (weld.cpp, split.cpp, merge.cpp) ---
+    void mergeVertices();
+    void splitComponents();
+    Mesh* mergeTree();
+    int getParentID(int id);
+    static Mesh* mergeParts(QList<Mesh*> parts);
+
+    // --- texture coordinates (uv.cpp) ---
+    void basicUV();
+    void sphericalUV();
+    void autoUV();
+
+    // --- picking (raycast.cpp): origin and hit point in the frame of the parent ---
+    int rayHit(const Vec3& origin, const Vec3& direction, Vec3& hit);
+
+    // --- files (src/formats) ---
+    // Dispatch by extension, any case.
+    Outcome load(const QString& fileName);
+    Outcome loadVLX(const QString& fileName);
+    Outcome saveVLX(const QString& fileName);
+    Outcome readVLX(QIODevice* device);
+    Outcome writeVLX(QIODevice* device);
+    Outcome loadS3O(const QString& fileName);
+    Outcome saveS3O(const QString& fileName);
+    Outcome loadOBJ(const QString& fileName);
+    Outcome saveOBJ(const QString& fileName);
+    Outcome load3DS(const QString& fileName, float scale);
+    Outcome loadASC(const QString& fileName, float size);
+    Outcome load3DO(const QString& fileName);
+    Outcome read3DOPiece(QIODevice* device);
+
+signals:
+    void loaded();
+};

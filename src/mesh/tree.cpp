@@ -1,0 +1,265 @@
+#include "mesh.h"
+
+#include "gpu.h"
+#include "walk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Deletes a detached subtree part by part: every link is cut before its target is deleted, so
+// no destructor recurses along a chain.
+void deleteAll(Mesh* first)
+{
+    std::vector<Mesh*> pending;
+    if (first)
+        pending.push_back(first);
+    while (!pending.empty()) {
+        Mesh* part = pending.back();
+        pending.pop_back();
+        if (part->child)
+            pending.push_back(std::exchange(part->child, nullptr));
+        if (part->next)
+            pending.push_back(std::exchange(part->next, nullptr));
+        delete part;
+    }
+}
+
+// Empties a part whose data another part has taken over, without deleting anything it named.
+void emptyTakenPart(Mesh* part)
+{
+    part->child = nullptr;
+    part->next = nullptr;
+    part->vertex.clear();
+    part->normal.clear();
+    part->index.clear();
+    part->tcoord.clear();
+    part->tex.clear();
+    part->flag = 0x15;
+    part->color = part->rColor = 0xFFFFFFFF;
+    part->name.clear();
+    part->ID = 0;
+}
+
+} // namespace
+
+Mesh* Mesh::getMesh(int id)
+{
+    Mesh* part = this;
+    while (part) {
+        if (part->ID == id)
+            return part;
+        Mesh* last = part;
+        while (last->next && last->next->ID <= id) {
+            last = last->next;
+            if (last->ID == id)
+                return last;
+        }
+        part = last->child ? last->child : last->next;
+    }
+    return nullptr;
+}
+
+int Mesh::computeIDs(int firstId)
+{
+    int nextId = firstId;
+    forEachPart(this, [&](Mesh* part) { part->ID = nextId++; });
+
+    // A part's nbSubObj reaches to the end of its chain's numbering: for the chain below a part
+    // Q that is where Q's next sibling starts, or the end of Q's own chain.
+    struct Pending
+    {
+        Mesh* part;
+        int chainEnd;
+    };
+    std::vector<Pending> pending{{this, nextId}};
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        p.part->nbSubObj = p.chainEnd - p.part->ID;
+        if (p.part->next)
+            pending.push_back({p.part->next, p.chainEnd});
+        if (p.part->child)
+            pending.push_back({p.part->child, p.part->next ? p.part->next->ID : p.chainEnd});
+    }
+    return nextId;
+}
+
+void Mesh::computeSize()
+{
+    const QList<Mesh*> parts = getTree();
+    // Children come after their parent in pre-order, so the reverse order sizes them first.
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
+        Mesh* part = *it;
+        float largest = 0.0f;
+        for (const Vec3& v : part->vertex)
+            largest = std::max(largest, v.x * v.x + v.y * v.y + v.z * v.z);
+        part->squaredRadius = largest;
+        part->radius = std::sqrt(largest);
+        if (!part->child)
+            continue;
+        for (Mesh* c = part->child; c; c = c->next)
+            part->radius = std::max(part->radius, c->pos.norm() + c->radius);
+        part->squaredRadius = part->radius * part->radius;
+    }
+}
+
+void Mesh::computeInfo()
+{
+    computeSize();
+    computeIDs(0);
+}
+
+void Mesh::destroy()
+{
+    deleteAll(std::exchange(child, nullptr));
+    deleteAll(std::exchange(next, nullptr));
+    vertex.clear();
+    normal.clear();
+    tcoord.clear();
+    index.clear();
+    for (uint32_t& id : tex)
+        Gpu::current()->destroyTexture(id);
+    tex.clear();
+    flag = 0x15;
+    color = rColor = 0xFFFFFFFF;
+    name.clear();
+    ID = 0;
+    emit loaded();
+}
+
+void Mesh::deleteMesh(int id)
+{
+    if (ID == id) {
+        deleteAll(std::exchange(child, nullptr));
+        Mesh* sibling = next;
+        if (!sibling) {
+            destroy();
+            return;
+        }
+        // The root takes its sibling's place: what it held itself goes first.
+        for (uint32_t& texture : tex)
+            Gpu::current()->destroyTexture(texture);
+        tex.clear();
+        shader.destroy();
+        copy(sibling);
+        emptyTakenPart(sibling);
+        delete sibling;
+        return;
+    }
+    std::vector<Mesh*> pending{this};
+    while (!pending.empty()) {
+        Mesh* part = pending.back();
+        pending.pop_back();
+        if (Mesh* c = part->child; c && c->ID == id) {
+            part->child = std::exchange(c->next, nullptr);
+            delete c;
+            return;
+        }
+        if (Mesh* s = part->next; s && s->ID == id) {
+            part->next = std::exchange(s->next, nullptr);
+            delete s;
+            return;
+        }
+        if (part->next)
+            pending.push_back(part->next);
+        if (part->child)
+            pending.push_back(part->child);
+    }
+}
+
+void Mesh::copy(Mesh* source)
+{
+    name = source->name;
+    pos = source->pos;
+    child = source->child;
+    next = source->next;
+    vertex = source->vertex;
+    normal = source->normal;
+    index = source->index;
+    tex = source->tex;
+    tcoord = source->tcoord;
+    type = source->type;
+    flag = source->flag;
+    color = source->color;
+    rColor = source->rColor;
+    radius = source->radius;
+    squaredRadius = source->squaredRadius;
+    // The program moves: the source no longer names it, so deleting the source cannot free it.
+    shader = std::exchange(source->shader, Shader());
+    fragmentProgram = source->fragmentProgram;
+    vertexProgram = source->vertexProgram;
+    ID = source->ID;
+    nbSubObj = source->nbSubObj;
+}
+
+QList<Mesh*> Mesh::getTree()
+{
+    QList<Mesh*> parts;
+    forEachPart(this, [&](Mesh* part) { parts.append(part); });
+    return parts;
+}
+
+Vec3 Mesh::getPosition(int id)
+{
+    Vec3 above;
+    Mesh* part = this;
+    while (part) {
+        if (part->ID == id)
+            return above + part->pos;
+        Mesh* sibling = part->next;
+        if (!sibling || id < sibling->ID) {
+            if (part->child) {
+                above += part->pos;
+                part = part->child;
+                continue;
+            }
+            if (!sibling)
+                return above;
+        }
+        part = sibling;
+    }
+    return above;
+}
+
+Mesh* Mesh::getPieceByName(const QString& pieceName)
+{
+    Mesh* found = nullptr;
+    forEachPart(this, [&](Mesh* part) {
+        if (!found && part->name.compare(pieceName, Qt::CaseInsensitive) == 0)
+            found = part;
+    });
+    return found;
+}
+
+Mesh* Mesh::getPieceByScriptIndex(int scriptPosition)
+{
+    Mesh* found = nullptr;
+    forEachPart(this, [&](Mesh* part) {
+        if (!found && part->scriptIndex == scriptPosition)
+            found = part;
+    });
+    return found;
+}
+
+void Mesh::resetScriptData()
+{
+    forEachPart(this, [](Mesh* part) {
+        for (AxisAnimation& a : part->axis)
+            a = AxisAnimation();
+        part->explodeTime = 0.0f;
+        part->scriptFlags = 0;
+        part->explodeFlags = 0;
+    });
+}
+
+void Mesh::resetScriptIndex()
+{
+    forEachPart(this, [](Mesh* part) { part->scriptIndex = -1; });
+}
+
+bool Mesh::isEmptyModel() const
+{
+    return !child && !next && vertex.empty();
+}

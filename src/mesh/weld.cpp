@@ -1,0 +1,3 @@
+// Not built yet: replaced by the implementation of this family of operations.
+#include "mesh.h"
+void Mesh::mergeVertices() {}

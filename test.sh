@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what is missing, builds Veldrimax with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs the whole test suite (under a virtual X server when there is no display).
+set -e
+cd "$(dirname "$0")"
+scripts/install-deps
+jobs="${VELDRIMAX_JOBS:-$(nproc)}"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIMAX_SANITIZE=ON
+cmake --build build-test -j "$jobs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+if [ -z "$DISPLAY" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j "$jobs"
+fi
+exec ctest --test-dir build-test --output-on-failure -j "$jobs"
