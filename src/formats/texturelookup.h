@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Finds the texture file a model names. Tried in order, the first that exists wins: the name
+// as given (relative names against the model's folder); the same with '\' taken as '/'; the
+// file name alone (after the last '/' or '\') in the model's folder, compared without regard
+// to case; and, when `unitTextures` is set (S3O models), the same in
+// <model folder>/../unittextures/. An empty string when none exists.
+QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures);
