@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "formats/modelfiles.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
 #include "render/gfx.h"
@@ -25,6 +26,7 @@ void MainWindow::newMesh()
     filename.clear();
     updateTitle();
     Mesh::instance()->clearModel();
+    ModelFiles::reset();
     Gfx::instance()->updateSelection(-1);
     refreshAndRedraw();
 }

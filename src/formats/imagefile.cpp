@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "dds.h"
+#include "modelfiles.h"
 #include "tga.h"
 
 #include "../mesh/gpu.h"
@@ -33,5 +34,6 @@ uint32_t loadTextureFile(const QString& fileName)
         return 0;
     }
     Gpu::current()->setFileTextureParameters(id);
+    ModelFiles::add(fileName);
     return id;
 }

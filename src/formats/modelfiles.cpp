@@ -1,0 +1,42 @@
+#include "modelfiles.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+QSet<QString>& files()
+{
+    static QSet<QString> recorded;
+    return recorded;
+}
+
+QString key(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+namespace ModelFiles {
+
+void reset(const QString& modelFile)
+{
+    files().clear();
+    if (!modelFile.isEmpty())
+        add(modelFile);
+}
+
+void add(const QString& file)
+{
+    files().insert(key(file));
+}
+
+bool contains(const QString& file)
+{
+    return files().contains(key(file));
+}
+
+} // namespace ModelFiles

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The files the current model was read from: its model file and every texture file loaded for
+// it. Exports refuse to write over any of them, so an export can never destroy its own source.
+namespace ModelFiles {
+
+// Forgets every file; the model about to be read (if any) comes from `modelFile`.
+void reset(const QString& modelFile = QString());
+// Records a file that was read for the current model.
+void add(const QString& file);
+// Whether writing `file` would overwrite one of the recorded files (compared as absolute,
+// clean paths, links resolved where the file exists).
+bool contains(const QString& file);
+
+} // namespace ModelFiles
