@@ -1,0 +1,244 @@
+#include "imagefile.h"
+#include "modelfiles.h"
+#include "objtext.h"
+#include "texturelookup.h"
+
+#include "../mesh/mesh.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t NO_TEXCOORD = std::numeric_limits<uint32_t>::max();
+
+// One triangle corner: zero-based numbers into the lists read so far.
+struct Corner
+{
+    uint32_t position;
+    uint32_t texcoord; // NO_TEXCOORD when the corner has none
+};
+
+// The directory prefix that MTL files and texture names are relative to: the OBJ file name up
+// to its last '/', or its last '\' when it has no '/'.
+QString directoryPrefix(const QString& fileName)
+{
+    qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        slash = fileName.lastIndexOf(QLatin1Char('\\'));
+    return fileName.left(slash + 1);
+}
+
+std::string_view view(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// Resolves an OBJ number against a list of `count` entries: 1 is the first entry, -1 the last
+// one read so far. False for 0 and for numbers beyond the list.
+bool resolve(int number, size_t count, uint32_t& index)
+{
+    const int64_t wanted = number > 0 ? int64_t(number) - 1 : int64_t(count) + number;
+    if (number == 0 || wanted < 0 || uint64_t(wanted) >= count || wanted >= NO_TEXCOORD)
+        return false;
+    index = uint32_t(wanted);
+    return true;
+}
+
+// The state of one import. Objects form a chain: each object statement that follows faces
+// makes a new part, the only child of the part before it.
+class ObjImport
+{
+public:
+    ObjImport(Mesh* root, const QString& prefix) : part(root), folder(prefix) {}
+
+    // Acts on every line; false when no line was an OBJ statement at all.
+    bool read(std::string_view text);
+    // Builds the part that the last faces belong to.
+    void finish() { buildPart(); }
+    size_t droppedFaces() const { return dropped; }
+
+private:
+    bool statement(const std::vector<std::string_view>& t, std::string_view line);
+    void object(std::string_view name);
+    void readLibrary(const QString& path);
+    void face(const std::vector<std::string_view>& t, std::string_view line);
+    void buildPart();
+
+    Mesh* part;
+    QString folder;
+    bool firstObject = true;
+    std::vector<Vec3> positions;
+    std::vector<float> texcoords; // u, v pairs as written in the file
+    std::vector<Corner> corners;
+    std::vector<Corner> faceCorners;
+    QHash<QString, QString> materials; // material name -> texture file ("" when not found)
+    QString texturePath;               // of the current material
+    size_t dropped = 0;
+};
+
+bool ObjImport::read(std::string_view text)
+{
+    bool any = false;
+    ObjLineReader lines(text);
+    while (lines.next())
+        any = statement(lines.tokens(), lines.line()) || any;
+    return any;
+}
+
+// Returns whether the line is an OBJ statement with the tokens it needs.
+bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_view line)
+{
+    const std::string_view keyword = t[0];
+    const size_t n = t.size();
+    if (keyword == "v" && n >= 4) {
+        positions.push_back({objFloat(t[1]), objFloat(t[2]), objFloat(t[3])});
+    } else if (keyword == "vt" && n >= 3) {
+        texcoords.push_back(objFloat(t[1]));
+        texcoords.push_back(objFloat(t[2]));
+    } else if (keyword == "f" && n >= 2) {
+        face(t, line);
+    } else if ((keyword == "o" || keyword == "g") && n >= 2) {
+        object(t[1]);
+    } else if (keyword == "usemtl" && n >= 2) {
+        // An unknown material leaves the part without texture.
+        texturePath = materials.value(latin1(t[1]));
+    } else if (keyword == "mtllib" && n >= 2) {
+        for (size_t i = 1; i < n; ++i)
+            readLibrary(folder + latin1(t[i]));
+    } else {
+        // Normals are always recomputed.
+        return keyword == "vn" && n >= 4;
+    }
+    return true;
+}
+
+void ObjImport::object(std::string_view name)
+{
+    if (!corners.empty()) {
+        if (firstObject)
+            part->name = QStringLiteral("default");
+        buildPart();
+        corners.clear();
+        part->child = new Mesh;
+        part = part->child;
+    }
+    part->name = latin1(name);
+    firstObject = false;
+}
+
+// Only the diffuse texture of each material matters; a material without one is not entered.
+void ObjImport::readLibrary(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    ModelFiles::add(path);
+    const QByteArray text = file.readAll();
+    ObjLineReader lines(view(text));
+    QString material;
+    while (lines.next()) {
+        const std::vector<std::string_view>& t = lines.tokens();
+        if (t.size() < 2)
+            continue;
+        if (t[0] == "newmtl")
+            material = latin1(t[1]);
+        else if (t[0] == "map_Kd")
+            materials.insert(material, findTextureFile(latin1(t[1]), folder, false));
+    }
+}
+
+// Cuts the face into a fan around its first corner. A face naming a vertex or texture
+// coordinate that has not been read is left out whole.
+void ObjImport::face(const std::vector<std::string_view>& t, std::string_view line)
+{
+    faceCorners.clear();
+    bool valid = true;
+    for (size_t i = 1; i < t.size(); ++i) {
+        const std::string_view token = t[i];
+        const size_t slash = token.find('/');
+        const int number = objInt(token.substr(0, slash));
+        if (number <= 0)
+            qDebug() << latin1(line) << " -> " << latin1(token) << " -> " << int64_t(number) - 1;
+        Corner corner{0, NO_TEXCOORD};
+        valid = resolve(number, positions.size(), corner.position) && valid;
+        if (slash != std::string_view::npos) {
+            const std::string_view rest = token.substr(slash + 1);
+            const std::string_view field = rest.substr(0, rest.find('/'));
+            if (!field.empty())
+                valid = resolve(objInt(field), texcoords.size() / 2, corner.texcoord) && valid;
+        }
+        faceCorners.push_back(corner);
+    }
+    if (faceCorners.size() < 3)
+        return;
+    if (!valid) {
+        ++dropped;
+        return;
+    }
+    for (size_t k = 2; k < faceCorners.size(); ++k) {
+        corners.push_back(faceCorners[0]);
+        corners.push_back(faceCorners[k - 1]);
+        corners.push_back(faceCorners[k]);
+    }
+}
+
+// One vertex per corner, nothing shared; the v axis of the file is turned over.
+void ObjImport::buildPart()
+{
+    const size_t count = corners.size();
+    part->type = MESH_TRIANGLES;
+    part->vertex.resize(count);
+    part->tcoord.resize(2 * count);
+    part->index.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Corner& c = corners[i];
+        part->vertex[i] = positions[c.position];
+        const bool textured = c.texcoord != NO_TEXCOORD;
+        part->tcoord[2 * i] = textured ? texcoords[2 * size_t(c.texcoord)] : 0.0f;
+        part->tcoord[2 * i + 1] = textured ? 1.0f - texcoords[2 * size_t(c.texcoord) + 1] : 0.0f;
+        part->index[i] = uint32_t(i);
+    }
+    part->computeNormals();
+    part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
+    const uint32_t texture = texturePath.isEmpty() ? 0 : loadTextureFile(texturePath);
+    part->tex.push_back(texture);
+    if (texture != 0)
+        part->flag |= SURFACE_TEXTURED;
+}
+
+} // namespace
+
+Outcome Mesh::loadOBJ(const QString& fileName)
+{
+    clearModel();
+    ModelFiles::reset(fileName);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failed(tr("Cannot open %1: %2").arg(shown, file.errorString()));
+    const QByteArray text = file.readAll();
+    file.close();
+
+    ObjImport import(this, directoryPrefix(fileName));
+    if (!import.read(view(text))) {
+        return Outcome::failed(
+            tr("%1 is not an OBJ file: none of its lines is a vertex, face or object statement.")
+                .arg(shown));
+    }
+    import.finish();
+    computeInfo();
+    emit loaded();
+    if (import.droppedFaces() > 0) {
+        return Outcome::partial(tr("%1: %2 faces were left out because they name vertices or "
+                                   "texture coordinates that the file does not have.")
+                                    .arg(shown)
+                                    .arg(import.droppedFaces()));
+    }
+    return Outcome::ok();
+}
