@@ -12,12 +12,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <numeric>
 
 namespace {
 
 constexpr uint32_t NO_TEXCOORD = std::numeric_limits<uint32_t>::max();
 
-// One triangle corner: zero-based numbers into the lists read so far.
+// One face corner: zero-based numbers into the lists read so far.
 struct Corner
 {
     uint32_t position;
@@ -34,9 +35,18 @@ QString directoryPrefix(const QString& fileName)
     return fileName.left(slash + 1);
 }
 
-std::string_view view(const QByteArray& bytes)
+// Takes the next '/'-separated field of a face corner off `rest`; false when there is none.
+bool nextField(std::string_view& rest, std::string_view& field)
 {
-    return std::string_view(bytes.constData(), size_t(bytes.size()));
+    if (rest.data() == nullptr)
+        return false;
+    const char* p = rest.data();
+    const char* end = p + rest.size();
+    while (p < end && *p != '/')
+        ++p;
+    field = std::string_view(rest.data(), size_t(p - rest.data()));
+    rest = p < end ? std::string_view(p + 1, size_t(end - p - 1)) : std::string_view();
+    return true;
 }
 
 // Resolves an OBJ number against a list of `count` entries: 1 is the first entry, -1 the last
@@ -58,7 +68,7 @@ public:
     ObjImport(Mesh* root, const QString& prefix) : part(root), folder(prefix) {}
 
     // Acts on every line; false when no line was an OBJ statement at all.
-    bool read(std::string_view text);
+    bool read(QIODevice& file);
     // Builds the part that the last faces belong to.
     void finish() { buildPart(); }
     size_t droppedFaces() const { return dropped; }
@@ -75,17 +85,16 @@ private:
     bool firstObject = true;
     std::vector<Vec3> positions;
     std::vector<float> texcoords; // u, v pairs as written in the file
-    std::vector<Corner> corners;
     std::vector<Corner> faceCorners;
     QHash<QString, QString> materials; // material name -> texture file ("" when not found)
     QString texturePath;               // of the current material
     size_t dropped = 0;
 };
 
-bool ObjImport::read(std::string_view text)
+bool ObjImport::read(QIODevice& file)
 {
     bool any = false;
-    ObjLineReader lines(text);
+    ObjLineReader lines(file);
     while (lines.next())
         any = statement(lines.tokens(), lines.line()) || any;
     return any;
@@ -120,11 +129,10 @@ bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_vi
 
 void ObjImport::object(std::string_view name)
 {
-    if (!corners.empty()) {
+    if (!part->vertex.empty()) {
         if (firstObject)
             part->name = QStringLiteral("default");
         buildPart();
-        corners.clear();
         part->child = new Mesh;
         part = part->child;
     }
@@ -139,8 +147,7 @@ void ObjImport::readLibrary(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     ModelFiles::add(path);
-    const QByteArray text = file.readAll();
-    ObjLineReader lines(view(text));
+    ObjLineReader lines(file);
     QString material;
     while (lines.next()) {
         const std::vector<std::string_view>& t = lines.tokens();
@@ -153,26 +160,25 @@ void ObjImport::readLibrary(const QString& path)
     }
 }
 
-// Cuts the face into a fan around its first corner. A face naming a vertex or texture
-// coordinate that has not been read is left out whole.
+// Cuts the face into a fan around its first corner, one vertex per corner, nothing shared;
+// the v axis of the file is turned over. A face naming a vertex or texture coordinate that has
+// not been read is left out whole.
 void ObjImport::face(const std::vector<std::string_view>& t, std::string_view line)
 {
     faceCorners.clear();
     bool valid = true;
     for (size_t i = 1; i < t.size(); ++i) {
         const std::string_view token = t[i];
-        const size_t slash = token.find('/');
-        const int number = objInt(token.substr(0, slash));
+        std::string_view field;
+        std::string_view rest = token;
+        nextField(rest, field);
+        const int number = objInt(field);
         if (number <= 0)
             qDebug() << latin1(line) << " -> " << latin1(token) << " -> " << int64_t(number) - 1;
         Corner corner{0, NO_TEXCOORD};
         valid = resolve(number, positions.size(), corner.position) && valid;
-        if (slash != std::string_view::npos) {
-            const std::string_view rest = token.substr(slash + 1);
-            const std::string_view field = rest.substr(0, rest.find('/'));
-            if (!field.empty())
-                valid = resolve(objInt(field), texcoords.size() / 2, corner.texcoord) && valid;
-        }
+        if (nextField(rest, field) && !field.empty())
+            valid = resolve(objInt(field), texcoords.size() / 2, corner.texcoord) && valid;
         faceCorners.push_back(corner);
     }
     if (faceCorners.size() < 3)
@@ -181,29 +187,28 @@ void ObjImport::face(const std::vector<std::string_view>& t, std::string_view li
         ++dropped;
         return;
     }
+    auto add = [&](const Corner& c) {
+        part->vertex.push_back(positions[c.position]);
+        const bool textured = c.texcoord != NO_TEXCOORD;
+        const float* uv = textured ? &texcoords[2 * size_t(c.texcoord)] : nullptr;
+        part->tcoord.push_back(textured ? uv[0] : 0.0f);
+        part->tcoord.push_back(textured ? 1.0f - uv[1] : 0.0f);
+    };
     for (size_t k = 2; k < faceCorners.size(); ++k) {
-        corners.push_back(faceCorners[0]);
-        corners.push_back(faceCorners[k - 1]);
-        corners.push_back(faceCorners[k]);
+        add(faceCorners[0]);
+        add(faceCorners[k - 1]);
+        add(faceCorners[k]);
     }
 }
 
-// One vertex per corner, nothing shared; the v axis of the file is turned over.
+// The corners are in order: the index list is 0, 1, 2, ...
 void ObjImport::buildPart()
 {
-    const size_t count = corners.size();
     part->type = MESH_TRIANGLES;
-    part->vertex.resize(count);
-    part->tcoord.resize(2 * count);
-    part->index.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Corner& c = corners[i];
-        part->vertex[i] = positions[c.position];
-        const bool textured = c.texcoord != NO_TEXCOORD;
-        part->tcoord[2 * i] = textured ? texcoords[2 * size_t(c.texcoord)] : 0.0f;
-        part->tcoord[2 * i + 1] = textured ? 1.0f - texcoords[2 * size_t(c.texcoord) + 1] : 0.0f;
-        part->index[i] = uint32_t(i);
-    }
+    part->vertex.shrink_to_fit();
+    part->tcoord.shrink_to_fit();
+    part->index.resize(part->vertex.size());
+    std::iota(part->index.begin(), part->index.end(), 0u);
     part->computeNormals();
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
     const uint32_t texture = texturePath.isEmpty() ? 0 : loadTextureFile(texturePath);
@@ -222,11 +227,8 @@ Outcome Mesh::loadOBJ(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::failed(tr("Cannot open %1: %2").arg(shown, file.errorString()));
-    const QByteArray text = file.readAll();
-    file.close();
-
     ObjImport import(this, directoryPrefix(fileName));
-    if (!import.read(view(text))) {
+    if (!import.read(file)) {
         return Outcome::failed(
             tr("%1 is not an OBJ file: none of its lines is a vertex, face or object statement.")
                 .arg(shown));
@@ -234,6 +236,10 @@ Outcome Mesh::loadOBJ(const QString& fileName)
     import.finish();
     computeInfo();
     emit loaded();
+    if (file.error() != QFileDevice::NoError) {
+        return Outcome::partial(
+            tr("Could not read all of %1: %2").arg(shown, file.errorString()));
+    }
     if (import.droppedFaces() > 0) {
         return Outcome::partial(tr("%1: %2 faces were left out because they name vertices or "
                                    "texture coordinates that the file does not have.")

@@ -1,4 +1,5 @@
 #include "modelfiles.h"
+#include "objtext.h"
 
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
@@ -12,6 +13,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -89,44 +91,53 @@ public:
     explicit TextOut(QSaveFile& target) : file(target) {}
     ~TextOut() { flush(); }
 
-    TextOut& operator<<(const char* text)
-    {
-        buffer.append(text);
-        if (buffer.size() > (1 << 20))
-            flush();
-        return *this;
-    }
+    TextOut& operator<<(const char* text) { return append(text, std::strlen(text)); }
     TextOut& operator<<(const QString& text)
     {
-        buffer.append(text.toLatin1());
-        return *this;
+        const QByteArray bytes = text.toLatin1();
+        return append(bytes.constData(), size_t(bytes.size()));
     }
     // Fixed notation with six decimals.
     TextOut& operator<<(float value)
     {
-        char digits[64];
-        const auto result = std::to_chars(digits, digits + sizeof digits, double(value),
-                                          std::chars_format::fixed, 6);
-        buffer.append(digits, result.ptr - digits);
+        reserve(64);
+        used = size_t(objFixed(buffer + used, value) - buffer);
         return *this;
     }
     TextOut& operator<<(uint64_t value)
     {
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        buffer.append(digits, result.ptr - digits);
+        reserve(24);
+        used = size_t(std::to_chars(buffer + used, buffer + sizeof buffer, value).ptr - buffer);
         return *this;
     }
 
     void flush()
     {
-        file.write(buffer);
-        buffer.clear();
+        file.write(buffer, qint64(used));
+        used = 0;
     }
 
 private:
+    TextOut& append(const char* text, size_t length)
+    {
+        reserve(length);
+        if (length > sizeof buffer) {
+            file.write(text, qint64(length));
+            return *this;
+        }
+        std::memcpy(buffer + used, text, length);
+        used += length;
+        return *this;
+    }
+    void reserve(size_t length)
+    {
+        if (length > sizeof buffer - used)
+            flush();
+    }
+
     QSaveFile& file;
-    QByteArray buffer;
+    char buffer[1 << 16];
+    size_t used = 0;
 };
 
 // One export: names planned and checked first, so that nothing is written over a file of the

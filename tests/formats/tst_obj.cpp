@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "mesh/walk.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -259,6 +263,38 @@ private slots:
         QVERIFY(ModelFiles::contains(at(QStringLiteral("lib/a.mtl"))));
     }
 
+    // The line rule read the plain way: a 1024-byte line buffer, Latin-1 text up to the NUL,
+    // trimmed, split at spaces. Random text of several read blocks, with long lines.
+    void lineRuleAsAPlainLineBuffer()
+    {
+        QRandomGenerator random(3);
+        const char alphabet[] = "ab1/ .  \t\r\0\xA0\x85";
+        QByteArray text;
+        while (text.size() < 3 * (1 << 20)) {
+            const int length = random.bounded(8) == 0 ? random.bounded(3000) : random.bounded(40);
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(int(sizeof alphabet - 1))];
+            text += '\n';
+        }
+        QBuffer plain(&text), fast(&text);
+        QVERIFY(plain.open(QIODevice::ReadOnly) && fast.open(QIODevice::ReadOnly));
+        ObjLineReader reader(fast);
+        char line[1024];
+        for (qint64 got; (got = plain.readLine(line, sizeof line)) > 0;) {
+            const QStringList expected =
+                QString::fromLatin1(line).trimmed().split(' ', Qt::SkipEmptyParts);
+            if (expected.isEmpty())
+                continue;
+            QVERIFY(reader.next());
+            QStringList tokens;
+            for (const std::string_view token : reader.tokens())
+                tokens << latin1(token);
+            QCOMPARE(tokens, expected);
+            QCOMPARE(latin1(reader.line()), QString::fromLatin1(line).trimmed());
+        }
+        QVERIFY(!reader.next());
+    }
+
     // Plain decimal numbers take a fast path; every token must still read as Qt reads it.
     void numbersReadAsQtReadsThem()
     {
@@ -284,6 +320,31 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("float of ") + text));
             if (objInt(view) != text.toInt(nullptr, 10))
                 QFAIL(qPrintable(QStringLiteral("int of ") + text));
+        }
+    }
+
+    // Every float in the file is written as printf's "%.6f" writes it, ties to even included.
+    void fixedNotationAsPrintf()
+    {
+        QList<float> values{0.0f, -0.0f, 1.5f, -2.25f, 1.0f / 128, 3.0f / 128, -5.0f / 128,
+                            1e-7f, -1e-7f, 0.1f, 123456.789f, 9e12f, 1e13f, -3e38f,
+                            std::numeric_limits<float>::denorm_min(), INFINITY, -INFINITY, NAN};
+        QRandomGenerator random(11);
+        for (int i = 0; i < 20000; ++i) {
+            const uint32_t bits = random.generate();
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            values << value << float(random.bounded(2000000) - 1000000) / 128.0f
+                   << float(random.generateDouble() * 2000.0 - 1000.0);
+        }
+        for (const float value : values) {
+            char text[64];
+            const QByteArray got(text, objFixed(text, value) - text);
+            char reference[400];
+            const QByteArray expected(reference, std::snprintf(reference, sizeof reference,
+                                                               "%.6f", double(value)));
+            if (got != expected)
+                QFAIL(qPrintable("written " + got + " instead of " + expected));
         }
     }
 
@@ -485,8 +546,9 @@ private slots:
         QCOMPARE(count, parts);
         // Temporary: the spider's library names its images with a backslash (".\name"); the full
         // texture lookup that reads it as '/' is on its way. Remove this guard when it has landed.
-        if (findTextureFile(QStringLiteral(".\\SpiderTex.jpg"), QFileInfo(path).path(), false)
-                .isEmpty())
+        if (textured > 0
+            && findTextureFile(QStringLiteral(".\\SpiderTex.jpg"), QFileInfo(path).path(), false)
+                   .isEmpty())
             QSKIP("the texture lookup does not take '\\' as '/' yet");
         QCOMPARE(texturedCount, textured);
     }
