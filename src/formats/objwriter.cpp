@@ -28,6 +28,12 @@ struct ExportPart
     QString image;    // file name beside the OBJ file; empty when the part has no texture
 };
 
+// The first texture is the one exported; an id of 0 (a texture that did not load) is none.
+bool hasTexture(const Mesh* part)
+{
+    return !part->tex.empty() && part->tex[0] != 0;
+}
+
 // Names from the model stay one token on one line of OBJ and MTL text.
 QString lineName(QString name)
 {
@@ -161,7 +167,8 @@ private:
     QString objPath;
     QString folder;   // up to the file name
     QString baseName; // the OBJ file name without ".obj", one token
-    bool shared;
+    bool shared;         // every part drawn with the root's textures: one material
+    QString sharedImage; // its image file name; empty when the root has no texture
     std::vector<ExportPart> parts;
 };
 
@@ -174,6 +181,8 @@ ObjExport::ObjExport(Mesh* model, const QString& fileName)
     if (name.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive))
         name.chop(4);
     baseName = lineName(name);
+    if (shared && hasTexture(root))
+        sharedImage = baseName + QLatin1String(".png");
 }
 
 Outcome ObjExport::run()
@@ -185,8 +194,8 @@ Outcome ObjExport::run()
                                         "overwrite it. Choose another name.")
                                    .arg(QDir::toNativeSeparators(refused)));
     }
-    if (shared && !root->tex.empty() && root->tex[0] != 0) {
-        const Outcome image = writeImage(baseName + QLatin1String(".png"), root->tex[0]);
+    if (!sharedImage.isEmpty()) {
+        const Outcome image = writeImage(sharedImage, root->tex[0]);
         if (image.isFailed())
             return image;
     }
@@ -217,7 +226,7 @@ void ObjExport::plan()
                                    ? QStringLiteral("mtl") + QString::number(visit, 16)
                                    : lineName(part->name);
         ExportPart entry{part, frame, names.unique(wanted), {}};
-        if (!shared && !part->tex.empty() && part->tex[0] != 0)
+        if (!shared && hasTexture(part))
             entry.image = baseName + QLatin1Char('-') + fileSafe(entry.material)
                           + QLatin1String(".png");
         parts.push_back(entry);
@@ -227,8 +236,8 @@ void ObjExport::plan()
 QString ObjExport::refusedFile() const
 {
     QStringList targets{objPath, path(baseName + QLatin1String(".mtl"))};
-    if (shared)
-        targets << path(baseName + QLatin1String(".png"));
+    if (!sharedImage.isEmpty())
+        targets << path(sharedImage);
     for (const ExportPart& p : parts) {
         if (!p.image.isEmpty())
             targets << path(p.image);
@@ -272,8 +281,8 @@ Outcome ObjExport::writeMaterials() const
         TextOut out(file);
         if (shared) {
             out << "newmtl Material\n";
-            if (!root->tex.empty() && root->tex[0] != 0)
-                out << "map_Kd " << baseName << ".png\n";
+            if (!sharedImage.isEmpty())
+                out << "map_Kd " << sharedImage << "\n";
         } else {
             for (const ExportPart& p : parts) {
                 out << "newmtl " << p.material << "\n";

@@ -201,6 +201,27 @@ private slots:
         QCOMPARE(gotTcoords, tcoords);
     }
 
+    // A file cut anywhere loads what it has: no crash, every index in range.
+    void everyPrefixLoads()
+    {
+        write(QStringLiteral("p.mtl"), "newmtl a\nmap_Kd t.png\n");
+        QVERIFY(testPicture().save(at(QStringLiteral("t.png"))));
+        const QByteArray obj = "mtllib p.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nusemtl a\n"
+                               "f 1/1 2/1 3/1\ng B\nv 1 1 0\nf -1 -2/-1 -3//4 1\no C\nf 4 3 2\n";
+        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                                              const QString&) {});
+        for (qsizetype length = 0; length <= obj.size(); ++length) {
+            load(obj.left(length));
+            for (Mesh* part : partsOf(root)) {
+                QCOMPARE(part->tcoord.size(), 2 * part->vertex.size());
+                for (uint32_t i : part->index)
+                    QVERIFY(i < part->vertex.size());
+            }
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(partsOf(root).size(), 3);
+    }
+
     void negativeNumbersAreReportedOnTheDebugChannel()
     {
         QTest::ignoreMessage(QtDebugMsg, "\"f 1 2 -1\"  ->  \"-1\"  ->  -2");
