@@ -1,3 +1,5 @@
+#include "support/driverpin.h"
+
 #include "app/mainwindow.h"
 #include "app/settings.h"
 #include "panels/aboutwindow.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     installTranslation();
     TestMainWindowFrench test;
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    pinGraphicsDriver();
+    return failures;
 }
 #include "tst_mainwindowfrench.moc"

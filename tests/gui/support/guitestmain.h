@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driverpin.h"
+
 #include "app/settings.h"
 #include "render/glformat.h"
 
@@ -16,5 +18,7 @@
         QApplication application(argc, argv);                                                  \
         installTranslation();                                                                  \
         TestClass test;                                                                        \
-        return QTest::qExec(&test, argc, argv);                                                \
+        const int failures = QTest::qExec(&test, argc, argv);                                  \
+        pinGraphicsDriver();                                                                   \
+        return failures;                                                                       \
     }
