@@ -24,113 +24,125 @@ constexpr uint32_t ALPHA_PIXELS = 0x1;
 constexpr uint32_t FOUR_CC = 0x4;
 constexpr uint32_t RGB = 0x40;
 
-// One decoded 4 x 4 block, row by row.
-using Block = QRgb[16];
-
 struct Rgb
 {
-    int r, g, b;
+    uint32_t r, g, b;
 };
 
-Rgb expand565(uint16_t c)
+Rgb expand565(uint32_t c)
 {
-    const int r = c >> 11, g = (c >> 5) & 0x3F, b = c & 0x1F;
+    const uint32_t r = c >> 11, g = (c >> 5) & 0x3F, b = c & 0x1F;
     return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
 
-QRgb opaque(Rgb c)
+// (weight * a + (divisor - weight) * b) / divisor per channel, without alpha.
+template <uint32_t divisor>
+QRgb mix(Rgb a, Rgb b, uint32_t weight)
 {
-    return qRgb(c.r, c.g, c.b);
+    const uint32_t other = divisor - weight;
+    return (weight * a.r + other * b.r) / divisor << 16 |
+           (weight * a.g + other * b.g) / divisor << 8 | (weight * a.b + other * b.b) / divisor;
 }
 
-QRgb mix(Rgb a, int wa, Rgb b, int wb)
+uint32_t le32(const uint8_t* in)
 {
-    const int sum = wa + wb;
-    return qRgb((wa * a.r + wb * b.r) / sum, (wa * a.g + wb * b.g) / sum,
-                (wa * a.b + wb * b.b) / sum);
+    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
+           uint32_t(in[3]) << 24;
 }
 
-// The colour half of every DXT block. Only DXT1 knows the three-colour mode (first colour not
-// above the second) with transparent black; DXT3 and DXT5 always interpolate four colours.
-void decodeColours(const uint8_t* in, bool threeColourMode, Block out)
+// The colour half of every DXT block: two 5:6:5 end colours and a 2-bit index per texel.
+// Only DXT1 knows the three-colour mode (first colour not above the second) with transparent
+// black; DXT3 and DXT5 always interpolate four colours, and their alpha comes separately, so
+// their palette has none.
+template <bool dxt1>
+void colourPalette(const uint8_t* in, QRgb palette[4])
 {
-    const uint16_t c0 = uint16_t(in[0] | in[1] << 8), c1 = uint16_t(in[2] | in[3] << 8);
+    const uint32_t c0 = uint32_t(in[0] | in[1] << 8), c1 = uint32_t(in[2] | in[3] << 8);
     const Rgb a = expand565(c0), b = expand565(c1);
-    QRgb palette[4] = {opaque(a), opaque(b), 0, 0};
-    if (c0 > c1 || !threeColourMode) {
-        palette[2] = mix(a, 2, b, 1);
-        palette[3] = mix(a, 1, b, 2);
+    constexpr QRgb opaque = dxt1 ? 0xFF000000u : 0;
+    palette[0] = mix<1>(a, b, 1) | opaque;
+    palette[1] = mix<1>(a, b, 0) | opaque;
+    if (c0 > c1 || !dxt1) {
+        palette[2] = mix<3>(a, b, 2) | opaque;
+        palette[3] = mix<3>(a, b, 1) | opaque;
     } else {
-        palette[2] = mix(a, 1, b, 1);
-        palette[3] = qRgba(0, 0, 0, 0);
+        palette[2] = mix<2>(a, b, 1) | opaque;
+        palette[3] = 0;
     }
-    const uint32_t indices = uint32_t(in[4]) | uint32_t(in[5]) << 8 | uint32_t(in[6]) << 16 |
-                             uint32_t(in[7]) << 24;
-    for (int i = 0; i < 16; ++i)
-        out[i] = palette[(indices >> (2 * i)) & 3];
 }
 
-void setAlpha(QRgb& pixel, int alpha)
+// Each decoder writes one 4 x 4 block to `out`, whose rows are `stride` pixels apart.
+void decodeDxt1(const uint8_t* in, QRgb* out, size_t stride)
 {
-    pixel = (pixel & 0x00FFFFFFu) | uint32_t(alpha) << 24;
-}
-
-void decodeDxt1(const uint8_t* in, Block out)
-{
-    decodeColours(in, true, out);
+    QRgb colour[4];
+    colourPalette<true>(in, colour);
+    uint32_t indices = le32(in + 4);
+    for (int row = 0; row < 4; ++row, out += stride)
+        for (int x = 0; x < 4; ++x, indices >>= 2)
+            out[x] = colour[indices & 3];
 }
 
 // Four bits of alpha per texel, low nibble first.
-void decodeDxt3(const uint8_t* in, Block out)
+void decodeDxt3(const uint8_t* in, QRgb* out, size_t stride)
 {
-    decodeColours(in + 8, false, out);
-    for (int i = 0; i < 16; ++i)
-        setAlpha(out[i], ((in[i / 2] >> (4 * (i % 2))) & 0xF) * 17);
+    QRgb colour[4];
+    colourPalette<false>(in + 8, colour);
+    uint32_t indices = le32(in + 12);
+    uint64_t alpha = uint64_t(le32(in)) | uint64_t(le32(in + 4)) << 32;
+    for (int row = 0; row < 4; ++row, out += stride)
+        for (int x = 0; x < 4; ++x, indices >>= 2, alpha >>= 4)
+            out[x] = colour[indices & 3] | uint32_t(alpha & 0xF) * 17 << 24;
 }
 
 // Two alpha end points and a 3-bit index per texel: eight interpolated values when the first
 // is above the second, otherwise six plus fully transparent and fully opaque.
-void decodeDxt5(const uint8_t* in, Block out)
+void decodeDxt5(const uint8_t* in, QRgb* out, size_t stride)
 {
-    const int a0 = in[0], a1 = in[1];
-    int alpha[8] = {a0, a1, 0, 0, 0, 0, 0, 255};
+    const uint32_t a0 = in[0], a1 = in[1];
+    uint32_t alpha[8] = {a0, a1, 0, 0, 0, 0, 0, 255};
     if (a0 > a1) {
-        for (int i = 2; i < 8; ++i)
+        for (uint32_t i = 2; i < 8; ++i)
             alpha[i] = ((8 - i) * a0 + (i - 1) * a1) / 7;
     } else {
-        for (int i = 2; i < 6; ++i)
+        for (uint32_t i = 2; i < 6; ++i)
             alpha[i] = ((6 - i) * a0 + (i - 1) * a1) / 5;
     }
-    uint64_t indices = 0;
-    for (int i = 0; i < 6; ++i)
-        indices |= uint64_t(in[2 + i]) << (8 * i);
-    decodeColours(in + 8, false, out);
-    for (int i = 0; i < 16; ++i)
-        setAlpha(out[i], alpha[(indices >> (3 * i)) & 7]);
+    for (uint32_t& a : alpha)
+        a <<= 24;
+    uint64_t alphaIndices = uint64_t(le32(in + 2) & 0xFFFFFF) | uint64_t(le32(in + 4) >> 8) << 24;
+    QRgb colour[4];
+    colourPalette<false>(in + 8, colour);
+    uint32_t indices = le32(in + 12);
+    for (int row = 0; row < 4; ++row, out += stride)
+        for (int x = 0; x < 4; ++x, indices >>= 2, alphaIndices >>= 3)
+            out[x] = colour[indices & 3] | alpha[alphaIndices & 7];
 }
 
 struct BlockFormat
 {
     size_t bytes;
-    void (*decode)(const uint8_t*, Block);
+    void (*decode)(const uint8_t*, QRgb*, size_t);
 };
 
-// Blocks are stored row by row; those on the right and bottom edges of a size that is not a
-// multiple of 4 are cut.
+// Blocks are stored row by row, the top of the picture first; those on the right and bottom
+// edges of a size that is not a multiple of 4 are cut.
 void decodeBlocks(const uint8_t* in, const BlockFormat& format, QImage& image)
 {
     const int width = image.width(), height = image.height();
-    uchar* const bits = image.bits();
-    const size_t stride = size_t(image.bytesPerLine());
-    Block texels;
+    auto* const pixels = reinterpret_cast<QRgb*>(image.bits());
+    const size_t stride = size_t(image.bytesPerLine()) / sizeof(QRgb);
     for (int y = 0; y < height; y += 4) {
-        const int rows = std::min(4, height - y);
+        QRgb* const top = pixels + size_t(y) * stride;
         for (int x = 0; x < width; x += 4, in += format.bytes) {
-            format.decode(in, texels);
+            if (x + 4 <= width && y + 4 <= height) {
+                format.decode(in, top + x, stride);
+                continue;
+            }
+            QRgb texels[16];
+            format.decode(in, texels, 4);
             const size_t rowBytes = size_t(std::min(4, width - x)) * sizeof(QRgb);
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(bits + size_t(y + row) * stride + size_t(x) * sizeof(QRgb),
-                            texels + 4 * row, rowBytes);
+            for (int row = 0; row < std::min(4, height - y); ++row)
+                std::memcpy(top + size_t(row) * stride + x, texels + 4 * row, rowBytes);
         }
     }
 }
