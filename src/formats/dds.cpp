@@ -35,6 +35,11 @@ Rgb expand565(uint32_t c)
     return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
 
+QRgb pack(Rgb c)
+{
+    return c.r << 16 | c.g << 8 | c.b;
+}
+
 // (weight * a + (divisor - weight) * b) / divisor per channel, without alpha.
 template <uint32_t divisor>
 QRgb mix(Rgb a, Rgb b, uint32_t weight)
@@ -60,8 +65,8 @@ void colourPalette(const uint8_t* in, QRgb palette[4])
     const uint32_t c0 = uint32_t(in[0] | in[1] << 8), c1 = uint32_t(in[2] | in[3] << 8);
     const Rgb a = expand565(c0), b = expand565(c1);
     constexpr QRgb opaque = dxt1 ? 0xFF000000u : 0;
-    palette[0] = mix<1>(a, b, 1) | opaque;
-    palette[1] = mix<1>(a, b, 0) | opaque;
+    palette[0] = pack(a) | opaque;
+    palette[1] = pack(b) | opaque;
     if (c0 > c1 || !dxt1) {
         palette[2] = mix<3>(a, b, 2) | opaque;
         palette[3] = mix<3>(a, b, 1) | opaque;
