@@ -101,7 +101,12 @@ Stop readGeometry(ByteReader& in, Mesh& part)
     if (!in.has(v * 12))
         return Stop::Truncated;
     part.vertex.resize(v);
-    readFloats(in, v * 3, &part.vertex.data()->x);
+    const uint8_t* p = in.current();
+    for (Vec3& vertex : part.vertex) {
+        vertex = {floatAt(p), floatAt(p + 4), floatAt(p + 8)};
+        p += 12;
+    }
+    in.skip(v * 12);
     if (!in.skip(8))
         return Stop::Truncated;
     for (int reserved = 0; reserved < 2; ++reserved) {

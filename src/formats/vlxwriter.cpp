@@ -32,11 +32,12 @@ public:
     void u16(uint16_t v) { put16(grow(2), v); }
     void u32(uint32_t v) { put32(grow(4), v); }
     void f32(float v) { putFloat(grow(4), v); }
-    void vec3(const Vec3& v)
+    void vec3(const Vec3& v) { putVec3(grow(12), v); }
+    void vertices(const std::vector<Vec3>& list)
     {
-        f32(v.x);
-        f32(v.y);
-        f32(v.z);
+        uint8_t* p = grow(12 * list.size());
+        for (const Vec3& v : list)
+            putVec3(p, v), p += 12;
     }
     void floats(const float* values, size_t count)
     {
@@ -71,6 +72,12 @@ private:
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         put32(p, bits);
+    }
+    static void putVec3(uint8_t* p, const Vec3& v)
+    {
+        putFloat(p, v.x);
+        putFloat(p + 4, v.y);
+        putFloat(p + 8, v.z);
     }
 };
 
@@ -159,7 +166,7 @@ void writePart(Encoder& out, Mesh& part)
     out.vec3(part.pos);
     const size_t v = part.vertex.size();
     out.u16(uint16_t(v));
-    out.floats(v ? &part.vertex.data()->x : nullptr, 3 * v);
+    out.vertices(part.vertex);
     out.grow(8); // reserved, zero
     out.u16(0);
     out.u16(0);

@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -195,6 +196,33 @@ QList<bool> fieldsEqual(const Mesh& a, const Mesh& b)
             a.vertexProgram == b.vertexProgram,
             a.fragmentProgram == b.fragmentProgram,
             sameAnimation(a, b)};
+}
+
+// Where each field of fieldsEqual() ends in the record of `part` that starts at `start`, and
+// last where its child flag ends. The part has one compressed texture, programs and animation.
+std::vector<size_t> fieldEnds(const Mesh& part, size_t start, const std::vector<uint8_t>& bytes)
+{
+    const size_t v = part.vertex.size();
+    std::vector<size_t> ends;
+    size_t at = start;
+    auto field = [&](size_t length) { ends.push_back(at += length); };
+    field(1 + size_t(part.name.size()));
+    field(12);
+    field(2 + 12 * v);
+    field(8 + 2 + 2 + 2 + 2 * part.index.size());
+    field(8 * v);
+    field(16);
+    field(16);
+    field(4);
+    const size_t sizeAt = at + 1 + 4 + 4 + 1;
+    const uint32_t compressed = uint32_t(bytes[sizeAt]) | uint32_t(bytes[sizeAt + 1]) << 8 |
+                                uint32_t(bytes[sizeAt + 2]) << 16 | uint32_t(bytes[sizeAt + 3]) << 24;
+    field(1 + 13 + compressed);
+    field(4 + size_t(part.vertexProgram.size()));
+    field(4 + size_t(part.fragmentProgram.size()));
+    field(1 + 57);
+    field(1);
+    return ends;
 }
 
 } // namespace
@@ -523,34 +551,40 @@ private slots:
         QVERIFY(!reread.next);
     }
 
-    // Every prefix of a file: nothing read outside it, the parts before the cut whole, the part
-    // at the cut holding the fields before it and no others.
+    // Every prefix of a file: nothing read outside it, the parts before the cut whole, and the
+    // part at the cut holding exactly the fields that end before the cut.
     void everyPrefixKeepsWhatCameBefore()
     {
         Mesh original;
         buildTree(original);
         const std::vector<uint8_t> bytes = toVector(written(original));
         const QList<Mesh*> whole = parts(original);
+        // Records in file order; between them the flags of buildTree()'s tree: child flags
+        // inside the records, then next flags (grandchild 0, child 1; child2 0, root 1).
+        std::vector<size_t> starts{0};
+        std::vector<std::vector<size_t>> ends;
+        for (int i = 0; i < whole.size(); ++i) {
+            ends.push_back(fieldEnds(*whole[i], starts.back(), bytes));
+            const size_t flagsAfter = (i == 2 || i == 3) ? 2 : 0;
+            starts.push_back(ends.back().back() + flagsAfter);
+        }
+        QCOMPARE(ends.back().back() + 1, bytes.size());
+
         for (size_t size = 1; size < bytes.size(); ++size) {
             Mesh cut;
-            const Outcome outcome = readCopy(cut, bytes, size);
-            QCOMPARE(outcome.status, Outcome::Partial);
+            QCOMPARE(readCopy(cut, bytes, size).status, Outcome::Partial);
             const QList<Mesh*> got = parts(cut);
-            QVERIFY(got.size() <= whole.size());
-            for (int i = 0; i + 1 < got.size(); ++i)
+            const int last = int(std::upper_bound(starts.begin(), starts.end() - 1, size) -
+                                 starts.begin()) - 1;
+            QCOMPARE(got.size(), last + 1);
+            for (int i = 0; i < last; ++i)
                 QCOMPARE(fieldsEqual(*got[i], *whole[i]), QList<bool>(12, true));
-            const Mesh defaults;
-            const QList<bool> same = fieldsEqual(*got.last(), *whole[got.size() - 1]);
-            const QList<bool> unread = fieldsEqual(*got.last(), defaults);
-            const qsizetype kept = same.indexOf(false);
-            for (qsizetype f = kept; f >= 0 && f < same.size(); ++f) {
-                if (!unread[f])
-                    QFAIL(qPrintable(QStringLiteral("cut at %1: field %2 set after field %3 "
-                                                    "was lost")
-                                         .arg(size)
-                                         .arg(f)
-                                         .arg(kept)));
-            }
+            QList<bool> expected;
+            for (int f = 0; f < 12; ++f)
+                expected.append(ends[size_t(last)][size_t(f)] <= size);
+            const QList<bool> kept = fieldsEqual(*got[last], *whole[last]);
+            if (kept != expected)
+                QFAIL(qPrintable(QStringLiteral("cut at %1 in part %2").arg(size).arg(last)));
         }
     }
 
