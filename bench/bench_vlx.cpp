@@ -31,9 +31,9 @@ QImage paintedTexture()
         for (int x = 0; x < textureSide; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int grain = int(seed >> 29);
-            row[x] = qRgba((x / 4 + grain) & 0xFF, (y / 4 + grain) & 0xFF,
-                           (int(64 * std::sin(x * 0.01) + 64 * std::cos(y * 0.013)) + 128) & 0xFF,
-                           255);
+            row[x] =
+                qRgba((x / 4 + grain) & 0xFF, (y / 4 + grain) & 0xFF,
+                      (int(64 * std::sin(x * 0.01) + 64 * std::cos(y * 0.013)) + 128) & 0xFF, 255);
         }
     }
     return image;
@@ -67,7 +67,8 @@ struct Files
     QTemporaryDir dir;
     QString name(bool textured) const
     {
-        return dir.filePath(textured ? QStringLiteral("textured.vlx") : QStringLiteral("plain.vlx"));
+        return dir.filePath(textured ? QStringLiteral("textured.vlx")
+                                     : QStringLiteral("plain.vlx"));
     }
 };
 
@@ -134,8 +135,18 @@ void BM_InflateTexture(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveVLX)->ArgName("textured")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadVLX)->ArgName("textured")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVLX)
+    ->ArgName("textured")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadVLX)
+    ->ArgName("textured")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateTexture)->Unit(benchmark::kMillisecond);
 

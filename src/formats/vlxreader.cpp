@@ -33,8 +33,8 @@ enum class Stop
 
 float floatAt(const uint8_t* p)
 {
-    const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                          uint32_t(p[3]) << 24;
+    const uint32_t bits =
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -59,20 +59,6 @@ bool readFloats(ByteReader& in, size_t count, float* out)
     return true;
 }
 
-// A reserved count, then that many 16-bit items, which nothing uses.
-Stop skipReserved(ByteReader& in, Mesh& part)
-{
-    const int16_t count = in.i16();
-    if (in.failed())
-        return Stop::Truncated;
-    if (count < 0) {
-        part.vertex.clear();
-        part.name.clear();
-        return Stop::NegativeCount;
-    }
-    return in.skip(size_t(count) * 2) ? Stop::None : Stop::Truncated;
-}
-
 Stop readNameAndPosition(ByteReader& in, Mesh& part)
 {
     const uint8_t length = in.u8();
@@ -88,16 +74,22 @@ Stop readNameAndPosition(ByteReader& in, Mesh& part)
     return Stop::None;
 }
 
-Stop readGeometry(ByteReader& in, Mesh& part)
+// A negative count ends the part without its geometry or name.
+Stop negativeCount(Mesh& part)
 {
-    const int16_t vertexCount = in.i16();
+    part.vertex.clear();
+    part.name.clear();
+    return Stop::NegativeCount;
+}
+
+Stop readVertices(ByteReader& in, Mesh& part)
+{
+    const int16_t count = in.i16();
     if (in.failed())
         return Stop::Truncated;
-    if (vertexCount < 0) {
-        part.name.clear();
-        return Stop::NegativeCount;
-    }
-    const size_t v = size_t(vertexCount);
+    if (count < 0)
+        return negativeCount(part);
+    const size_t v = size_t(count);
     if (!in.has(v * 12))
         return Stop::Truncated;
     part.vertex.resize(v);
@@ -107,32 +99,49 @@ Stop readGeometry(ByteReader& in, Mesh& part)
         p += 12;
     }
     in.skip(v * 12);
+    return Stop::None;
+}
+
+// Eight bytes, then twice a count and that many 16-bit items, which nothing uses.
+Stop skipReserved(ByteReader& in, Mesh& part)
+{
     if (!in.skip(8))
         return Stop::Truncated;
     for (int reserved = 0; reserved < 2; ++reserved) {
-        const Stop stop = skipReserved(in, part);
-        if (stop != Stop::None)
-            return stop;
+        const int16_t count = in.i16();
+        if (in.failed())
+            return Stop::Truncated;
+        if (count < 0)
+            return negativeCount(part);
+        if (!in.skip(size_t(count) * 2))
+            return Stop::Truncated;
     }
-    const int16_t indexCount = in.i16();
+    return Stop::None;
+}
+
+Stop readIndices(ByteReader& in, Mesh& part)
+{
+    const int16_t count = in.i16();
     if (in.failed())
         return Stop::Truncated;
-    if (indexCount < 0) {
-        part.vertex.clear();
-        part.name.clear();
-        return Stop::NegativeCount;
-    }
-    if (!in.has(size_t(indexCount) * 2))
+    if (count < 0)
+        return negativeCount(part);
+    if (!in.has(size_t(count) * 2))
         return Stop::Truncated;
-    std::vector<uint32_t> index(static_cast<size_t>(indexCount));
+    std::vector<uint32_t> index(static_cast<size_t>(count));
     for (uint32_t& i : index) {
         i = in.u16();
         // Drawing and every operation index the vertices directly.
-        if (i >= v)
+        if (i >= part.vertex.size())
             return Stop::BadIndex;
     }
     part.index = std::move(index);
-    std::vector<float> tcoord(2 * v);
+    return Stop::None;
+}
+
+Stop readTexCoords(ByteReader& in, Mesh& part)
+{
+    std::vector<float> tcoord(2 * part.vertex.size());
     if (!readFloats(in, tcoord.size(), tcoord.data()))
         return Stop::Truncated;
     part.tcoord = std::move(tcoord);
@@ -295,8 +304,9 @@ Stop readPart(ByteReader& in, Mesh& part, uint8_t& childFlag)
 {
     part.type = MESH_TRIANGLES;
     using Step = Stop (*)(ByteReader&, Mesh&);
-    for (Step step : {Step(readNameAndPosition), Step(readGeometry), Step(readSurface),
-                      Step(readTextures), Step(readPrograms)}) {
+    for (Step step :
+         {Step(readNameAndPosition), Step(readVertices), Step(skipReserved), Step(readIndices),
+          Step(readTexCoords), Step(readSurface), Step(readTextures), Step(readPrograms)}) {
         const Stop stop = step(in, part);
         if (stop != Stop::None)
             return stop;
@@ -381,7 +391,8 @@ Outcome readVlxRecords(Mesh& first, const uint8_t* data, size_t size, const QStr
     const QString what = source.isEmpty()
                              ? Mesh::tr("the model data")
                              : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(source));
-    return Outcome::partial(Mesh::tr("Only part of %1 was loaded: %2.").arg(what, stopReason(stop)));
+    return Outcome::partial(
+        Mesh::tr("Only part of %1 was loaded: %2.").arg(what, stopReason(stop)));
 }
 
 Outcome Mesh::readVLX(QIODevice* device)

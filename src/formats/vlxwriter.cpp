@@ -36,8 +36,10 @@ public:
     void vertices(const std::vector<Vec3>& list)
     {
         uint8_t* p = grow(12 * list.size());
-        for (const Vec3& v : list)
-            putVec3(p, v), p += 12;
+        for (const Vec3& v : list) {
+            putVec3(p, v);
+            p += 12;
+        }
     }
     void floats(const float* values, size_t count)
     {
@@ -227,15 +229,16 @@ QString whyPartDoesNotFit(const Mesh& part)
             .arg(Vlx::maxCount);
     }
     QString badIndex;
-    forEachTriangle(part.type, part.index, Winding::Listed, [&](uint32_t a, uint32_t b, uint32_t c) {
-        for (uint32_t i : {a, b, c}) {
-            if (i >= v && badIndex.isEmpty())
-                badIndex = Mesh::tr("part %1 has an index (%2) beyond its %3 vertices")
-                               .arg(label)
-                               .arg(i)
-                               .arg(v);
-        }
-    });
+    forEachTriangle(
+        part.type, part.index, Winding::Listed, [&](uint32_t a, uint32_t b, uint32_t c) {
+            for (uint32_t i : {a, b, c}) {
+                if (i >= v && badIndex.isEmpty())
+                    badIndex = Mesh::tr("part %1 has an index (%2) beyond its %3 vertices")
+                                   .arg(label)
+                                   .arg(i)
+                                   .arg(v);
+            }
+        });
     if (!badIndex.isEmpty())
         return badIndex;
     if (part.tex.size() > size_t(Vlx::maxTextures)) {
@@ -261,8 +264,7 @@ QString whyPartDoesNotFit(const Mesh& part)
 
 // Pre-order with the depth of each part: a part's children one level below it, its following
 // siblings on its own.
-template <class Visit>
-void forEachPartWithDepth(Mesh* first, Visit&& visit)
+template <class Visit> void forEachPartWithDepth(Mesh* first, Visit&& visit)
 {
     std::vector<std::pair<Mesh*, int>> pending{{first, 0}};
     while (!pending.empty()) {
@@ -282,9 +284,10 @@ QString whyModelDoesNotFit(Mesh* first)
 {
     QString why;
     forEachPartWithDepth(first, [&](const Mesh& part, int depth) {
-        why = depth > Vlx::maxDepth
-                  ? Mesh::tr("part %1 is nested more than %2 deep").arg(partLabel(part)).arg(Vlx::maxDepth)
-                  : whyPartDoesNotFit(part);
+        why = depth > Vlx::maxDepth ? Mesh::tr("part %1 is nested more than %2 deep")
+                                          .arg(partLabel(part))
+                                          .arg(Vlx::maxDepth)
+                                    : whyPartDoesNotFit(part);
         return why.isEmpty();
     });
     return why;
@@ -338,32 +341,36 @@ Outcome Mesh::writeVLX(QIODevice* device)
     if (!why.isEmpty())
         return Outcome::failed(tr("Nothing was written: %1.").arg(why));
     if (!writeTree(*this, *device))
-        return Outcome::failed(tr("The model could not be written: %1.").arg(device->errorString()));
+        return Outcome::failed(
+            tr("The model could not be written: %1.").arg(device->errorString()));
     return Outcome::ok();
 }
 
 Outcome Mesh::saveVLX(const QString& fileName)
 {
-    const QString shownName = QDir::toNativeSeparators(fileName);
+    const auto notSaved = [&](const QString& reason) {
+        return Outcome::failed(
+            tr("\"%1\" was not saved: %2.").arg(QDir::toNativeSeparators(fileName), reason));
+    };
     if (!fileName.endsWith(QLatin1String(".vlx"), Qt::CaseInsensitive))
-        return Outcome::failed(tr("\"%1\" was not saved: the name does not end in \".vlx\".").arg(shownName));
+        return notSaved(tr("the name does not end in \".vlx\""));
     const QString why = whyModelDoesNotFit(this);
     if (!why.isEmpty())
-        return Outcome::failed(tr("\"%1\" was not saved: %2.").arg(shownName, why));
+        return notSaved(why);
     // Written beside the target and renamed over it at the end, so that a failed save leaves
     // the previous file whole; in place only where the folder cannot hold another file.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "could not save mesh as '" << fileName << "'";
-        return Outcome::failed(tr("\"%1\" was not saved: %2.").arg(shownName, file.errorString()));
+        return notSaved(file.errorString());
     }
     if (!writeTree(*this, file)) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return Outcome::failed(tr("\"%1\" was not saved: %2.").arg(shownName, reason));
+        return notSaved(reason);
     }
     if (!file.commit())
-        return Outcome::failed(tr("\"%1\" was not saved: %2.").arg(shownName, file.errorString()));
+        return notSaved(file.errorString());
     return Outcome::ok();
 }

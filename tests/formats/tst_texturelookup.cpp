@@ -30,11 +30,10 @@ private slots:
         QVERIFY(QDir(base.path()).mkpath(QStringLiteral("objects3d/sub")));
         QVERIFY(QDir(base.path()).mkpath(QStringLiteral("objects3d/folder.png")));
         QVERIFY(QDir(base.path()).mkpath(QStringLiteral("unittextures")));
-        for (const char* file : {"objects3d/plain.png", "objects3d/test.png",
-                                 "objects3d/sub/deep.jpg", "objects3d/sub/both.tga",
-                                 "objects3d/both.tga", "objects3d/Mixed.Png",
-                                 "unittextures/arm_tex1.dds", "unittextures/shared.png",
-                                 "objects3d/shared.png"})
+        for (const char* file :
+             {"objects3d/plain.png", "objects3d/test.png", "objects3d/sub/deep.jpg",
+              "objects3d/sub/both.tga", "objects3d/both.tga", "objects3d/Mixed.Png",
+              "unittextures/arm_tex1.dds", "unittextures/shared.png", "objects3d/shared.png"})
             touch(QString::fromLatin1(file));
     }
 
@@ -46,21 +45,21 @@ private slots:
 
         QTest::newRow("as given") << "plain.png" << false << "objects3d/plain.png";
         QTest::newRow("relative path") << "sub/deep.jpg" << false << "objects3d/sub/deep.jpg";
-        QTest::newRow("absolute path") << "@objects3d/sub/deep.jpg" << false
-                                       << "objects3d/sub/deep.jpg";
+        QTest::newRow("absolute path")
+            << "@objects3d/sub/deep.jpg" << false << "objects3d/sub/deep.jpg";
         QTest::newRow("backslashes") << "sub\\deep.jpg" << false << "objects3d/sub/deep.jpg";
         QTest::newRow("dot backslash") << ".\\plain.png" << false << "objects3d/plain.png";
-        QTest::newRow("path kept before file name") << "sub\\both.tga" << false
-                                                    << "objects3d/sub/both.tga";
-        QTest::newRow("windows path, file name") << "C:\\Art\\Units\\plain.png" << false
-                                                 << "objects3d/plain.png";
+        QTest::newRow("path kept before file name")
+            << "sub\\both.tga" << false << "objects3d/sub/both.tga";
+        QTest::newRow("windows path, file name")
+            << "C:\\Art\\Units\\plain.png" << false << "objects3d/plain.png";
         QTest::newRow("other case") << "TEST.PNG" << false << "objects3d/test.png";
-        QTest::newRow("other case, file of mixed case") << "textures/mixed.PNG" << false
-                                                        << "objects3d/Mixed.Png";
+        QTest::newRow("other case, file of mixed case")
+            << "textures/mixed.PNG" << false << "objects3d/Mixed.Png";
         QTest::newRow("unit textures") << "Arm_Tex1.DDS" << true << "unittextures/arm_tex1.dds";
         QTest::newRow("unit textures only for S3O") << "arm_tex1.dds" << false << "";
-        QTest::newRow("model folder before unit textures") << "shared.png" << true
-                                                           << "objects3d/shared.png";
+        QTest::newRow("model folder before unit textures")
+            << "shared.png" << true << "objects3d/shared.png";
         QTest::newRow("missing") << "nothing.png" << true << "";
         QTest::newRow("a folder is no texture") << "folder.png" << false << "";
         QTest::newRow("empty name") << "" << true << "";

@@ -216,7 +216,8 @@ std::vector<size_t> fieldEnds(const Mesh& part, size_t start, const std::vector<
     field(4);
     const size_t sizeAt = at + 1 + 4 + 4 + 1;
     const uint32_t compressed = uint32_t(bytes[sizeAt]) | uint32_t(bytes[sizeAt + 1]) << 8 |
-                                uint32_t(bytes[sizeAt + 2]) << 16 | uint32_t(bytes[sizeAt + 3]) << 24;
+                                uint32_t(bytes[sizeAt + 2]) << 16 |
+                                uint32_t(bytes[sizeAt + 3]) << 24;
     field(1 + 13 + compressed);
     field(4 + size_t(part.vertexProgram.size()));
     field(4 + size_t(part.fragmentProgram.size()));
@@ -363,8 +364,8 @@ private slots:
         QTest::newRow("rotation") << int(ANIM_ROTATION) << true;
         QTest::newRow("translation") << int(ANIM_TRANSLATION | ANIM_TRANSLATION_SINUS) << true;
         QTest::newRow("periodic alone") << int(ANIM_ROTATION_PERIODIC) << false;
-        QTest::newRow("sinus bits alone") << int(ANIM_ROTATION_SINUS | ANIM_TRANSLATION_PERIODIC)
-                                          << false;
+        QTest::newRow("sinus bits alone")
+            << int(ANIM_ROTATION_SINUS | ANIM_TRANSLATION_PERIODIC) << false;
     }
     void animationWrittenOnlyWhenItMoves()
     {
@@ -574,8 +575,8 @@ private slots:
             Mesh cut;
             QCOMPARE(readCopy(cut, bytes, size).status, Outcome::Partial);
             const QList<Mesh*> got = parts(cut);
-            const int last = int(std::upper_bound(starts.begin(), starts.end() - 1, size) -
-                                 starts.begin()) - 1;
+            const int last =
+                int(std::upper_bound(starts.begin(), starts.end() - 1, size) - starts.begin()) - 1;
             QCOMPARE(got.size(), last + 1);
             for (int i = 0; i < last; ++i)
                 QCOMPARE(fieldsEqual(*got[i], *whole[i]), QList<bool>(12, true));
@@ -666,18 +667,14 @@ private slots:
         QTest::newRow("name of 255") << 255 << 3 << 3 << 0 << false << 0u << "" << true;
         QTest::newRow("name of 256") << 256 << 3 << 3 << 0 << false << 0u << "255" << false;
         QTest::newRow("32767 vertices") << 1 << 32767 << 3 << 0 << false << 0u << "" << true;
-        QTest::newRow("32768 vertices") << 1 << 32768 << 3 << 0 << false << 0u << "32767"
-                                        << false;
-        QTest::newRow("32768 indices") << 1 << 3 << 32768 << 0 << false << 0u << "32767"
-                                       << false;
+        QTest::newRow("32768 vertices") << 1 << 32768 << 3 << 0 << false << 0u << "32767" << false;
+        QTest::newRow("32768 indices") << 1 << 3 << 32768 << 0 << false << 0u << "32767" << false;
         // 10,924 strip entries draw 10,922 triangles: 32,766 indices once written.
         QTest::newRow("strip of 10924") << 1 << 3 << 10924 << 0 << true << 0u << "" << true;
-        QTest::newRow("strip of 10925") << 1 << 3 << 10925 << 0 << true << 0u << "32769"
-                                        << false;
-        QTest::newRow("index above 65535") << 1 << 3 << 3 << 0 << false << 70000u << "70000"
-                                           << false;
-        QTest::newRow("index past the vertices") << 1 << 3 << 3 << 0 << false << 3u << "3"
-                                                 << false;
+        QTest::newRow("strip of 10925") << 1 << 3 << 10925 << 0 << true << 0u << "32769" << false;
+        QTest::newRow("index above 65535")
+            << 1 << 3 << 3 << 0 << false << 70000u << "70000" << false;
+        QTest::newRow("index past the vertices") << 1 << 3 << 3 << 0 << false << 3u << "3" << false;
         QTest::newRow("127 textures") << 1 << 3 << 3 << 127 << false << 0u << "" << true;
         QTest::newRow("128 textures") << 1 << 3 << 3 << 128 << false << 0u << "127" << false;
     }
@@ -741,8 +738,8 @@ private slots:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("no/such/folder/model.vlx"));
         Mesh root;
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QStringLiteral("could not save mesh as ' \"%1\" '").arg(name)));
+        QTest::ignoreMessage(
+            QtDebugMsg, qPrintable(QStringLiteral("could not save mesh as ' \"%1\" '").arg(name)));
         const Outcome outcome = root.saveVLX(name);
         QVERIFY(outcome.isFailed());
         QVERIFY(outcome.message.contains(QLatin1String("model.vlx")));
