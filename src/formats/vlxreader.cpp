@@ -408,21 +408,14 @@ Outcome Mesh::loadVLX(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::failed(cannotReadMessage(file));
-    // Mapped where the file allows it, so that large models are not copied before parsing.
-    const qint64 size = file.size();
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    QByteArray data;
-    if (!mapped) {
-        file.unsetError();
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return Outcome::failed(cannotReadMessage(file));
-    }
+    // Read whole rather than mapped: a file that another program shortens while it is being
+    // read must end the reading, not the program.
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Outcome::failed(cannotReadMessage(file));
     clearModel();
-    const Outcome outcome =
-        mapped ? readVlxRecords(*this, mapped, size_t(size), fileName)
-               : readVlxRecords(*this, reinterpret_cast<const uint8_t*>(data.constData()),
-                                size_t(data.size()), fileName);
+    const Outcome outcome = readVlxRecords(
+        *this, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName);
     computeInfo();
     emit loaded();
     return outcome;
