@@ -2,6 +2,7 @@
 
 #include "bytereader.h"
 #include "imagefile.h"
+#include "newestbyname.h"
 #include "readermessages.h"
 #include "texturelookup.h"
 
@@ -50,7 +51,6 @@ constexpr size_t NAME_LIMIT = 999;
 
 struct Material
 {
-    QString name;
     float transparency = 0.0f;
     QString mapName;
 };
@@ -158,6 +158,7 @@ private:
     Mesh* lastObject = nullptr;
     float matrix[12] = {};
     std::vector<Material> materials; // the newest last
+    NewestByName materialNames;      // the names of `materials`
     size_t damagedOffset = 0;
     bool dropped = false;
 };
@@ -199,6 +200,7 @@ void Reader3DS::descend(uint16_t id)
 {
     if (id == MATERIAL) {
         materials.emplace_back();
+        materialNames.append();
     } else if (id == TRIANGLE_MESH) {
         if (current && !current->vertex.empty()) {
             finishMesh();
@@ -317,13 +319,11 @@ Reader3DS::Action Reader3DS::materialGroup(ByteReader& in)
     // The group's face numbers are passed over: a part takes one material.
     if (in.failed() || !in.skip(size_t(count) * 2))
         return Action::Bad;
-    const auto found = std::find_if(materials.crbegin(), materials.crend(), [&](const Material& m) {
-        return !m.name.isEmpty() && m.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (found == materials.crend())
+    const int found = materialNames.find(name);
+    if (found < 0)
         std::fputs("WARNING: material not found!!\n", stdout);
     else
-        applyMaterial(*found);
+        applyMaterial(materials[size_t(found)]);
     return Action::Read;
 }
 
@@ -381,8 +381,13 @@ Reader3DS::Action Reader3DS::materialChunk(uint16_t id, ByteReader& in)
     uint16_t subId = 0;
     ByteReader content;
     switch (id) {
-    case MATERIAL_NAME:
-        return readString(in, material.name) ? Action::Read : Action::Bad;
+    case MATERIAL_NAME: {
+        QString name;
+        if (!readString(in, name))
+            return Action::Bad;
+        materialNames.renameNewest(name);
+        return Action::Read;
+    }
     case TRANSPARENCY:
         return readPercentage(in, material.transparency) ? Action::Read : Action::Bad;
     case TEXTURE_MAP:
