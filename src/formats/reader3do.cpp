@@ -254,6 +254,7 @@ Outcome Mesh::read3DOPiece(QIODevice* device)
     PieceRecord record;
     if (start < 0 || !reader.claim(size_t(start), record) || !reader.readPiece(this, record)) {
         destroy();
+        pos = Vec3();
         return Outcome::failed(ReaderMessages::corrupt(deviceName(device)));
     }
     reader.readLinks(this, record, 0);
