@@ -422,6 +422,38 @@
         <source>the name does not end in ".vlx"</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>3DO data</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: File is corrupt or in wrong format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 holds no object.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is damaged at byte %2; the parts read before it are kept.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 has faces that name missing vertices; they were left out.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is damaged; the pieces and faces that could not be read were left out.</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>

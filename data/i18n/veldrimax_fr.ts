@@ -422,6 +422,38 @@
         <source>the name does not end in ".vlx"</source>
         <translation>le nom ne se termine pas par ".vlx"</translation>
     </message>
+    <message>
+        <source>3DO data</source>
+        <translation>données 3DO</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 n'existe pas.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Impossible d’ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: File is corrupt or in wrong format</source>
+        <translation>%1 : Fichier corrompu ou dans un mauvais format</translation>
+    </message>
+    <message>
+        <source>%1 holds no object.</source>
+        <translation>%1 ne contient aucun objet.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged at byte %2; the parts read before it are kept.</source>
+        <translation>%1 est endommagé à l'octet %2 ; les parties lues avant sont conservées.</translation>
+    </message>
+    <message>
+        <source>%1 has faces that name missing vertices; they were left out.</source>
+        <translation>%1 a des faces qui nomment des sommets absents ; elles ont été laissées de côté.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged; the pieces and faces that could not be read were left out.</source>
+        <translation>%1 est endommagé ; les pièces et les faces qui n'ont pas pu être lues ont été laissées de côté.</translation>
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>
