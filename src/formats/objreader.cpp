@@ -1,3 +1,4 @@
+#include "fileproblem.h"
 #include "imagefile.h"
 #include "modelfiles.h"
 #include "objtext.h"
@@ -222,15 +223,15 @@ void ObjImport::buildPart()
 Outcome Mesh::loadOBJ(const QString& fileName)
 {
     clearModel();
-    ModelFiles::reset(fileName);
     const QString shown = QDir::toNativeSeparators(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failed(tr("Cannot open %1: %2").arg(shown, file.errorString()));
+        return Outcome::failed(cannotReadMessage(file));
     ObjImport import(this, directoryPrefix(fileName));
     if (!import.read(file)) {
         return Outcome::failed(
-            tr("%1 is not an OBJ file: none of its lines is a vertex, face or object statement.")
+            tr("\"%1\" is not an OBJ file: none of its lines is a vertex, face or object "
+               "statement.")
                 .arg(shown));
     }
     import.finish();
@@ -238,10 +239,10 @@ Outcome Mesh::loadOBJ(const QString& fileName)
     emit loaded();
     if (file.error() != QFileDevice::NoError) {
         return Outcome::partial(
-            tr("Could not read all of %1: %2").arg(shown, file.errorString()));
+            tr("Could not read all of \"%1\": %2.").arg(shown, file.errorString()));
     }
     if (import.droppedFaces() > 0) {
-        return Outcome::partial(tr("%1: %2 faces were left out because they name vertices or "
+        return Outcome::partial(tr("\"%1\": %2 faces were left out because they name vertices or "
                                    "texture coordinates that the file does not have.")
                                     .arg(shown)
                                     .arg(import.droppedFaces()));

@@ -190,7 +190,7 @@ Outcome ObjExport::run()
     plan();
     const QString refused = refusedFile();
     if (!refused.isEmpty()) {
-        return Outcome::failed(Mesh::tr("%1 is a file of the current model; the export would "
+        return Outcome::failed(Mesh::tr("\"%1\" is a file of the current model; the export would "
                                         "overwrite it. Choose another name.")
                                    .arg(QDir::toNativeSeparators(refused)));
     }
@@ -252,7 +252,7 @@ QString ObjExport::refusedFile() const
 Outcome writeFailure(const QString& file, const QString& reason)
 {
     return Outcome::failed(
-        Mesh::tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(file), reason));
+        Mesh::tr("Could not write \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason));
 }
 
 // Textures read back come out bottom row first; the file gets the picture the right way up,

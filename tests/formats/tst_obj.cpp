@@ -1,6 +1,5 @@
 #include "formats/modelfiles.h"
 #include "formats/objtext.h"
-#include "formats/texturelookup.h"
 #include "mesh/gpu.h"
 #include "mesh/mesh.h"
 #include "mesh/walk.h"
@@ -516,7 +515,7 @@ private slots:
         QVERIFY(testPicture().save(at(QStringLiteral("m-skin.png"))));
         write(QStringLiteral("src.obj"),
               "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl skin\no skin\nf 1 2 3\n");
-        QVERIFY(root->loadOBJ(at(QStringLiteral("src.obj"))).isOk());
+        QVERIFY(root->load(at(QStringLiteral("src.obj"))).isOk());
         const QByteArray before = read(kept);
         const Outcome outcome = root->saveOBJ(at(target));
         QVERIFY(outcome.isFailed());
@@ -565,12 +564,6 @@ private slots:
                 QVERIFY(i < part->vertex.size());
         }
         QCOMPARE(count, parts);
-        // Temporary: the spider's library names its images with a backslash (".\name"); the full
-        // texture lookup that reads it as '/' is on its way. Remove this guard when it has landed.
-        if (textured > 0
-            && findTextureFile(QStringLiteral(".\\SpiderTex.jpg"), QFileInfo(path).path(), false)
-                   .isEmpty())
-            QSKIP("the texture lookup does not take '\\' as '/' yet");
         QCOMPARE(texturedCount, textured);
     }
 };
