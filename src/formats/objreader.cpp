@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cstdint>
@@ -142,10 +143,12 @@ void ObjImport::object(std::string_view name)
 }
 
 // Only the diffuse texture of each material matters; a material without one is not entered.
+// Only regular files are read: a name in the file could point at a device or a pipe, which
+// would never end or never answer.
 void ObjImport::readLibrary(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return;
     ModelFiles::add(path);
     ObjLineReader lines(file);
@@ -227,6 +230,8 @@ Outcome Mesh::loadOBJ(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::failed(cannotReadMessage(file));
+    if (file.isSequential())
+        return Outcome::failed(tr("\"%1\" is not a regular file.").arg(shown));
     ObjImport import(this, directoryPrefix(fileName));
     if (!import.read(file)) {
         return Outcome::failed(

@@ -246,6 +246,16 @@ private slots:
         QVERIFY(root->isEmptyModel());
     }
 
+    // Names in a file may point anywhere; a device would never end.
+    void onlyRegularFilesAreRead()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/zero")).exists())
+            QSKIP("no /dev/zero here");
+        QVERIFY(load("mtllib /../../../../../../../dev/zero\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
+                    .isOk());
+        QVERIFY(root->loadOBJ(QStringLiteral("/dev/zero")).isFailed());
+    }
+
     void materials_data()
     {
         QTest::addColumn<QByteArray>("mtl");
