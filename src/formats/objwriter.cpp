@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -165,8 +166,8 @@ private:
 
     Mesh* root;
     QString objPath;
-    QString folder;   // up to the file name
-    QString baseName; // the OBJ file name without ".obj", one token
+    QString folder;      // up to the file name
+    QString baseName;    // the OBJ file name without ".obj", one token
     bool shared;         // every part drawn with the root's textures: one material
     QString sharedImage; // its image file name; empty when the root has no texture
     std::vector<ExportPart> parts;
