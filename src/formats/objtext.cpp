@@ -22,10 +22,19 @@ namespace {
 constexpr size_t LINE_BUFFER = 1024;
 constexpr size_t BLOCK = size_t(1) << 20;
 
+// A small file gets a block of its own size: clearing a whole megabyte first would cost more
+// than reading it.
+size_t blockFor(const QIODevice& device)
+{
+    const qint64 left = std::max<qint64>(device.size() - device.pos(), 0);
+    return std::clamp(size_t(left), LINE_BUFFER, BLOCK);
+}
+
 } // namespace
 
 ObjLineReader::ObjLineReader(QIODevice& source)
-    : device(source), buffer(BLOCK + LINE_BUFFER), pos(buffer.data()), end(buffer.data())
+    : device(source), buffer(blockFor(source) + LINE_BUFFER), pos(buffer.data()),
+      end(buffer.data())
 {
 }
 

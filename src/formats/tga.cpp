@@ -16,6 +16,8 @@ constexpr uint8_t uncompressedTrueColour[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
 // eight is stored that way and would otherwise show upside down.
 constexpr uint8_t topOrigin = 0x20;
 
+constexpr size_t maxImageBytes = size_t(1) << 30;
+
 QImage placeholder()
 {
     // Plain white, so that a refused texture leaves the surface its own colour.
@@ -69,6 +71,9 @@ QImage decodeTGA(const uint8_t* data, size_t size)
     const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
     if (rowBytes * size_t(height) > file.remaining())
         return refuse("could not read TGA image data");
+    // No texture may take more than 1 GiB, however large the file.
+    if (size_t(width) * size_t(height) * 4 > maxImageBytes)
+        return refuse("TGA image is larger than 1 GiB");
 
     QImage image(width, height, bits == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     if (image.isNull())

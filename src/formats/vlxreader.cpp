@@ -15,6 +15,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -218,9 +219,10 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
         return Stop::NegativeCount;
     if (!in.has(size_t(size)))
         return Stop::Truncated;
-    // A depth of 0 would describe an image of any size with no data at all.
+    // A depth of 0 would describe an image of any size with no data at all, and one below 8
+    // bits a huge image with a few bytes: the pixels are held to zlib's expansion as well.
     const uint64_t inflated = pixels * depth / 8;
-    if (depth == 0 || inflated > Vlx::maxInflateRatio * uint64_t(size))
+    if (depth == 0 || std::max(inflated, pixels) > Vlx::maxInflateRatio * uint64_t(size))
         return Stop::BadTexture;
     std::vector<uint8_t> raw(inflated);
     uLongf filled = uLongf(inflated);

@@ -464,14 +464,19 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("claimedSize"); // -1: the true size
         QTest::addColumn<int>("pixelCount");  // pixels in the stream
-        QTest::newRow("zero width") << 0 << 4 << -1 << 0;
-        QTest::newRow("negative height") << 4 << -4 << -1 << 0;
-        QTest::newRow("too wide") << 16385 << 1 << -1 << 16385;
-        QTest::newRow("more than zlib can give") << 16384 << 16384 << -1 << 1;
-        QTest::newRow("stream too short") << 4 << 4 << -1 << 15;
-        QTest::newRow("stream too long") << 4 << 4 << -1 << 17;
-        QTest::newRow("size past the end") << 1 << 1 << 1000 << 1;
-        QTest::newRow("negative size") << 1 << 1 << -5 << 1;
+        QTest::addColumn<int>("depth");
+        QTest::newRow("zero width") << 0 << 4 << -1 << 0 << 32;
+        QTest::newRow("negative height") << 4 << -4 << -1 << 0 << 32;
+        QTest::newRow("too wide") << 16385 << 1 << -1 << 16385 << 32;
+        QTest::newRow("more than zlib can give") << 16384 << 16384 << -1 << 1 << 32;
+        // 100000 bytes of stream, about 1000 times their compressed size: honest data, but
+        // as 1-bit pixels far more of them than zlib could give.
+        QTest::newRow("1-bit: more pixels than zlib can give")
+            << 1000 << 800 << -1 << 800000 << 1;
+        QTest::newRow("stream too short") << 4 << 4 << -1 << 15 << 32;
+        QTest::newRow("stream too long") << 4 << 4 << -1 << 17 << 32;
+        QTest::newRow("size past the end") << 1 << 1 << 1000 << 1 << 32;
+        QTest::newRow("negative size") << 1 << 1 << -5 << 1 << 32;
     }
     void badTextureRecordsEndTheReading()
     {
@@ -479,7 +484,8 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, claimedSize);
         QFETCH(int, pixelCount);
-        const std::vector<uint8_t> pixels(size_t(pixelCount) * 4, 0x77);
+        QFETCH(int, depth);
+        const std::vector<uint8_t> pixels(size_t(pixelCount) * size_t(depth) / 8, 0x77);
         uLongf size = compressBound(uLong(pixels.size()));
         std::vector<uint8_t> packed(size);
         compress2(packed.data(), &size, pixels.data(), uLong(pixels.size()), 9);
@@ -492,7 +498,7 @@ private slots:
         compress2(one.data(), &oneSize, onePixel.data(), 4, 9);
         one.resize(oneSize);
         file.u32(uint32_t(oneSize)).raw(one);
-        file.u32(uint32_t(width)).u32(uint32_t(height)).u8(32);
+        file.u32(uint32_t(width)).u32(uint32_t(height)).u8(uint8_t(depth));
         file.u32(uint32_t(claimedSize == -1 ? int(size) : claimedSize)).raw(packed);
         file.u8(0).u8(0);
         Mesh part;

@@ -4,6 +4,7 @@
 
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    Mesh::instance()->load3DO(writeInput(QStringLiteral("model.3do"), data, size));
-    checkModel();
+    const Outcome outcome =
+        Mesh::instance()->load3DO(writeInput(QStringLiteral("model.3do"), data, size));
+    checkModel(outcome);
 }

@@ -4,6 +4,7 @@
 
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    Mesh::instance()->loadASC(writeInput(QStringLiteral("model.asc"), data, size), 10.0f);
-    checkModel();
+    const Outcome outcome =
+        Mesh::instance()->loadASC(writeInput(QStringLiteral("model.asc"), data, size), 10.0f);
+    checkModel(outcome);
 }

@@ -11,6 +11,7 @@ void fuzzOne(const uint8_t* data, size_t size)
     const size_t objSize = nul ? size_t(nul - data) : size;
     const size_t mtlStart = nul ? objSize + 1 : size;
     writeInput(QStringLiteral("model.mtl"), data + mtlStart, size - mtlStart);
-    Mesh::instance()->loadOBJ(writeInput(QStringLiteral("model.obj"), data, objSize));
-    checkModel();
+    const Outcome outcome =
+        Mesh::instance()->loadOBJ(writeInput(QStringLiteral("model.obj"), data, objSize));
+    checkModel(outcome);
 }

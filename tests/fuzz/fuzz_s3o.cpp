@@ -4,6 +4,7 @@
 
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    Mesh::instance()->loadS3O(writeInput(QStringLiteral("model.s3o"), data, size));
-    checkModel();
+    const Outcome outcome =
+        Mesh::instance()->loadS3O(writeInput(QStringLiteral("model.s3o"), data, size));
+    checkModel(outcome);
 }

@@ -2,8 +2,9 @@
 
 #include "formats/tga.h"
 
+// Decoded straight from libFuzzer's buffer, which ends exactly where the input does, so
+// AddressSanitizer sees a read of even one byte too far.
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    const QImage image = loadTGA(writeInput(QStringLiteral("image.tga"), data, size));
-    checkImage(image.width(), image.height());
+    checkImage(decodeTGA(data, size));
 }

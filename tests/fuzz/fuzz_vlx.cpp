@@ -1,14 +1,12 @@
 #include "fuzzharness.h"
 
+#include "formats/vlxreader.h"
 #include "mesh/mesh.h"
 
-#include <QBuffer>
-
+// The records are read straight from libFuzzer's buffer, which ends exactly where the input does,
+// so AddressSanitizer sees a read of even one byte too far.
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Mesh::instance()->readVLX(&buffer);
-    checkModel();
+    Mesh* root = Mesh::instance();
+    checkModel(readVlxRecords(*root, data, size, QStringLiteral("model.vlx")));
 }

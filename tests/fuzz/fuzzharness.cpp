@@ -1,16 +1,39 @@
 #include "fuzzharness.h"
 
+#include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sanitizer/allocator_interface.h>
+
+#include <unistd.h>
+
 #include <unordered_set>
 
 namespace {
 
 QTemporaryDir* folder = nullptr;
+
+// The most one allocation may take while an input is read: a fixed allowance for Qt's own buffers
+// plus what the input's bytes can describe. The densest description the readers accept is zlib data
+// in a VLX texture, which inflates at most 1032 times and then becomes four bytes per 8-bit pixel.
+// Whatever the input, no texture may take more than 1 GiB.
+constexpr size_t FIXED_ALLOWANCE = size_t(4) << 20;
+constexpr size_t BYTES_PER_INPUT_BYTE = 1032 * 4;
+constexpr size_t TEXTURE_LIMIT = size_t(1) << 30;
+size_t allocationLimit = SIZE_MAX;
+
+void checkAllocation(const volatile void*, size_t size)
+{
+    if (size <= allocationLimit)
+        return;
+    static const char message[] = "fuzz: one allocation exceeds what the input can describe\n";
+    (void)!write(2, message, sizeof message - 1);
+    __builtin_trap();
+}
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -46,6 +69,19 @@ void requireSoundPart(const Mesh* part)
     require(part->normal.empty() || part->normal.size() == vertices);
 }
 
+void requireEmpty(const Mesh* root)
+{
+    require(!root->child && !root->next && root->vertex.empty() && root->index.empty() &&
+            root->tex.empty());
+}
+
+// Clearing the model must give back every texture and program its parts held.
+void requireNothingHeld()
+{
+    const auto* gpu = dynamic_cast<const MemoryGpu*>(Gpu::current());
+    require(gpu && gpu->textureCount() == 0 && gpu->programCount() == 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -53,13 +89,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication application(*argc, *argv);
     qInstallMessageHandler(quiet);
     folder = new QTemporaryDir;
+    __sanitizer_install_malloc_and_free_hooks(checkAllocation, nullptr);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    allocationLimit = std::min(FIXED_ALLOWANCE + BYTES_PER_INPUT_BYTE * size, TEXTURE_LIMIT);
     fuzzOne(data, size);
+    allocationLimit = SIZE_MAX;
     Mesh::instance()->clearModel();
+    requireNothingHeld();
     return 0;
 }
 
@@ -68,13 +108,16 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size)
     const QString path = folder->filePath(name);
     QFile file(path);
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
+    require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     return path;
 }
 
-void checkModel()
+void checkModel(const Outcome& outcome)
 {
     Mesh* root = Mesh::instance();
+    require(outcome.isOk() || !outcome.message.isEmpty());
+    if (outcome.isFailed())
+        requireEmpty(root);
     requireNoCycle(root);
     const QList<Mesh*> parts = root->getTree();
     for (const Mesh* part : parts)
@@ -85,7 +128,7 @@ void checkModel()
     require(root->nbSubObj == parts.size());
 }
 
-void checkImage(int width, int height)
+void checkImage(const QImage& image)
 {
-    require(width >= 0 && height >= 0 && width <= 16384 && height <= 16384);
+    require(size_t(image.sizeInBytes()) <= TEXTURE_LIMIT);
 }

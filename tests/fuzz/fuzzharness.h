@@ -1,24 +1,28 @@
 #pragma once
 
-#include <QByteArray>
+#include "mesh/outcome.h"
+
+#include <QImage>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 
-// What every fuzz target shares: a quiet Qt, a private temporary folder, and the checks of what
-// the rest of the program relies on after a reader has run.
+// What every fuzz target shares: a quiet Qt, a private temporary folder, a cap on what one input
+// may make the program allocate, and the checks of what the rest of the program relies on after a
+// reader has run. A broken rule traps, so libFuzzer keeps the input.
 
 // Writes the bytes to a file of that name in the target's temporary folder; returns its path.
 QString writeInput(const QString& name, const uint8_t* data, size_t size);
 
 // Traps unless the current model is sound: no cycle in the tree, every triangle index below its
-// part's vertex count (strip indices may also be the restart value), texture coordinates empty
-// or two per vertex, normals empty or one per vertex, and computeInfo() numbering every part.
-void checkModel();
+// part's vertex count (strip indices may also be the restart value), texture coordinates empty or
+// two per vertex, normals empty or one per vertex, and computeInfo() numbering every part. A failed
+// read must leave the model empty, and anything short of success must say why.
+void checkModel(const Outcome& outcome);
 
-// Traps unless the image is within the readers' limits (at most 16384 on a side, 1 GiB).
-void checkImage(int width, int height);
+// Traps unless the image is within the readers' limits: at most 1 GiB of pixels.
+void checkImage(const QImage& image);
 
 // Each target defines this; the harness calls it for every input.
 void fuzzOne(const uint8_t* data, size_t size);
