@@ -35,6 +35,9 @@ void checkAllocation(const volatile void*, size_t size)
     __builtin_trap();
 }
 
+// The sanitizers take a pair of hooks or none.
+void ignoreFree(const volatile void*) {}
+
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 void require(bool condition)
@@ -89,7 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication application(*argc, *argv);
     qInstallMessageHandler(quiet);
     folder = new QTemporaryDir;
-    __sanitizer_install_malloc_and_free_hooks(checkAllocation, nullptr);
+    require(__sanitizer_install_malloc_and_free_hooks(checkAllocation, ignoreFree) != 0);
     return 0;
 }
 
