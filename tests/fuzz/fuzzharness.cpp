@@ -4,7 +4,9 @@
 #include "mesh/mesh.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sanitizer/allocator_interface.h>
@@ -15,12 +17,21 @@
 
 namespace {
 
-QTemporaryDir* folder = nullptr;
+// Every input is written to a file and read back, thousands of times a second. On a RAM disk
+// that cannot wait for a disk's journal, which would otherwise now and then stall one input for
+// longer than the timeout and pass for a hang.
+QTemporaryDir& folder()
+{
+    const QString ramDisk = QStringLiteral("/dev/shm");
+    static QTemporaryDir dir((QFileInfo(ramDisk).isWritable() ? ramDisk : QDir::tempPath()) +
+                             QStringLiteral("/veldrimax-fuzz-XXXXXX"));
+    return dir;
+}
 
-// The most one allocation may take while an input is read: a fixed allowance for Qt's own buffers
-// plus what the input's bytes can describe. The densest description the readers accept is zlib data
-// in a VLX texture, which inflates at most 1032 times and then becomes four bytes per 8-bit pixel.
-// Whatever the input, no texture may take more than 1 GiB.
+// The most one allocation may take while an input is read: a fixed allowance for Qt's buffers and
+// the readers' fixed-size blocks, plus what the input's bytes can describe. The densest description
+// the readers accept is zlib data in a VLX texture, which inflates at most 1032 times and then
+// becomes four bytes per 8-bit pixel. Whatever the input, no texture may take more than 1 GiB.
 constexpr size_t FIXED_ALLOWANCE = size_t(4) << 20;
 constexpr size_t BYTES_PER_INPUT_BYTE = 1032 * 4;
 constexpr size_t TEXTURE_LIMIT = size_t(1) << 30;
@@ -91,7 +102,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication application(*argc, *argv);
     qInstallMessageHandler(quiet);
-    folder = new QTemporaryDir;
+    require(folder().isValid());
     require(__sanitizer_install_malloc_and_free_hooks(checkAllocation, ignoreFree) != 0);
     return 0;
 }
@@ -108,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 QString writeInput(const QString& name, const uint8_t* data, size_t size)
 {
-    const QString path = folder->filePath(name);
+    const QString path = folder().filePath(name);
     QFile file(path);
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
