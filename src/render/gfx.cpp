@@ -22,6 +22,7 @@ Gfx* Gfx::instance()
 
 Gfx::Gfx()
 {
+    timer.setParent(this);
     timer.setObjectName(QStringLiteral("frameTimer"));
     timer.setInterval(16);
     timer.setSingleShot(false);
