@@ -94,5 +94,5 @@ private:
     QTimer timer;
     FrameClock clock;
     MeshRenderer renderer;
-    GlGpu gpu;
+    GlGpu gpu{this};
 };

@@ -4,6 +4,7 @@
 
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
+#include <QOpenGLWidget>
 
 namespace {
 
@@ -12,7 +13,38 @@ constexpr GLsizei logSize = 10000;
 
 } // namespace
 
-GlGpu::GlGpu()
+// One call's GL work: in the viewport's or the offscreen context, then back to the context
+// that was current before.
+class GlGpu::Scope
+{
+public:
+    explicit Scope(GlGpu& gpu)
+    {
+        QOpenGLContext* current = QOpenGLContext::currentContext();
+        if (!gpu.isOwn(current)) {
+            if (!gpu.context.isValid() || !gpu.context.makeCurrent(&gpu.surface))
+                return;
+            previous = current;
+            previousSurface = current ? current->surface() : nullptr;
+        }
+        gl = glFunctions();
+    }
+    ~Scope()
+    {
+        if (previous && previousSurface)
+            previous->makeCurrent(previousSurface);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    QOpenGLFunctions_2_1* gl = nullptr;
+
+private:
+    QOpenGLContext* previous = nullptr;
+    QSurface* previousSurface = nullptr;
+};
+
+GlGpu::GlGpu(const QOpenGLWidget* viewport_) : viewport(viewport_)
 {
     context.setShareContext(QOpenGLContext::globalShareContext());
     context.setFormat(QSurfaceFormat::defaultFormat());
@@ -21,19 +53,23 @@ GlGpu::GlGpu()
     surface.create();
 }
 
+bool GlGpu::isOwn(const QOpenGLContext* current) const
+{
+    return current && (current == &context || current == viewport->context());
+}
+
 QOpenGLFunctions_2_1* GlGpu::makeCurrent()
 {
-    QOpenGLContext* current = QOpenGLContext::currentContext();
-    if (!current || !QOpenGLContext::areSharing(current, &context)) {
-        if (!context.isValid() || !context.makeCurrent(&surface))
-            return nullptr;
-    }
+    if (!isOwn(QOpenGLContext::currentContext())
+        && (!context.isValid() || !context.makeCurrent(&surface)))
+        return nullptr;
     return glFunctions();
 }
 
 uint32_t GlGpu::createTexture(const QImage& image)
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || image.isNull())
         return 0;
     // GL's first row is the bottom of the picture.
@@ -53,7 +89,8 @@ uint32_t GlGpu::createTexture(const QImage& image)
 
 void GlGpu::setFileTextureParameters(uint32_t id)
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || id == 0)
         return;
     gl->glBindTexture(GL_TEXTURE_2D, id);
@@ -68,7 +105,8 @@ void GlGpu::setFileTextureParameters(uint32_t id)
 
 int GlGpu::textureLevel0(uint32_t id, unsigned parameter)
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl)
         return 0;
     GLint value = 0;
@@ -90,7 +128,8 @@ int GlGpu::textureHeight(uint32_t id)
 QImage GlGpu::textureImage(uint32_t id)
 {
     const int width = textureWidth(id), height = textureHeight(id);
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || width <= 0 || height <= 0)
         return {};
     // BGRA bytes are ARGB32 words on the little-endian machines we run on.
@@ -106,7 +145,8 @@ void GlGpu::destroyTexture(uint32_t& id)
 {
     if (id == 0)
         return;
-    if (QOpenGLFunctions_2_1* gl = makeCurrent()) {
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl) {
         const GLuint name = id;
         gl->glDeleteTextures(1, &name);
     }
@@ -115,7 +155,8 @@ void GlGpu::destroyTexture(uint32_t& id)
 
 Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& source)
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || source.isEmpty())
         return {};
     CompiledShader shader;
@@ -140,14 +181,16 @@ Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& so
 
 uint32_t GlGpu::createProgram()
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     return gl ? gl->glCreateProgram() : 0;
 }
 
 bool GlGpu::linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
                         QByteArray* log)
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || program == 0)
         return false;
     if (vertexShader)
@@ -168,7 +211,8 @@ bool GlGpu::linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragme
 
 void GlGpu::deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader)
 {
-    QOpenGLFunctions_2_1* gl = makeCurrent();
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl)
         return;
     if (program) {
@@ -184,19 +228,22 @@ void GlGpu::deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t frag
 
 void GlGpu::useProgram(uint32_t program)
 {
-    if (QOpenGLFunctions_2_1* gl = makeCurrent())
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
         gl->glUseProgram(program);
 }
 
 // Uniforms go to the program in use, as GL sets them; a name the program lacks is ignored.
 void GlGpu::setUniform1i(uint32_t program, const char* name, int value)
 {
-    if (QOpenGLFunctions_2_1* gl = makeCurrent())
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
         gl->glUniform1i(gl->glGetUniformLocation(program, name), value);
 }
 
 void GlGpu::setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix)
 {
-    if (QOpenGLFunctions_2_1* gl = makeCurrent())
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
         gl->glUniformMatrix4fv(gl->glGetUniformLocation(program, name), 1, GL_FALSE, matrix);
 }

@@ -6,18 +6,21 @@
 #include <QOpenGLContext>
 
 class QOpenGLFunctions_2_1;
+class QOpenGLWidget;
 
 // The model's GPU interface over OpenGL. Every GL object lives in the program's one share
 // group (Qt::AA_ShareOpenGLContexts, set by prepareOpenGL() before the application is made).
-// Work outside painting runs in an offscreen context of that group, made here, so textures
-// and programs can be made before any viewport is shown.
+// While the viewport paints, the work goes into its context (programs bound for drawing);
+// otherwise into an offscreen context of the group, made here, so textures and programs can
+// be made before any viewport is shown. The context that was current before (another widget
+// painting, Qt's own compositor) is made current again afterwards, its state untouched.
 class GlGpu : public Gpu
 {
 public:
-    GlGpu();
+    explicit GlGpu(const QOpenGLWidget* viewport);
 
-    // Makes a context of the share group current: the one already current if it belongs to
-    // the group (the viewport while it paints), else the offscreen one. Null without GL.
+    // Makes the viewport's context (while it paints) or the offscreen one current, for GL work
+    // of the caller's own. Null without GL.
     QOpenGLFunctions_2_1* makeCurrent();
 
     uint32_t createTexture(const QImage& image) override;
@@ -38,8 +41,11 @@ public:
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
 
 private:
+    class Scope;
+    bool isOwn(const QOpenGLContext* current) const;
     int textureLevel0(uint32_t id, unsigned parameter);
 
+    const QOpenGLWidget* viewport;
     QOpenGLContext context;
     QOffscreenSurface surface;
 };

@@ -2,9 +2,13 @@
 
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
+#include "render/frameclock.h"
 #include "render/gfx.h"
 
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -430,6 +434,41 @@ private slots:
         gfx->setAnimateMode();
         gfx->setViewMode();
         QVERIFY(!timer->isActive());
+    }
+
+    void frameClock()
+    {
+        // The first frame steps by the time of day; over midnight the step is what passed.
+        FrameClock clock;
+        QCOMPARE(clock.step(1500), 1.5f);
+        QCOMPARE(clock.step(1750), 0.25f);
+        QCOMPARE(clock.step(86399000), 86397.25f);
+        QCOMPARE(clock.step(1000), 2.0f);
+        QCOMPARE(clock.step(1000), 0.0f);
+    }
+
+    void workOutsidePaintingLeavesTheCurrentContext()
+    {
+        // Another context of the group, current while a texture is made, is current again
+        // afterwards: its state is not the viewport's to change.
+        QOpenGLContext other;
+        other.setShareContext(QOpenGLContext::globalShareContext());
+        QVERIFY(other.create());
+        QOffscreenSurface surface;
+        surface.setFormat(other.format());
+        surface.create();
+        QVERIFY(other.makeCurrent(&surface));
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        uint32_t id = gfx->bindTexture(image);
+        QCOMPARE(QOpenGLContext::currentContext(), &other);
+        GLint bound = -1;
+        other.functions()->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        QCOMPARE(bound, 0);
+        QCOMPARE(gfx->textureWidth(id), 2);
+        gfx->destroyTexture(id);
+        QCOMPARE(QOpenGLContext::currentContext(), &other);
+        other.doneCurrent();
     }
 
     void updateSelectionRules()
