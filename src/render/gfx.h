@@ -18,7 +18,9 @@ class QOpenGLFunctions_2_1;
 // for none) and the mode, draws the model with its selection highlight, the axis arrows, the
 // ground grid, the axis labels and the mode name, and turns mouse drags into camera, scene and
 // part moves. It installs the GL implementation of the model's GPU interface when it is made,
-// so every texture and program lives in its share group.
+// so every texture and program lives in its share group. Its own context joins that group when
+// its window first paints it: a frame grabbed before the window is shown would be drawn in a
+// context of its own, without the program's textures.
 class Gfx : public QOpenGLWidget
 {
     Q_OBJECT

@@ -293,6 +293,28 @@ private slots:
         QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
     }
 
+    void reflection_data()
+    {
+        QTest::addColumn<uint32_t>("rColor");
+        QTest::addColumn<QRgb>("expected");
+        QTest::newRow("no reflection: the object colour") << 0x000000FFu << qRgb(255, 0, 0);
+        QTest::newRow("full reflection: the map") << 0xFFFFFFFFu << qRgb(0, 0, 255);
+    }
+
+    void reflection()
+    {
+        // One texture, sphere-mapped and mixed over the lit colour by rColor.
+        QFETCH(uint32_t, rColor);
+        QFETCH(QRgb, expected);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        Mesh* part = cube(10, opaqueRed, plain | SURFACE_TEXTURED | SURFACE_REFLECTIVE);
+        part->rColor = rColor;
+        part->tex.push_back(gfx->bindTexture(image));
+        setModel(part);
+        QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
+    }
+
     void sharedRootTextures()
     {
         QImage image(4, 4, QImage::Format_RGB32);
@@ -400,6 +422,23 @@ private slots:
         const QImage flat = gfx->grabFramebuffer();
         QCOMPARE(nested, flat);
         QVERIFY(countPixels(flat, {0, 130, 400, 18}, isRed) > 200);
+    }
+
+    void defaultAnimationOnlyWhileAnimating()
+    {
+        // A periodic cosine translation of frequency 0 stays at translate0.
+        Mesh* part = cube(4, opaqueRed, plain);
+        part->animFlags = ANIM_TRANSLATION | ANIM_TRANSLATION_PERIODIC | ANIM_TRANSLATION_SINUS;
+        part->translate0 = Vec3(10, 0, 0);
+        setModel(part);
+        const QPoint atRest(208, 142), moved(279, 142);
+        QImage image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(atRest), qRgb(255, 0, 0));
+        QCOMPARE(image.pixel(moved), qRgb(0, 0, 0));
+        gfx->setAnimateMode();
+        image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(atRest), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(moved), qRgb(255, 0, 0));
     }
 
     void widthFactor_data()

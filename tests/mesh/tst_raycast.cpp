@@ -166,19 +166,17 @@ private slots:
     void nearestPartIsPicked()
     {
         // Two squares on the ray, the second (a sibling) nearer to the eye at z = 5.
-        Mesh root;
-        root.vertex = square(0, 0, 0)->vertex;
-        root.normal.assign(4, Vec3(0, 0, 1));
-        root.index = {0, 1, 2, 0, 2, 3};
-        root.next = square(0, 0, 2);
-        root.computeInfo();
+        Mesh* root = square(0, 0, 0);
+        root->next = square(0, 0, 2);
+        root->computeInfo();
         Vec3 h;
-        QCOMPARE(root.rayHit({0.1f, 0.2f, 5}, {0, 0, -1}, h), 1);
+        QCOMPARE(root->rayHit({0.1f, 0.2f, 5}, {0, 0, -1}, h), 1);
         QCOMPARE(h.z, 2.0f);
         // Seen from below, the root is the nearer.
-        QCOMPARE(root.rayHit({0.1f, 0.2f, -5}, {0, 0, 1}, h), 0);
+        QCOMPARE(root->rayHit({0.1f, 0.2f, -5}, {0, 0, 1}, h), 0);
         QCOMPARE(h.z, 0.0f);
-        QCOMPARE(root.rayHit({3, 3, 5}, {0, 0, -1}, h), -1);
+        QCOMPARE(root->rayHit({3, 3, 5}, {0, 0, -1}, h), -1);
+        delete root;
     }
 
     void ties_data()
