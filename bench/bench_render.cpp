@@ -26,7 +26,8 @@ void buildModel()
     auto* part = new Mesh;
     for (int y = 0; y <= rows; ++y)
         for (int x = 0; x <= columns; ++x)
-            part->vertex.push_back(Vec3(-20.0f + 40.0f * x / columns, -10.0f + 20.0f * y / rows, 0));
+            part->vertex.push_back(
+                Vec3(-20.0f + 40.0f * x / columns, -10.0f + 20.0f * y / rows, 0.0f));
     part->normal.assign(part->vertex.size(), Vec3(0, 0, 1));
     for (uint32_t y = 0; y < rows; ++y) {
         for (uint32_t x = 0; x < columns; ++x) {

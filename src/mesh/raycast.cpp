@@ -93,7 +93,7 @@ Hit ownHit(const Mesh& part, const Vec3& origin, const Vec3& direction)
     Hit best;
     const std::vector<Vec3>& v = part.vertex;
     const size_t count = v.size();
-    forEachTriangle(part.type, part.index, Winding::Listed, [&](uint32_t a, uint32_t b, uint32_t c) {
+    auto test = [&](uint32_t a, uint32_t b, uint32_t c) {
         if (a >= count || b >= count || c >= count)
             return;
         Vec3 h;
@@ -102,7 +102,8 @@ Hit ownHit(const Mesh& part, const Vec3& origin, const Vec3& direction)
         if (best.id < 0 || direction.dot(best.point) > direction.dot(h))
             best.point = h;
         best.id = part.ID;
-    });
+    };
+    forEachTriangle(part.type, part.index, Winding::Listed, test);
     return best;
 }
 

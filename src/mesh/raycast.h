@@ -7,9 +7,9 @@
 
 // Whether the ray from `origin` along `direction` (any length) meets the triangle a, b, c, on
 // either face, in front of the origin. A quick test against the sphere about the centroid
-// through the farthest corner rejects most triangles first. Once the ray meets the triangle's plane, the point where it
-// does is written to `hit`, even when the point then lies outside the triangle. A degenerate
-// triangle is never hit.
+// through the farthest corner rejects most triangles first. Once the ray meets the triangle's
+// plane, the point where it does is written to `hit`, even when the point then lies outside
+// the triangle. A degenerate triangle is never hit.
 bool rayTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& origin,
                  const Vec3& direction, Vec3& hit);
 

@@ -542,6 +542,33 @@ private slots:
         QCOMPARE(gfx->selection(), -1);
     }
 
+    void pickingSeesTheTurnedScene()
+    {
+        // A part 10 to the right in the model; the scene turned by 90 degrees about y puts it
+        // straight ahead.
+        setModel(cube(2, opaqueRed, plain, {10, 0, 0}));
+        sendRelease(gfx, {200, 150}, Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), -1);
+        const float turned[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+        std::copy(turned, turned + 16, gfx->sceneMatrix);
+        sendRelease(gfx, {200, 150}, Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), 1);
+    }
+
+    void panOverTheModelKeepsTheGrabbedPoint()
+    {
+        // The front face of the cube at z = 5 is grabbed at the centre of the view; after the
+        // drag the eye ray through the pointer still passes through that point.
+        setModel(cube(10, opaqueRed, plain));
+        sendMove(gfx, {200, 150}, Qt::RightButton);
+        sendMove(gfx, {240, 170}, Qt::RightButton);
+        const Camera& camera = gfx->camera;
+        const Vec3 d = camera.pickDirection(240 / 400.0f, 170 / 300.0f);
+        const Vec3 toGrabbed = Vec3(0, 0, 5) - camera.pos;
+        QVERIFY(toGrabbed.cross(d).norm() < 1e-4f * toGrabbed.norm() * d.norm());
+        QVERIFY(camera.pos.x < 0 && camera.pos.y > 0);
+    }
+
     void firstMoveOnlyRecords()
     {
         const std::vector<float> before(gfx->sceneMatrix, gfx->sceneMatrix + 16);
