@@ -267,19 +267,16 @@ void Gfx::drawTexts(const Matrix4& scene)
     const std::pair<Vec3, const char*> axes[] = {
         {{10.0f, 0.0f, 0.0f}, "x"}, {{0.0f, 10.0f, 0.0f}, "y"}, {{0.0f, 0.0f, 10.0f}, "z"}};
     for (const auto& [point, text] : axes) {
-        const float clip[4] = {
-            toClip.at(0, 0) * point.x + toClip.at(0, 1) * point.y + toClip.at(0, 2) * point.z
-                + toClip.at(0, 3),
-            toClip.at(1, 0) * point.x + toClip.at(1, 1) * point.y + toClip.at(1, 2) * point.z
-                + toClip.at(1, 3),
-            0.0f,
-            toClip.at(3, 0) * point.x + toClip.at(3, 1) * point.y + toClip.at(3, 2) * point.z
-                + toClip.at(3, 3)};
+        auto clip = [&, p = point](int row) {
+            return toClip.at(row, 0) * p.x + toClip.at(row, 1) * p.y + toClip.at(row, 2) * p.z
+                + toClip.at(row, 3);
+        };
         // Behind the eye a point has no place on the screen.
-        if (clip[3] <= 0.0f)
+        const float w = clip(3);
+        if (w <= 0.0f)
             continue;
-        labels.append({QPointF((clip[0] / clip[3] + 1.0f) * 0.5f * width(),
-                               (1.0f - clip[1] / clip[3]) * 0.5f * height()),
+        labels.append({QPointF((clip(0) / w + 1.0f) * 0.5f * width(),
+                               (1.0f - clip(1) / w) * 0.5f * height()),
                        QString::fromLatin1(text)});
     }
     QPainter painter(this);
