@@ -31,6 +31,21 @@
     </message>
 </context>
 <context>
+    <name>Gfx</name>
+    <message>
+        <source>Editing mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Viewing mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Animation mode</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Veldrimax - Help</source>

@@ -31,6 +31,21 @@
     </message>
 </context>
 <context>
+    <name>Gfx</name>
+    <message>
+        <source>Editing mode</source>
+        <translation>Mode édition</translation>
+    </message>
+    <message>
+        <source>Viewing mode</source>
+        <translation>Mode visualisation</translation>
+    </message>
+    <message>
+        <source>Animation mode</source>
+        <translation>Mode animation</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Veldrimax - Help</source>
