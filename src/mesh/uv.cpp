@@ -68,6 +68,15 @@ void duplicateCorner(Mesh* part, size_t entry, float u)
     part->index[entry] = static_cast<uint32_t>(part->vertex.size() - 1);
 }
 
+// Whether the edge from a corner at u0 to one at u1 crosses the longitude seam: u grows with the
+// turn from one direction to the other, so the turn's sign disagrees with u's only across the
+// seam, where u jumps by more than half. Corners on one meridian differ by rounding alone in
+// both, so the jump itself is required too.
+bool wraps(float u0, float u1, const Vec3& p0, const Vec3& p1)
+{
+    return (u0 - u1) * turn(p0, p1) < 0.0f && std::fabs(u0 - u1) > 0.5f;
+}
+
 // Triangles whose corners wrap around the longitude seam get corners shifted by a whole turn.
 void splitSeam(Mesh* part)
 {
@@ -75,11 +84,11 @@ void splitSeam(Mesh* part)
     auto direction = [part](size_t entry) { return flatDirection(part->normal[part->index[entry]]); };
     for (size_t m = 0; m + 2 < part->index.size(); m += 3) {
         const Vec3 p0 = direction(m), p1 = direction(m + 1), p2 = direction(m + 2);
-        if ((u(m) - u(m + 1)) * turn(p0, p1) < 0.0f)
+        if (wraps(u(m), u(m + 1), p0, p1))
             duplicateCorner(part, m + 1, u(m) > u(m + 1) ? u(m + 1) + 1.0f : u(m + 1) - 1.0f);
-        if ((u(m) - u(m + 2)) * turn(p0, p2) < 0.0f)
+        if (wraps(u(m), u(m + 2), p0, p2))
             duplicateCorner(part, m + 2, u(m) > u(m + 2) ? u(m + 2) + 1.0f : u(m + 2) - 1.0f);
-        else if ((u(m + 2) - u(m + 1)) * turn(p2, p1) < 0.0f)
+        else if (wraps(u(m + 2), u(m + 1), p2, p1))
             duplicateCorner(part, m + 2, u(m + 1) > u(m + 2) ? u(m + 2) + 1.0f : u(m + 2) - 1.0f);
     }
 }
