@@ -31,7 +31,7 @@ bool askCapped(QWidget* parent, const QString& question)
 {
     return QMessageBox::question(parent, question, question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 // The new part goes below the selected part, in place of an empty model, or after the last
@@ -107,10 +107,10 @@ void MainWindow::createCone()
 void MainWindow::createTorus()
 {
     const double big = askReal(this, tr("Torus big radius"), tr("Torus big radius:"), 1.0);
-    const double small = askReal(this, tr("Torus small radius"), tr("Torus small radius:"),
-                                 0.5 * big);
-    const int bigResolution = askInteger(this, tr("Torus big resolution"),
-                                         tr("Torus resolution of big circle:"), 10);
+    const double small =
+        askReal(this, tr("Torus small radius"), tr("Torus small radius:"), 0.5 * big);
+    const int bigResolution =
+        askInteger(this, tr("Torus big resolution"), tr("Torus resolution of big circle:"), 10);
     const int smallResolution =
         askInteger(this, tr("Torus small resolution"), tr("Torus resolution of small circle:"),
                    std::max(2, bigResolution / 2));

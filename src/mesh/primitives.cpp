@@ -71,8 +71,8 @@ void addRing(Mesh& m, float r, float y, int n, float v)
 {
     for (int k = 0; k <= n; ++k) {
         const float t = turnAngle(k, n);
-        addVertex(m, Vec3(r * std::cos(t), y, r * std::sin(t)), Vec3(std::cos(t), 0.0f, std::sin(t)),
-                  static_cast<float>(double(k) / n), v);
+        addVertex(m, Vec3(r * std::cos(t), y, r * std::sin(t)),
+                  Vec3(std::cos(t), 0.0f, std::sin(t)), static_cast<float>(double(k) / n), v);
     }
 }
 

@@ -5,13 +5,14 @@
 #include "triangles.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace {
 
 struct Components
 {
-    std::vector<int> label;                    // per vertex, -1 when in no component
-    std::vector<std::vector<uint32_t>> lists;  // per component, its vertices in the order reached
+    std::vector<int> label;                   // per vertex, -1 when in no component
+    std::vector<std::vector<uint32_t>> lists; // per component, its vertices in the order reached
 };
 
 QString quoted(const char* text)
@@ -21,6 +22,9 @@ QString quoted(const char* text)
 
 void reportNoTriangle()
 {
+    // Most vertices of a big part end here: build the line only for a debug channel that is on.
+    if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
+        return;
     qDebug().noquote() << quoted("error : no triangle found! ( ") << quoted("src\\mesh")
                        << quoted(" l.") << 1955 << quoted(")");
 }
@@ -125,9 +129,10 @@ bool hasWholeTriangle(const Mesh* part)
 {
     const size_t count = part->vertex.size();
     bool found = false;
-    forEachTriangle(part->type, part->index, Winding::Listed, [&](uint32_t a, uint32_t b, uint32_t c) {
-        found = found || (a < count && b < count && c < count);
-    });
+    forEachTriangle(part->type, part->index, Winding::Listed,
+                    [&](uint32_t a, uint32_t b, uint32_t c) {
+                        found = found || (a < count && b < count && c < count);
+                    });
     return found;
 }
 

@@ -12,8 +12,7 @@ constexpr float pi = 3.14159265358979f;
 // ---- basic UV ----
 
 // Corner k of cell triangle `second` (0 or 1) of the cell at (col, row) in a B x R grid.
-void cellCorner(int k, bool second, double col, double row, double columns, double rows,
-                float* uv)
+void cellCorner(int k, bool second, double col, double row, double columns, double rows, float* uv)
 {
     static const double first[3][2] = {{0.04, 0.02}, {0.98, 0.02}, {0.98, 0.96}};
     static const double other[3][2] = {{0.02, 0.04}, {0.02, 0.98}, {0.96, 0.98}};
@@ -81,7 +80,9 @@ bool wraps(float u0, float u1, const Vec3& p0, const Vec3& p1)
 void splitSeam(Mesh* part)
 {
     auto u = [part](size_t entry) { return part->tcoord[2 * size_t(part->index[entry])]; };
-    auto direction = [part](size_t entry) { return flatDirection(part->normal[part->index[entry]]); };
+    auto direction = [part](size_t entry) {
+        return flatDirection(part->normal[part->index[entry]]);
+    };
     for (size_t m = 0; m + 2 < part->index.size(); m += 3) {
         const Vec3 p0 = direction(m), p1 = direction(m + 1), p2 = direction(m + 2);
         if (wraps(u(m), u(m + 1), p0, p1))

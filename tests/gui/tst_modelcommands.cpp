@@ -128,8 +128,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("vertices");
         using Answers = QList<std::optional<double>>;
-        QTest::newRow("cube") << "&Cube" << Answers{2.0} << QStringList{"real|Cube size|Cube size:|1"}
-                              << "cube(2)" << 8;
+        QTest::newRow("cube") << "&Cube" << Answers{2.0}
+                              << QStringList{"real|Cube size|Cube size:|1"} << "cube(2)" << 8;
         QTest::newRow("sphere, vertical default from horizontal")
             << "&Sphere" << Answers{2.5, 4.0, std::nullopt}
             << QStringList{"real|Sphere radius|Sphere radius:|1",

@@ -47,14 +47,30 @@ private slots:
         QFETCH(bool, textured);
         std::unique_ptr<Mesh> m;
         switch (shape) {
-        case 0: m.reset(makeCube(2)); break;
-        case 1: m.reset(makeSphere(2.5f, 4, 2)); break;
-        case 2: m.reset(makeCylinder(1, 1, 5, true)); break;
-        case 3: m.reset(makeCylinder(1, 1, 5, false)); break;
-        case 4: m.reset(makeCone(1, 1, 5, true)); break;
-        case 5: m.reset(makeCone(1, 1, 5, false)); break;
-        case 6: m.reset(makeTorus(3, 1, 5, 4)); break;
-        default: m.reset(makeEmpty()); break;
+        case 0:
+            m.reset(makeCube(2));
+            break;
+        case 1:
+            m.reset(makeSphere(2.5f, 4, 2));
+            break;
+        case 2:
+            m.reset(makeCylinder(1, 1, 5, true));
+            break;
+        case 3:
+            m.reset(makeCylinder(1, 1, 5, false));
+            break;
+        case 4:
+            m.reset(makeCone(1, 1, 5, true));
+            break;
+        case 5:
+            m.reset(makeCone(1, 1, 5, false));
+            break;
+        case 6:
+            m.reset(makeTorus(3, 1, 5, 4));
+            break;
+        default:
+            m.reset(makeEmpty());
+            break;
         }
         QVERIFY(m);
         QCOMPARE(m->name, name);
@@ -65,15 +81,17 @@ private slots:
         QCOMPARE(m->normal.size(), m->vertex.size());
         QCOMPARE(m->tcoord.size(), textured ? 2 * m->vertex.size() : size_t(0));
         int faces = 0;
-        forEachTriangle(m->type, m->index, Winding::Listed, [&](uint32_t a, uint32_t b, uint32_t c) {
-            const Vec3 &pa = m->vertex[a], &pb = m->vertex[b], &pc = m->vertex[c];
-            const Vec3 face = (pb - pa).cross(pc - pa);
-            if (face.squaredNorm() < 1e-10f)
-                return; // the sphere's poles repeat one point
-            const Vec3 centre = (pa + pb + pc) / 3.0f;
-            QVERIFY2(face.dot(centre - inside(name, centre, 3)) > 0, qPrintable(QString::number(a)));
-            ++faces;
-        });
+        forEachTriangle(m->type, m->index, Winding::Listed,
+                        [&](uint32_t a, uint32_t b, uint32_t c) {
+                            const Vec3 &pa = m->vertex[a], &pb = m->vertex[b], &pc = m->vertex[c];
+                            const Vec3 face = (pb - pa).cross(pc - pa);
+                            if (face.squaredNorm() < 1e-10f)
+                                return; // the sphere's poles repeat one point
+                            const Vec3 centre = (pa + pb + pc) / 3.0f;
+                            QVERIFY2(face.dot(centre - inside(name, centre, 3)) > 0,
+                                     qPrintable(QString::number(a)));
+                            ++faces;
+                        });
         QVERIFY(faces > 0 || triangles == 0);
     }
 
@@ -127,10 +145,10 @@ private slots:
     {
         QFETCH(int, shape);
         const int big = 2147483647;
-        Mesh* m = shape == 0 ? makeSphere(1, big, big / 2)
-            : shape == 1     ? makeTorus(1, 0.5f, 5000, 5000)
-            : shape == 2     ? makeCylinder(1, 1, big, true)
-                             : makeCone(1, 1, 5592406, true); // 6 x 5592406 passes 2^24
+        Mesh* m = shape == 0   ? makeSphere(1, big, big / 2)
+                  : shape == 1 ? makeTorus(1, 0.5f, 5000, 5000)
+                  : shape == 2 ? makeCylinder(1, 1, big, true)
+                               : makeCone(1, 1, 5592406, true); // 6 x 5592406 passes 2^24
         QVERIFY(!m);
     }
 };

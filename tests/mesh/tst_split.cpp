@@ -15,7 +15,9 @@ int noSeedLines = 0;
 void countNoSeedLines(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtDebugMsg
-        && text == QLatin1String("\"error : no triangle found! ( \" \"src\\mesh\" \" l.\" 1955 \")\""))
+        && text
+               == QLatin1String(
+                   "\"error : no triangle found! ( \" \"src\\mesh\" \" l.\" 1955 \")\""))
         ++noSeedLines;
 }
 
@@ -25,8 +27,9 @@ void addBox(Mesh& m, Vec3 centre)
     const auto base = uint32_t(m.vertex.size());
     for (int i = 0; i < 8; ++i)
         m.vertex.push_back(centre + Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
-    const uint32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    const uint32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                   {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
+                                   {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : faces)
         for (uint32_t c : f)
             m.index.push_back(base + c);

@@ -43,14 +43,22 @@ private slots:
         QTest::addColumn<Vec3>("childPos");
         QTest::addColumn<Vec3>("childVertex");
         QTest::addColumn<bool>("reversed");
-        QTest::newRow("mirror X") << 0 << Vec3(-2, 0, 0) << Vec3(-1, 2, 3) << Vec3(0.5f, 0.25f, 0.5f) << true;
-        QTest::newRow("mirror Y") << 1 << Vec3(2, 0, 0) << Vec3(1, -2, 3) << Vec3(-0.5f, -0.25f, 0.5f) << true;
-        QTest::newRow("mirror Z") << 2 << Vec3(2, 0, 0) << Vec3(1, 2, -3) << Vec3(-0.5f, 0.25f, -0.5f) << true;
-        QTest::newRow("flip X<>Y") << 3 << Vec3(0, 2, 0) << Vec3(2, 1, 3) << Vec3(0.25f, -0.5f, 0.5f) << true;
-        QTest::newRow("flip Y<>Z") << 4 << Vec3(2, 0, 0) << Vec3(1, 3, 2) << Vec3(-0.5f, 0.5f, 0.25f) << true;
-        QTest::newRow("flip X<>Z") << 5 << Vec3(0, 0, 2) << Vec3(3, 2, 1) << Vec3(0.5f, 0.25f, -0.5f) << true;
-        QTest::newRow("scale 2") << 6 << Vec3(4, 0, 0) << Vec3(2, 4, 6) << Vec3(-1, 0.5f, 1) << false;
-        QTest::newRow("scale -1") << 7 << Vec3(-2, 0, 0) << Vec3(-1, -2, -3) << Vec3(0.5f, -0.25f, -0.5f) << true;
+        QTest::newRow("mirror X") << 0 << Vec3(-2, 0, 0) << Vec3(-1, 2, 3)
+                                  << Vec3(0.5f, 0.25f, 0.5f) << true;
+        QTest::newRow("mirror Y") << 1 << Vec3(2, 0, 0) << Vec3(1, -2, 3)
+                                  << Vec3(-0.5f, -0.25f, 0.5f) << true;
+        QTest::newRow("mirror Z") << 2 << Vec3(2, 0, 0) << Vec3(1, 2, -3)
+                                  << Vec3(-0.5f, 0.25f, -0.5f) << true;
+        QTest::newRow("flip X<>Y")
+            << 3 << Vec3(0, 2, 0) << Vec3(2, 1, 3) << Vec3(0.25f, -0.5f, 0.5f) << true;
+        QTest::newRow("flip Y<>Z")
+            << 4 << Vec3(2, 0, 0) << Vec3(1, 3, 2) << Vec3(-0.5f, 0.5f, 0.25f) << true;
+        QTest::newRow("flip X<>Z")
+            << 5 << Vec3(0, 0, 2) << Vec3(3, 2, 1) << Vec3(0.5f, 0.25f, -0.5f) << true;
+        QTest::newRow("scale 2") << 6 << Vec3(4, 0, 0) << Vec3(2, 4, 6) << Vec3(-1, 0.5f, 1)
+                                 << false;
+        QTest::newRow("scale -1") << 7 << Vec3(-2, 0, 0) << Vec3(-1, -2, -3)
+                                  << Vec3(0.5f, -0.25f, -0.5f) << true;
     }
     void transforms()
     {
@@ -62,14 +70,30 @@ private slots:
         std::unique_ptr<Mesh> top = family();
         const std::vector<uint32_t> before = top->index;
         switch (command) {
-        case 0: mirrorParts(top.get(), Axis::X); break;
-        case 1: mirrorParts(top.get(), Axis::Y); break;
-        case 2: mirrorParts(top.get(), Axis::Z); break;
-        case 3: flipParts(top.get(), Axis::X, Axis::Y); break;
-        case 4: flipParts(top.get(), Axis::Y, Axis::Z); break;
-        case 5: flipParts(top.get(), Axis::X, Axis::Z); break;
-        case 6: scaleParts(top.get(), 2); break;
-        default: scaleParts(top.get(), -1); break;
+        case 0:
+            mirrorParts(top.get(), Axis::X);
+            break;
+        case 1:
+            mirrorParts(top.get(), Axis::Y);
+            break;
+        case 2:
+            mirrorParts(top.get(), Axis::Z);
+            break;
+        case 3:
+            flipParts(top.get(), Axis::X, Axis::Y);
+            break;
+        case 4:
+            flipParts(top.get(), Axis::Y, Axis::Z);
+            break;
+        case 5:
+            flipParts(top.get(), Axis::X, Axis::Z);
+            break;
+        case 6:
+            scaleParts(top.get(), 2);
+            break;
+        default:
+            scaleParts(top.get(), -1);
+            break;
         }
         QCOMPARE(top->pos, topPos);
         QCOMPARE(top->child->pos, childPos);

@@ -103,9 +103,8 @@ private slots:
     {
         QTest::addColumn<std::vector<uint32_t>>("strip");
         QTest::addColumn<std::vector<uint32_t>>("corners");
-        QTest::newRow("five entries")
-            << std::vector<uint32_t>{0, 1, 2, 3, 4}
-            << std::vector<uint32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4};
+        QTest::newRow("five entries") << std::vector<uint32_t>{0, 1, 2, 3, 4}
+                                      << std::vector<uint32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4};
         QTest::newRow("restart leaves out its triangles")
             << std::vector<uint32_t>{0, 1, 2, MESH_RESTART, 2, 3, 4}
             << std::vector<uint32_t>{0, 1, 2, 2, 3, 4};

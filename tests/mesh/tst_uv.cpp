@@ -67,7 +67,9 @@ void referenceAutoUV(Mesh& m)
                 break;
             unvisited.erase(*next);
             const uint32_t* c = &m.index[*next];
-            auto on = [&](uint32_t p, uint32_t q) { return (p == o && q == t) || (p == t && q == o); };
+            auto on = [&](uint32_t p, uint32_t q) {
+                return (p == o && q == t) || (p == t && q == o);
+            };
             const uint32_t x = on(c[0], c[1]) ? c[2] : on(c[0], c[2]) ? c[1] : c[0];
             strip.push_back(x);
             o = t;
@@ -265,7 +267,8 @@ private slots:
             addStrip(m, lengths[s], 10.0f * s);
         m.autoUV();
         QCOMPARE(m.vertex.size(), size_t(18));
-        const UV firstCorners[] = {{0, 0.9f / 3}, {0, 1.9f / 3}, {1.0f / 3, 1.9f / 3}, {0, 2.9f / 3}};
+        const UV firstCorners[] = {
+            {0, 0.9f / 3}, {0, 1.9f / 3}, {1.0f / 3, 1.9f / 3}, {0, 2.9f / 3}};
         const uint32_t starts[] = {0, 7, 10, 13};
         for (int s = 0; s < 4; ++s) {
             QCOMPARE(uvOf(m, starts[s]).first, firstCorners[s].first);

@@ -24,11 +24,13 @@ class TestWeld : public QObject
                 continue;
             }
             const Vec3 p = m.vertex[entry];
-            const float u = textured ? m.tcoord[2 * entry] : 0, v = textured ? m.tcoord[2 * entry + 1] : 0;
+            const float u = textured ? m.tcoord[2 * entry] : 0,
+                        v = textured ? m.tcoord[2 * entry + 1] : 0;
             size_t match = 0;
-            while (match < unique.size()
-                   && !(unique[match] == p
-                        && (!textured || (uniqueUV[2 * match] == u && uniqueUV[2 * match + 1] == v))))
+            while (
+                match < unique.size()
+                && !(unique[match] == p
+                     && (!textured || (uniqueUV[2 * match] == u && uniqueUV[2 * match + 1] == v))))
                 ++match;
             if (match == unique.size()) {
                 unique.push_back(p);
