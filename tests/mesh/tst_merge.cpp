@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <memory>
+
 // Gathering parts into one: the whole model, or a selection of siblings.
 class TestMerge : public QObject
 {
@@ -118,6 +120,28 @@ private slots:
         QCOMPARE(Mesh::instance()->nbSubObj, 2);
         Mesh::setInstance(nullptr);
         delete second;
+    }
+
+    void longChainsMerge()
+    {
+        const int count = 100000;
+        Mesh* root = Mesh::instance();
+        root->vertex = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+        root->index = {0, 1, 2};
+        QList<Mesh*> selection{root};
+        Mesh* last = root;
+        for (int i = 1; i < count; ++i) {
+            last = last->next = part("p", {float(i), 0, 0}, 0);
+            selection << last;
+        }
+        std::unique_ptr<Mesh> merged(root->mergeTree());
+        QCOMPARE(merged->vertex.size(), size_t(3 * count));
+        QCOMPARE(merged->vertex[3 * (count - 1)], Vec3(count - 1, 0, 0));
+
+        QCOMPARE(Mesh::mergeParts(selection), root);
+        QVERIFY(!root->next);
+        QCOMPARE(root->vertex.size(), size_t(3 * count));
+        QCOMPARE(root->vertex[3], Vec3(count - 1, 0, 0)); // the last part is merged first
     }
 
     void emptySelection() { QVERIFY(!Mesh::mergeParts({})); }

@@ -1,6 +1,7 @@
 #include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <algorithm>
@@ -173,7 +174,10 @@ private slots:
         hull->vertexProgram = "void main() {}";
         hull->fragmentProgram = "void main() { }";
         hull->shader.loadMemory(hull->vertexProgram, hull->fragmentProgram);
-        hull->tex = {Gpu::current()->createTexture(QImage(3, 2, QImage::Format_ARGB32))};
+        QImage image(3, 2, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        image.setPixel(0, 0, qRgb(0, 0, 255)); // top left: a copy turned over would show
+        hull->tex = {Gpu::current()->createTexture(image)};
 
         hull->splitComponents();
 
@@ -191,12 +195,35 @@ private slots:
             QCOMPARE(p->vertexProgram, hull->vertexProgram);
             QVERIFY(p->shader.loaded);
             QCOMPARE(p->tex.size(), size_t(1));
-            QCOMPARE(Gpu::current()->textureWidth(p->tex[0]), 3);
+            QCOMPARE(Gpu::current()->textureImage(p->tex[0]),
+                     Gpu::current()->textureImage(hull->tex[0]));
             if (p != hull) {
                 QVERIFY(p->tex[0] != hull->tex[0]);
                 QVERIFY(p->shader.program != hull->shader.program);
             }
         }
+    }
+
+    // Thousands of separate triangles become a chain of thousands of parts.
+    void manyPieces()
+    {
+        qInstallMessageHandler(nullptr);
+        QLoggingCategory::setFilterRules("default.debug=false");
+        auto* m = new Mesh;
+        m->name = "dust";
+        const int count = 100000;
+        for (int t = 0; t < count; ++t) {
+            const auto base = uint32_t(m->vertex.size());
+            m->vertex.insert(m->vertex.end(), {{float(t), 0, 0}, {float(t), 1, 0}, {float(t), 0, 1}});
+            m->index.insert(m->index.end(), {base, base + 1, base + 2});
+        }
+        m->splitComponents();
+        QLoggingCategory::setFilterRules(QString());
+        m->computeInfo();
+        QCOMPARE(m->nbSubObj, count);
+        QCOMPARE(m->next->name, QString("dust%1").arg(count - 1));
+        QCOMPARE(m->next->vertex[0], Vec3(count - 1, 0, 0));
+        delete m;
     }
 
     void withoutTrianglesNothingChanges()
