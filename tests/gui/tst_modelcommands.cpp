@@ -1,3 +1,5 @@
+#include "support/guitestmain.h"
+
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "render/gfx.h"
@@ -333,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestModelCommands)
+VELDRIMAX_GUI_TEST_MAIN(TestModelCommands)
 #include "tst_modelcommands.moc"
