@@ -39,15 +39,15 @@ bool askCapped(QWidget* parent, const QString& question)
 void attach(Mesh* part)
 {
     Mesh* root = Mesh::instance();
+    Mesh* replaced = nullptr;
     if (Mesh* parent = selectedPart()) {
         Mesh** link = &parent->child;
         while (*link)
             link = &(*link)->next;
         *link = part;
     } else if (root->isEmptyModel()) {
-        // The new part is the root before the old one goes, so nothing can reach a deleted root.
         Mesh::setInstance(part);
-        delete root;
+        replaced = root;
     } else {
         Mesh* last = root;
         while (last->next)
@@ -55,6 +55,8 @@ void attach(Mesh* part)
         last->next = part;
     }
     Mesh::instance()->computeInfo();
+    // The old root goes last: whoever its loaded() reaches finds the new model numbered.
+    delete replaced;
 }
 
 // A shape too large to build is refused before anything changes.

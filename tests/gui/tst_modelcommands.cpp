@@ -177,6 +177,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, vertices);
         Mesh* oldRoot = Mesh::instance();
+        // Whoever the old root tells as it goes finds the new root in place.
+        bool replacedFirst = false;
+        connect(oldRoot, &Mesh::loaded, this, [&] { replacedFirst = Mesh::instance() != oldRoot; });
         Answerer answerer(answers);
         QAction* action = menuAction(command);
         QVERIFY(action);
@@ -199,7 +202,7 @@ private slots:
             QCOMPARE(a.decimals, 1);
         }
         // The new part took the empty model's place.
-        QVERIFY(Mesh::instance() != oldRoot);
+        QVERIFY(replacedFirst);
         QCOMPARE(topLevelNames(), QStringList{name});
         QCOMPARE(Mesh::instance()->ID, 0);
         QCOMPARE(int(Mesh::instance()->vertex.size()), vertices);
