@@ -214,7 +214,8 @@ private slots:
         const int count = 100000;
         for (int t = 0; t < count; ++t) {
             const auto base = uint32_t(m->vertex.size());
-            m->vertex.insert(m->vertex.end(), {{float(t), 0, 0}, {float(t), 1, 0}, {float(t), 0, 1}});
+            m->vertex.insert(m->vertex.end(),
+                             {{float(t), 0, 0}, {float(t), 1, 0}, {float(t), 0, 1}});
             m->index.insert(m->index.end(), {base, base + 1, base + 2});
         }
         m->splitComponents();
