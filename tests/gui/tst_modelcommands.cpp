@@ -17,12 +17,6 @@
 
 Q_DECLARE_METATYPE(std::optional<double>)
 
-// The input dialogs' number fields make ICU keep a cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libicu";
-}
-
 namespace {
 
 // What a dialog asked.
