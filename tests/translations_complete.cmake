@@ -5,7 +5,7 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 set(catalogue ${WORK_DIR}/veldrimax_fr.ts)
 file(COPY_FILE ${SOURCE_DIR}/data/i18n/veldrimax_fr.ts ${catalogue})
 execute_process(
-    COMMAND ${LUPDATE} -silent -no-obsolete -locations none ${SOURCE_DIR}/src -ts ${catalogue}
+    COMMAND ${LUPDATE} -silent -no-obsolete -locations none -I ${SOURCE_DIR}/src ${SOURCE_DIR}/src -ts ${catalogue}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "lupdate failed")

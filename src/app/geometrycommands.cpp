@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "mesh/mergeall.h"
 #include "mesh/mesh.h"
 #include "render/gfx.h"
 
@@ -15,15 +16,6 @@ void MainWindow::splitMesh()
 
 void MainWindow::mergeAll()
 {
-    Mesh* root = Mesh::instance();
-    Mesh* merged = root->mergeTree();
-    root->destroy();
-    root->copy(merged);
-    root->computeInfo();
+    mergeAllParts(Mesh::instance());
     refreshAndRedraw();
-    // The root now holds the merged part's data; what the merged part still names is the
-    // root's, so it is emptied before it goes.
-    merged->child = merged->next = nullptr;
-    merged->tex.clear();
-    delete merged;
 }

@@ -1,0 +1,229 @@
+#include "converter.h"
+
+#include "modelinfo.h"
+#include "operations.h"
+#include "quietreaders.h"
+
+#include "formats/modelfiles.h"
+#include "mesh/mesh.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+const QStringList writableExtensions = {QStringLiteral("vlx"), QStringLiteral("s3o"),
+                                        QStringLiteral("obj")};
+const QStringList readableExtensions = {QStringLiteral("vlx"), QStringLiteral("s3o"),
+                                        QStringLiteral("obj"), QStringLiteral("3ds"),
+                                        QStringLiteral("asc"), QStringLiteral("3do")};
+
+const char* const helpText = R"(Usage:
+  veldrimax-convert [options] IN OUT
+  veldrimax-convert [options] --info IN
+  veldrimax-convert [options] --to EXT IN... | FOLDER...
+
+Reads model files with the editor's own readers and writes them with its own writers.
+
+  IN OUT          convert IN into OUT; the formats come from the extensions.
+                  Readable: .vlx .s3o .obj .3ds .asc .3do   Writable: .vlx .s3o .obj
+  --info IN       print the model read from IN as one JSON object on standard output
+  --to EXT        convert every IN (or every readable model file directly in a FOLDER) into
+                  a file with extension EXT beside it; go on after a failure and end with
+                  the line "N converted, M failed"
+  --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
+                  repeated, applied in order: %1
+  --force         with --to, overwrite existing outputs
+  --verbose       pass the readers' and writers' diagnostics on to standard error
+  --help          show this text
+
+Exit status: 0 on success, 1 when a conversion failed, 2 on a usage error. A failed
+conversion prints one line on standard error and leaves OUT as it was.
+)";
+
+struct Options
+{
+    bool help = false;
+    bool info = false;
+    bool force = false;
+    QString to;
+    QStringList files;
+    QList<Operation> operations;
+};
+
+QString extensionOf(const QString& file)
+{
+    return QFileInfo(file).suffix().toLower();
+}
+
+void printError(const QString& message)
+{
+    std::fprintf(stderr, "veldrimax-convert: %s\n", qUtf8Printable(message));
+}
+
+bool parse(const QStringList& arguments, Options& options, QString& error)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString& into) {
+            if (i + 1 >= arguments.size()) {
+                error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
+            }
+            into = arguments[++i];
+            return true;
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            options.help = true;
+        } else if (a == QLatin1String("--info")) {
+            options.info = true;
+        } else if (a == QLatin1String("--force")) {
+            options.force = true;
+        } else if (a == QLatin1String("--verbose")) {
+            setReaderDiagnostics(true);
+        } else if (a == QLatin1String("--to")) {
+            if (!value(options.to))
+                return false;
+            options.to = options.to.toLower();
+            if (options.to.startsWith(QLatin1Char('.')))
+                options.to.remove(0, 1);
+            if (!writableExtensions.contains(options.to)) {
+                error = QStringLiteral("cannot write .%1 files").arg(options.to);
+                return false;
+            }
+        } else if (a == QLatin1String("--op")) {
+            QString text;
+            Operation operation;
+            if (!value(text) || !parseOperation(text, operation, error))
+                return false;
+            options.operations << operation;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            error = QStringLiteral("unknown option %1").arg(a);
+            return false;
+        } else {
+            options.files << a;
+        }
+    }
+    if (options.help)
+        return true;
+    const int wanted = options.info ? 1 : 2;
+    if (options.to.isEmpty() ? options.files.size() != wanted : options.files.isEmpty()) {
+        error = QStringLiteral("wrong number of files (see --help)");
+        return false;
+    }
+    return true;
+}
+
+// Reads `in` into the model and applies the operations; false (with the message printed)
+// when the model could not be read whole.
+bool readModel(const QString& in, const QList<Operation>& operations)
+{
+    Mesh* root = Mesh::instance();
+    const Outcome outcome = withQuietReaders([&] { return root->load(in); });
+    if (!outcome.isOk()) {
+        printError(outcome.message);
+        return false;
+    }
+    for (const Operation& operation : operations)
+        operation.apply(root, operation.value);
+    return true;
+}
+
+bool writeModel(const QString& out)
+{
+    if (ModelFiles::contains(out)) {
+        printError(QStringLiteral("%1: would overwrite the model or a texture it was read from")
+                       .arg(out));
+        return false;
+    }
+    Mesh* root = Mesh::instance();
+    const QString extension = extensionOf(out);
+    const Outcome outcome = withQuietReaders([&] {
+        if (extension == QLatin1String("vlx"))
+            return root->saveVLX(out);
+        if (extension == QLatin1String("s3o"))
+            return root->saveS3O(out);
+        return root->saveOBJ(out);
+    });
+    if (!outcome.isOk()) {
+        printError(outcome.message);
+        return false;
+    }
+    return true;
+}
+
+bool convert(const QString& in, const QString& out, const QList<Operation>& operations)
+{
+    if (!writableExtensions.contains(extensionOf(out))) {
+        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, extensionOf(out)));
+        return false;
+    }
+    return readModel(in, operations) && writeModel(out);
+}
+
+QStringList batchInputs(const QStringList& files)
+{
+    QStringList inputs;
+    for (const QString& file : files) {
+        if (!QFileInfo(file).isDir()) {
+            inputs << file;
+            continue;
+        }
+        const QDir folder(file);
+        const QFileInfoList entries =
+            folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& entry : entries)
+            if (readableExtensions.contains(entry.suffix().toLower()))
+                inputs << entry.filePath();
+    }
+    return inputs;
+}
+
+int convertBatch(const Options& options)
+{
+    int converted = 0, failed = 0;
+    for (const QString& in : batchInputs(options.files)) {
+        const QFileInfo info(in);
+        const QString out = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                                options.to);
+        bool ok;
+        if (QFileInfo::exists(out) && !options.force) {
+            printError(QStringLiteral("%1: exists already (use --force to overwrite it)").arg(out));
+            ok = false;
+        } else {
+            ok = convert(in, out, options.operations);
+        }
+        ok ? ++converted : ++failed;
+    }
+    std::printf("%d converted, %d failed\n", converted, failed);
+    return failed > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int runConverter(const QStringList& arguments)
+{
+    Options options;
+    QString error;
+    if (!parse(arguments, options, error)) {
+        printError(error);
+        return 2;
+    }
+    if (options.help) {
+        const QString help = QString::fromUtf8(helpText).arg(operationNames().join(QStringLiteral(", ")));
+        std::fputs(qUtf8Printable(help), stdout);
+        return 0;
+    }
+    if (!options.to.isEmpty())
+        return convertBatch(options);
+    if (options.info) {
+        if (!readModel(options.files[0], options.operations))
+            return 1;
+        const QByteArray json = modelInfoJson(options.files[0], Mesh::instance()) + '\n';
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        return 0;
+    }
+    return convert(options.files[0], options.files[1], options.operations) ? 0 : 1;
+}

@@ -1,0 +1,110 @@
+#include "modelinfo.h"
+
+#include "mesh/mesh.h"
+#include "mesh/triangles.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+void appendNumber(QByteArray& out, float value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, int(end - digits));
+}
+
+void appendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += QByteArray("\\u00") + QByteArray::number(c, 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+    }
+    out += '"';
+}
+
+template <class Number>
+void appendField(QByteArray& out, const char* key, Number value)
+{
+    out += ", \"";
+    out += key;
+    out += "\": ";
+    out += QByteArray::number(value);
+}
+
+int childCount(const Mesh* part)
+{
+    int count = 0;
+    for (const Mesh* c = part->child; c; c = c->next)
+        ++count;
+    return count;
+}
+
+qint64 wholeTriangles(const Mesh* part)
+{
+    qint64 count = 0;
+    forEachTriangle(part->type, part->index, Winding::Listed,
+                    [&](uint32_t, uint32_t, uint32_t) { ++count; });
+    return count;
+}
+
+} // namespace
+
+QByteArray modelInfoJson(const QString& fileName, Mesh* root)
+{
+    QByteArray out = "{\"file\": ";
+    appendString(out, fileName);
+    out += ", \"parts\": [";
+    qint64 vertices = 0, indices = 0, triangles = 0;
+    const QList<Mesh*> parts = root->getTree();
+    for (int i = 0; i < parts.size(); ++i) {
+        const Mesh* part = parts[i];
+        out += i ? ", {" : "{";
+        out += "\"id\": " + QByteArray::number(part->ID);
+        appendField(out, "parent", root->getParentID(part->ID));
+        out += ", \"name\": ";
+        appendString(out, part->name);
+        out += ", \"pos\": [";
+        appendNumber(out, part->pos.x);
+        out += ", ";
+        appendNumber(out, part->pos.y);
+        out += ", ";
+        appendNumber(out, part->pos.z);
+        out += "]";
+        appendField(out, "type", part->type);
+        appendField(out, "vertices", qint64(part->vertex.size()));
+        appendField(out, "indices", qint64(part->index.size()));
+        appendField(out, "tcoords", qint64(part->tcoord.size()));
+        appendField(out, "normals", qint64(part->normal.size()));
+        appendField(out, "textures", qint64(part->tex.size()));
+        appendField(out, "flag", part->flag);
+        appendField(out, "color", part->color);
+        appendField(out, "children", childCount(part));
+        out += "}";
+        vertices += qint64(part->vertex.size());
+        indices += qint64(part->index.size());
+        triangles += wholeTriangles(part);
+    }
+    out += "], \"totals\": {\"parts\": " + QByteArray::number(parts.size());
+    appendField(out, "vertices", vertices);
+    appendField(out, "indices", indices);
+    appendField(out, "triangles", triangles);
+    out += "}}";
+    return out;
+}

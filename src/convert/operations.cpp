@@ -1,0 +1,81 @@
+#include "operations.h"
+
+#include "mesh/mergeall.h"
+#include "mesh/mesh.h"
+
+namespace {
+
+template <void (Mesh::*Op)()>
+void onEveryPart(Mesh* root, float)
+{
+    for (Mesh* part : root->getTree())
+        (part->*Op)();
+}
+
+void split(Mesh* root, float)
+{
+    // The list is taken first: the parts a split makes are not split again.
+    for (Mesh* part : root->getTree())
+        part->splitComponents();
+    root->computeInfo();
+}
+
+void mergeAll(Mesh* root, float)
+{
+    mergeAllParts(root);
+}
+
+struct Known
+{
+    const char* name;
+    bool takesValue;
+    void (*apply)(Mesh*, float);
+};
+
+const Known known[] = {
+    {"weld", false, onEveryPart<&Mesh::mergeVertices>},
+    {"split", false, split},
+    {"merge-all", false, mergeAll},
+    {"basic-uv", false, onEveryPart<&Mesh::basicUV>},
+    {"spherical-uv", false, onEveryPart<&Mesh::sphericalUV>},
+    {"auto-uv", false, onEveryPart<&Mesh::autoUV>},
+    {"normals", false, onEveryPart<&Mesh::computeNormals>},
+};
+
+} // namespace
+
+bool parseOperation(const QString& text, Operation& operation, QString& error)
+{
+    const int equals = text.indexOf(QLatin1Char('='));
+    const QString name = equals < 0 ? text : text.left(equals);
+    for (const Known& k : known) {
+        if (name != QLatin1String(k.name))
+            continue;
+        operation.name = name;
+        operation.apply = k.apply;
+        if (k.takesValue != (equals >= 0)) {
+            error = k.takesValue ? QStringLiteral("operation %1 needs a value (%1=NUMBER)").arg(name)
+                                 : QStringLiteral("operation %1 takes no value").arg(name);
+            return false;
+        }
+        if (k.takesValue) {
+            bool ok = false;
+            operation.value = text.mid(equals + 1).toFloat(&ok);
+            if (!ok) {
+                error = QStringLiteral("operation %1: %2 is not a number").arg(name, text.mid(equals + 1));
+                return false;
+            }
+        }
+        return true;
+    }
+    error = QStringLiteral("unknown operation: %1").arg(text);
+    return false;
+}
+
+QStringList operationNames()
+{
+    QStringList names;
+    for (const Known& k : known)
+        names << QString::fromLatin1(k.name) + (k.takesValue ? QStringLiteral("=F") : QString());
+    return names;
+}
