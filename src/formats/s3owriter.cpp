@@ -233,7 +233,7 @@ Outcome writeFile(const QString& path, Write&& write)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
         return Outcome::ok();
-    return Outcome::failed(Mesh::tr("Could not write %1: %2").arg(path, file.errorString()));
+    return Outcome::failed(Mesh::tr("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
@@ -247,9 +247,9 @@ Outcome Mesh::saveS3O(const QString& fileName)
     const QStringList targets = QStringList(images) << fileName;
     for (const QString& path : targets) {
         if (ModelFiles::contains(path))
-            return Outcome::failed(
-                tr("%1 is a file of the current model: the export does not write over it")
-                    .arg(path));
+            return Outcome::failed(tr("%1 is a file of the current model; the export would "
+                                      "overwrite it. Choose another name.")
+                                       .arg(path));
     }
 
     QList<QByteArray> textureNames;

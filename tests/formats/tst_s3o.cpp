@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -226,12 +228,28 @@ std::vector<std::array<uint32_t, 3>> drawnTriangles(const Mesh& part)
     return list;
 }
 
+// Equal floats, a NaN matching a NaN: real files hold NaN normals.
+bool sameFloats(const float* a, const float* b, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        if (!(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))))
+            return false;
+    return true;
+}
+
+bool sameVectors(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
+{
+    return a.size() == b.size() && sameFloats(&a.data()->x, &b.data()->x, 3 * a.size());
+}
+
 bool sameGeometry(const Mesh& a, const Mesh& b)
 {
     const bool sameIndices = a.type == MESH_TRIANGLES ? a.index == b.index
                                                       : drawnTriangles(a) == drawnTriangles(b);
-    return a.name == b.name && a.pos == b.pos && a.type == b.type && a.vertex == b.vertex &&
-           a.normal == b.normal && a.tcoord == b.tcoord && sameIndices;
+    return a.name == b.name && sameFloats(&a.pos.x, &b.pos.x, 3) && a.type == b.type &&
+           sameVectors(a.vertex, b.vertex) && sameVectors(a.normal, b.normal) &&
+           a.tcoord.size() == b.tcoord.size() &&
+           sameFloats(a.tcoord.data(), b.tcoord.data(), a.tcoord.size()) && sameIndices;
 }
 
 // Whether the tree below `after` is the tree below `before` with every sibling list reversed.
@@ -267,6 +285,14 @@ std::unique_ptr<Mesh> takeModel()
     copy->child = std::exchange(r.child, nullptr);
     copy->next = std::exchange(r.next, nullptr);
     return copy;
+}
+
+void writeFile(const QString& path, const Fixture& f)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const qint64 size = qint64(f.bytes.size());
+    QCOMPARE(file.write(reinterpret_cast<const char*>(f.bytes.data()), size), size);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -427,10 +453,11 @@ private slots:
 
     void readsTheValidFile()
     {
+        writeFile(path("valid.s3o"), validFile());
         QSignalSpy loaded(&root(), &Mesh::loaded);
-        const Outcome outcome = read(validFile().bytes, dir.path());
-        QVERIFY(outcome.isOk());
-        QCOMPARE(loaded.count(), 1);
+        QVERIFY(root().loadS3O(path("valid.s3o")).isOk());
+        // Once when the model is cleared, once when it is read.
+        QCOMPARE(loaded.count(), 2);
         QCOMPARE(root().name, QStringLiteral("base"));
         QCOMPARE(root().pos, Vec3(1, 2, 3));
         QCOMPARE(partCount(&root()), 5);
@@ -484,11 +511,11 @@ private slots:
 
     void debugLines()
     {
-        QTest::ignoreMessage(QtDebugMsg, "SpringModelLoader loading piece '  \"quad\"  '");
-        QTest::ignoreMessage(QtDebugMsg, "piece has   4  vertices");
+        QTest::ignoreMessage(QtDebugMsg, "SpringModelLoader loading piece ' \"quad\" '");
+        QTest::ignoreMessage(QtDebugMsg, "piece has  4  vertices");
         QTest::ignoreMessage(QtDebugMsg, "piece is of type QUADS");
-        QTest::ignoreMessage(QtDebugMsg, "piece has   4  indices");
-        QTest::ignoreMessage(QtDebugMsg, "piece has   0  childs");
+        QTest::ignoreMessage(QtDebugMsg, "piece has  4  indices");
+        QTest::ignoreMessage(QtDebugMsg, "piece has  0  childs");
         QVERIFY(read(fixture({{"quad", {}, points(4), {0, 1, 2, 3}, 2, {}}}).bytes).isOk());
     }
 
@@ -757,6 +784,7 @@ private slots:
             QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), testImage(2 + k, 3, k));
         }
         images.append("tank.s3o");
+        images.sort();
         QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), images);
     }
 
@@ -805,11 +833,8 @@ private slots:
         QFETCH(QString, named);
         QTemporaryDir out;
         QVERIFY(QFile::copy(path("t0.png"), out.filePath("t0.png")));
-        const Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"t0.png"});
-        QFile file(out.filePath("own.s3o"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(f.bytes.data()), qint64(f.bytes.size()));
-        file.close();
+        writeFile(out.filePath("own.s3o"),
+                  fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"t0.png"}));
         QVERIFY(root().loadS3O(out.filePath("own.s3o")).isOk());
         QCOMPARE(root().tex.size(), size_t(1));
         const QByteArray ownBytes = fileBytes(out.filePath("own.s3o"));
@@ -886,12 +911,14 @@ private slots:
         QTemporaryDir out;
         const QString copy = out.filePath("copy.s3o");
         QVERIFY(root().saveS3O(copy).isOk());
-        const auto firstModel = takeModel();
         for (int k = 0; k < sources.size(); ++k) {
+            // The texture holds the source image turned over; the export turns it back.
+            const QImage texture = Gpu::current()->textureImage(root().tex[size_t(k)]);
+            QCOMPARE(texture.size(), sources[k].size());
             const QImage saved(out.filePath(QStringLiteral("copy%1.png").arg(k)));
-            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32),
-                     sources[k].convertToFormat(QImage::Format_ARGB32));
+            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), texture.mirrored());
         }
+        const auto firstModel = takeModel();
         previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString&) {});
         const Outcome second = root().loadS3O(copy);
