@@ -239,7 +239,8 @@ bool sameFloats(const float* a, const float* b, size_t count)
 
 bool sameVectors(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
 {
-    return a.size() == b.size() && sameFloats(&a.data()->x, &b.data()->x, 3 * a.size());
+    return a.size() == b.size() &&
+           (a.empty() || sameFloats(&a.data()->x, &b.data()->x, 3 * a.size()));
 }
 
 bool sameGeometry(const Mesh& a, const Mesh& b)
@@ -270,21 +271,26 @@ bool reversedTree(Mesh* before, Mesh* after)
     return true;
 }
 
+// Moves a model's content and tree from one part to another.
+void moveModel(Mesh& from, Mesh& to)
+{
+    to.name = from.name;
+    to.pos = from.pos;
+    to.type = from.type;
+    to.vertex = std::move(from.vertex);
+    to.normal = std::move(from.normal);
+    to.tcoord = std::move(from.tcoord);
+    to.index = std::move(from.index);
+    to.child = std::exchange(from.child, nullptr);
+    to.next = std::exchange(from.next, nullptr);
+}
+
 // Detaches a loaded model from the root so that another can be loaded beside it.
 std::unique_ptr<Mesh> takeModel()
 {
-    auto copy = std::make_unique<Mesh>();
-    Mesh& r = root();
-    copy->name = r.name;
-    copy->pos = r.pos;
-    copy->type = r.type;
-    copy->vertex = r.vertex;
-    copy->normal = r.normal;
-    copy->tcoord = r.tcoord;
-    copy->index = r.index;
-    copy->child = std::exchange(r.child, nullptr);
-    copy->next = std::exchange(r.next, nullptr);
-    return copy;
+    auto model = std::make_unique<Mesh>();
+    moveModel(root(), *model);
+    return model;
 }
 
 void writeFile(const QString& path, const Fixture& f)
@@ -374,19 +380,10 @@ Mesh* part(const QString& name, const Vec3& pos, std::vector<Vec3> vertex)
 // Makes `p` the content of the root and deletes it.
 void setRoot(Mesh* p)
 {
-    Mesh& r = root();
-    r.clearModel();
-    r.name = p->name;
-    r.pos = p->pos;
-    r.vertex = p->vertex;
-    r.normal = p->normal;
-    r.tcoord = p->tcoord;
-    r.index = p->index;
-    r.type = p->type;
-    r.child = std::exchange(p->child, nullptr);
-    r.next = std::exchange(p->next, nullptr);
+    root().clearModel();
+    moveModel(*p, root());
     delete p;
-    r.computeInfo();
+    root().computeInfo();
 }
 
 // A model with two top-level parts; A has the children A1 (a strip with a restart) and A2.
