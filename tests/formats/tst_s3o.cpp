@@ -44,7 +44,7 @@ float fixtureV(size_t k)
     return 1.0f - 0.25f * float(k);
 }
 
-// An S3O file laid out as the engine's tools write it: header, then each piece in list order
+// An S3O file laid out as many real ones are: header, then each piece in list order
 // (record, name, children table, vertices, indices), the texture names last. `field` gives
 // where each field lies ("<piece>.childCount", "header.root", ...), `value` the offsets and
 // counts written ("<piece>.record", "<piece>.vertexCount", "size").
@@ -596,8 +596,9 @@ private slots:
         QTest::newRow("a piece that is its own child") << "A.child0" << "A.record" << qint64(0);
         QTest::newRow("a child shared by two parents") << "A.child0" << "B.record" << qint64(0);
         QTest::newRow("one child listed twice") << "base.child2" << "A.record" << qint64(0);
-        QTest::newRow("more vertices than the file holds") << "D.vertexTable" << "C.vertexTable"
-                                                           << qint64(0);
+        // Inside the file, but over the bytes of the pieces after it.
+        QTest::newRow("vertex table overlapping other pieces") << "C.vertexCount"
+                                                               << "C.vertexCount" << qint64(3);
     }
     void corruptFiles()
     {
@@ -608,8 +609,6 @@ private slots:
         QVERIFY(f.field.contains(field));
         QVERIFY(from.isEmpty() || f.value.contains(from));
         f.put(f.field.value(field), int32_t(f.value.value(from) + delta));
-        if (QTest::currentDataTag() == QLatin1String("more vertices than the file holds"))
-            f.put(f.field.value("D.vertexCount"), 8);
         const int textures = textureCount();
         const Outcome outcome = read(f.bytes, dir.path());
         QVERIFY(outcome.isFailed());
