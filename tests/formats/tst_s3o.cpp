@@ -860,36 +860,45 @@ private slots:
         const QString corpus = QStringLiteral(VELDRIMAX_CORPUS_DIR);
         if (!QFileInfo::exists(corpus))
             QSKIP("the corpus of real model files is not beside the checkout");
-        // Piece counts as the files' trees give them.
-        const QHash<QString, int> pieces{{"arm_flea.s3o", 14},
-                                         {"CC_Corsair.s3o", 20},
-                                         {"WF_Mars__119pc_95children_792KB.s3o", 119},
-                                         {"critter_duck__tga_no_tex2.s3o", 9},
-                                         {"armthovr__depth13.s3o", 17},
-                                         {"corkrog__largest_bar_25pc_10850v.s3o", 25},
-                                         {"arm1X1B__quads_only.s3o", 1},
-                                         {"behepine_regular_1__tga_textures.s3o", 1},
-                                         {"cloakpad__pair_of_obj.s3o", 7},
-                                         {"plate_tank__png_textures.s3o", 8},
-                                         {"ore_lrg__quads_2224v.s3o", 1},
-                                         {"corcat__57pc_20children.s3o", 57},
-                                         {"plasmatpt__tiny_abs_texpath.s3o", 2}};
+        // Piece counts as the files' trees give them, and the textures found beside them or in
+        // ../unittextures that Qt or our readers decode.
+        struct Expected
+        {
+            int pieces;
+            int textures;
+        };
+        const QHash<QString, Expected> expected{{"arm_flea.s3o", {14, 2}},
+                                                {"CC_Corsair.s3o", {20, 1}},
+                                                {"WF_Mars__119pc_95children_792KB.s3o", {119, 1}},
+                                                {"critter_duck__tga_no_tex2.s3o", {9, 1}},
+                                                {"armthovr__depth13.s3o", {17, 0}},
+                                                {"corkrog__largest_bar_25pc_10850v.s3o", {25, 0}},
+                                                {"arm1X1B__quads_only.s3o", {1, 0}},
+                                                {"behepine_regular_1__tga_textures.s3o", {1, 2}},
+                                                {"cloakpad__pair_of_obj.s3o", {7, 0}},
+                                                {"plate_tank__png_textures.s3o", {8, 0}},
+                                                {"ore_lrg__quads_2224v.s3o", {1, 0}},
+                                                {"corcat__57pc_20children.s3o", {57, 0}},
+                                                {"plasmatpt__tiny_abs_texpath.s3o", {2, 0}}};
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("pieceCount");
+        QTest::addColumn<int>("textures");
         QDirIterator it(corpus, {"*.s3o"}, QDir::Files, QDirIterator::Subdirectories);
         int rows = 0;
         while (it.hasNext()) {
             const QString file = it.next();
-            QVERIFY2(pieces.contains(it.fileName()), qPrintable(file));
-            QTest::newRow(qPrintable(it.fileName())) << file << pieces.value(it.fileName());
+            QVERIFY2(expected.contains(it.fileName()), qPrintable(file));
+            const Expected e = expected.value(it.fileName());
+            QTest::newRow(qPrintable(it.fileName())) << file << e.pieces << e.textures;
             ++rows;
         }
-        QCOMPARE(rows, pieces.size());
+        QCOMPARE(rows, expected.size());
     }
     void corpus()
     {
         QFETCH(QString, file);
         QFETCH(int, pieceCount);
+        QFETCH(int, textures);
         QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString&) {});
         const Outcome first = root().loadS3O(file);
@@ -902,17 +911,16 @@ private slots:
                                                  i == MESH_RESTART));
         });
         const QList<QImage> sources = readableTextures(file);
-        QCOMPARE(root().tex.size(), size_t(sources.size()));
+        QCOMPARE(sources.size(), textures);
+        QCOMPARE(root().tex.size(), size_t(textures));
 
         QTemporaryDir out;
         const QString copy = out.filePath("copy.s3o");
         QVERIFY(root().saveS3O(copy).isOk());
         for (int k = 0; k < sources.size(); ++k) {
-            // The texture holds the source image turned over; the export turns it back.
-            const QImage texture = Gpu::current()->textureImage(root().tex[size_t(k)]);
-            QCOMPARE(texture.size(), sources[k].size());
             const QImage saved(out.filePath(QStringLiteral("copy%1.png").arg(k)));
-            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), texture.mirrored());
+            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32),
+                     sources[k].convertToFormat(QImage::Format_ARGB32));
         }
         const auto firstModel = takeModel();
         previous = qInstallMessageHandler(
