@@ -7,7 +7,6 @@
 #include "../mesh/mesh.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -258,12 +257,13 @@ void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& mod
 {
     for (const QByteArray& name : names) {
         const QString text = QString::fromLatin1(name);
+        // The lookup gives regular files only: a name may point at a device that never ends.
         const QString found = findTextureFile(text, modelFolder, true);
-        // A texture that is not found still goes to loadTextureFile, which names it on the
-        // debug channel.
-        const uint32_t id = loadTextureFile(found.isEmpty() ? QDir(modelFolder).filePath(text)
-                                                            : found);
-        if (id != 0)
+        if (found.isEmpty()) {
+            qDebug() << "file not found: " << text;
+            continue;
+        }
+        if (const uint32_t id = loadTextureFile(found))
             root.tex.push_back(id);
     }
 }
@@ -305,8 +305,9 @@ Outcome Mesh::loadS3O(const QString& fileName)
     ModelFiles::reset();
     if (!QFileInfo::exists(fileName))
         return Outcome::failed(tr("File doesn't exist"));
+    // Only regular files: a device or a pipe would never end or never answer.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return Outcome::failed(tr("File could not be open for reading"));
     ModelFiles::add(fileName);
     const QByteArray bytes = file.readAll();

@@ -544,9 +544,18 @@ private slots:
         }
     }
 
-    void missingTextureIsSkipped()
+    void unusableTexturesAreSkipped_data()
     {
-        Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"none.png", "t1.png"});
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("missing") << QByteArray("none.png");
+        QTest::newRow("a device") << QByteArray("/dev/zero");
+        QTest::newRow("a folder") << QByteArray(".");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void unusableTexturesAreSkipped()
+    {
+        QFETCH(QByteArray, name);
+        Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {name, "t1.png"});
         QVERIFY(read(f.bytes, dir.path()).isOk());
         QCOMPARE(root().tex.size(), size_t(1));
         QCOMPARE(Gpu::current()->textureWidth(root().tex[0]), 3);
@@ -660,6 +669,8 @@ private slots:
                  QStringLiteral("File doesn't exist"));
         QVERIFY(QDir(dir.path()).mkpath("folder.s3o"));
         QCOMPARE(root().loadS3O(path("folder.s3o")).message,
+                 QStringLiteral("File could not be open for reading"));
+        QCOMPARE(root().loadS3O("/dev/zero").message,
                  QStringLiteral("File could not be open for reading"));
         QFile file(path("bad.s3o"));
         QVERIFY(file.open(QIODevice::WriteOnly));
