@@ -482,10 +482,6 @@
 <context>
     <name>Mesh</name>
     <message>
-        <source>not supported yet</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Could not read "%1": %2.</source>
         <translation type="unfinished" />
     </message>
@@ -623,6 +619,34 @@
     </message>
     <message>
         <source>Could not write "%1": %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File could not be open for reading</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" is not a file that can be read.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File doesn't exist</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File is corrupt or in wrong format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is a file of the current model; the export would overwrite it. Choose another name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The model is too large for an S3O file</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -482,10 +482,6 @@
 <context>
     <name>Mesh</name>
     <message>
-        <source>not supported yet</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Could not read "%1": %2.</source>
         <translation>Impossible de lire "%1" : %2.</translation>
     </message>
@@ -624,6 +620,34 @@
     <message>
         <source>Could not write "%1": %2.</source>
         <translation>Impossible d'écrire "%1" : %2.</translation>
+    </message>
+    <message>
+        <source>File could not be open for reading</source>
+        <translation>Le fichier n'a pas pu être ouvert en lecture</translation>
+    </message>
+    <message>
+        <source>"%1" is not a file that can be read.</source>
+        <translation>« %1 » n'est pas un fichier lisible.</translation>
+    </message>
+    <message>
+        <source>File doesn't exist</source>
+        <translation>Le fichier n'existe pas</translation>
+    </message>
+    <message>
+        <source>File is corrupt or in wrong format</source>
+        <translation>Fichier corrompu ou dans un mauvais format</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is a file of the current model; the export would overwrite it. Choose another name.</source>
+        <translation>%1 est un fichier du modèle actuel ; l’exportation l’écraserait. Choisissez un autre nom.</translation>
+    </message>
+    <message>
+        <source>The model is too large for an S3O file</source>
+        <translation>Le modèle est trop grand pour un fichier S3O</translation>
     </message>
 </context>
 <context>
