@@ -1,11 +1,13 @@
 #!/bin/sh
-# Installs what is missing, builds Veldrimax with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite (under a virtual X server when there is no display).
+# Installs what is missing, builds Veldrimax with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs the whole test suite (under a virtual X server when there is
+# no display), the short runs of the file readers' fuzz targets included.
 set -e
 cd "$(dirname "$0")"
 scripts/install-deps
 jobs="${VELDRIMAX_JOBS:-$(nproc)}"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIMAX_SANITIZE=ON
+CC=clang CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELDRIMAX_SANITIZE=ON -DVELDRIMAX_FUZZ=ON
 cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"

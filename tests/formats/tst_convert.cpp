@@ -1,0 +1,207 @@
+#include "mesh/mergeall.h"
+#include "mesh/mesh.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The command-line converter run as a user runs it: a process, its status and its two streams.
+class TestConvert : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    struct Run
+    {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    static Run convert(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax-convert"), arguments);
+        process.waitForFinished(60000);
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // Two levels: "hull" at (1, 2, 3) with a quad, and its child "turret" with a triangle.
+    //   3---2
+    //   |  /|
+    //   | / |
+    //   0---1
+    static void buildModel()
+    {
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->name = QStringLiteral("hull");
+        root->pos = Vec3(1, 2, 3);
+        root->vertex = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+        root->index = {0, 1, 2, 0, 2, 3};
+        root->computeNormals();
+        auto* turret = new Mesh;
+        turret->name = QStringLiteral("turret");
+        turret->pos = Vec3(0, 0.5f, 0);
+        turret->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        turret->index = {0, 1, 2};
+        turret->computeNormals();
+        root->child = turret;
+        root->computeInfo();
+    }
+
+    static QByteArray fileBytes(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        buildModel();
+        QVERIFY(Mesh::instance()->saveVLX(path("model.vlx")).isOk());
+    }
+
+    void convertsEachWay_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("vlx to obj") << "model.vlx" << "model-out.obj";
+        QTest::newRow("vlx to s3o") << "model.vlx" << "model-out.s3o";
+        QTest::newRow("s3o to vlx") << "model-out.s3o" << "from-s3o.vlx";
+        QTest::newRow("obj to vlx") << "model-out.obj" << "from-obj.vlx";
+    }
+    void convertsEachWay()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const Run run = convert({path(from), path(to)});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QVERIFY(Mesh::instance()->load(path(to)).isOk());
+        int vertices = 0;
+        for (Mesh* part : Mesh::instance()->getTree())
+            vertices += int(part->vertex.size());
+        QVERIFY(vertices >= 7);
+    }
+
+    void infoPrintsTheModelAsJson()
+    {
+        const Run run = convert({QStringLiteral("--info"), path("model.vlx")});
+        QCOMPARE(run.status, 0);
+        const QByteArray expected =
+            "{\"file\": \"" + path("model.vlx").toUtf8() +
+            "\", \"parts\": [{\"id\": 0, \"parent\": -1, \"name\": \"hull\", \"pos\": [1, 2, 3], "
+            "\"type\": 0, \"vertices\": 4, \"indices\": 6, \"tcoords\": 8, \"normals\": 4, "
+            "\"textures\": 0, \"flag\": 21, \"color\": 4294967295, \"children\": 1}, "
+            "{\"id\": 1, \"parent\": 0, \"name\": \"turret\", \"pos\": [0, 0.5, 0], \"type\": 0, "
+            "\"vertices\": 3, \"indices\": 3, \"tcoords\": 6, \"normals\": 3, \"textures\": 0, "
+            "\"flag\": 21, \"color\": 4294967295, \"children\": 0}], \"totals\": {\"parts\": 2, "
+            "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
+        QCOMPARE(run.out, expected);
+    }
+
+    void corruptInputFailsCleanly()
+    {
+        QFile bad(path("bad.s3o"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a model at all, just words");
+        bad.close();
+        const Run run = convert({path("bad.s3o"), path("never.vlx")});
+        QVERIFY(run.status != 0);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(run.err.contains("bad.s3o"));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(path("never.vlx")));
+    }
+
+    void refusesToOverwriteItsInput()
+    {
+        const QByteArray before = fileBytes(path("model.vlx"));
+        const Run run = convert({path("model.vlx"), path("model.vlx")});
+        QVERIFY(run.status != 0);
+        QCOMPARE(fileBytes(path("model.vlx")), before);
+    }
+
+    void batchGoesOnAfterAFailure()
+    {
+        QTemporaryDir batch;
+        QVERIFY(QFile::copy(path("model.vlx"), batch.filePath("a.vlx")));
+        QVERIFY(QFile::copy(path("model.vlx"), batch.filePath("b.vlx")));
+        QVERIFY(QFile::copy(path("bad.s3o"), batch.filePath("c.s3o")));
+        const Run run = convert({QStringLiteral("--to"), QStringLiteral("obj"), batch.path()});
+        QCOMPARE(run.out, QByteArray("2 converted, 1 failed\n"));
+        QVERIFY(run.status != 0);
+        QVERIFY(QFile::exists(batch.filePath("a.obj")) && QFile::exists(batch.filePath("b.obj")));
+        QVERIFY(!QFile::exists(batch.filePath("c.obj")));
+
+        const Run again = convert({QStringLiteral("--to"), QStringLiteral("obj"),
+                                   batch.filePath("a.vlx")});
+        QCOMPARE(again.out, QByteArray("0 converted, 1 failed\n"));
+        const Run forced = convert({QStringLiteral("--to"), QStringLiteral("obj"),
+                                    QStringLiteral("--force"), batch.filePath("a.vlx")});
+        QCOMPARE(forced.out, QByteArray("1 converted, 0 failed\n"));
+    }
+
+    void unknownOperationIsRefusedBeforeReading()
+    {
+        const Run run = convert({QStringLiteral("--op"), QStringLiteral("polish"),
+                                 path("missing.vlx"), path("out.vlx")});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.contains("polish"));
+        QVERIFY(!run.err.contains("missing.vlx"));
+    }
+
+    void operationsMatchTheEditor_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("family"); // how the editor applies it
+        QTest::newRow("weld") << "weld" << 0;
+        QTest::newRow("split") << "split" << 1;
+        QTest::newRow("merge-all") << "merge-all" << 2;
+        QTest::newRow("basic-uv") << "basic-uv" << 3;
+        QTest::newRow("spherical-uv") << "spherical-uv" << 4;
+        QTest::newRow("auto-uv") << "auto-uv" << 5;
+        QTest::newRow("normals") << "normals" << 6;
+    }
+    void operationsMatchTheEditor()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, family);
+        const Run run = convert({QStringLiteral("--op"), operation, path("model.vlx"),
+                                 path("by-tool.vlx")});
+        QCOMPARE(run.status, 0);
+
+        Mesh* root = Mesh::instance();
+        QVERIFY(root->load(path("model.vlx")).isOk());
+        const QList<Mesh*> parts = root->getTree();
+        for (Mesh* part : parts) {
+            switch (family) {
+            case 0: part->mergeVertices(); break;
+            case 1: part->splitComponents(); break;
+            case 3: part->basicUV(); break;
+            case 4: part->sphericalUV(); break;
+            case 5: part->autoUV(); break;
+            case 6: part->computeNormals(); break;
+            default: break;
+            }
+        }
+        if (family == 1)
+            root->computeInfo();
+        if (family == 2)
+            mergeAllParts(root);
+        QVERIFY(root->saveVLX(path("by-hand.vlx")).isOk());
+        QCOMPARE(fileBytes(path("by-tool.vlx")), fileBytes(path("by-hand.vlx")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConvert)
+#include "tst_convert.moc"
