@@ -150,6 +150,17 @@ class TestGeometryGraph : public QObject
         return lines.join('\n');
     }
 
+    // The model in the form of shown().
+    static QString modelShown(Mesh* first = Mesh::instance())
+    {
+        QStringList parts;
+        for (Mesh* p = first; p; p = p->next) {
+            QString text = p->name + '#' + QString::number(p->ID);
+            parts << (p->child ? text + '(' + modelShown(p->child) + ')' : text);
+        }
+        return parts.join(' ');
+    }
+
     QTreeWidgetItem* item(const QString& name) const
     {
         const QList<QTreeWidgetItem*> found =
@@ -435,6 +446,21 @@ private slots:
         window->loadMesh();
         QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(turret(barrel) wing) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
+    }
+
+    void dragOfSeveralItemsKeepsModelAndTreeAlike()
+    {
+        // A part and its own child dragged together: where each lands is the view's own
+        // business; the model must end up as the tree shows it, every part in place.
+        show(fivePieces);
+        click("turret");
+        click("barrel", Qt::ControlModifier);
+        click("wing", Qt::ControlModifier);
+        const std::map<QString, Vec3> before = modelPositions();
+        QVERIFY(drag("turret", onto("flag")));
+        QCOMPARE(shown(), modelShown());
+        QVERIFY(structure(Mesh::instance()) != QStringLiteral("hull(turret(barrel) wing) flag"));
+        QCOMPARE(modelPositions(), before);
     }
 
     void refusedDropsChangeNothing_data()
