@@ -338,6 +338,122 @@
         <source>not supported yet</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Could not read "%1": %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" was not opened: this program reads no model format with that extension.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the data ends in the middle of a part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a part holds a negative count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a part names a vertex it does not have</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a texture record cannot be read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>parts are nested more than %1 deep</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the model data</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Only part of %1 was loaded: %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>number %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the name of part %1 is longer than %2 characters</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>part %1 has %2 vertices, more than %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>part %1 has %2 indices to write, more than %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>part %1 has an index (%2) beyond its %3 vertices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>part %1 has %2 textures, more than %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>texture %1 of part %2 is %3 x %4 pixels, more than %5 on a side</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>part %1 is nested more than %2 deep</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nothing was written: %1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The model could not be written: %1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" was not saved: %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the name does not end in ".vlx"</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>3DO data</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: File is corrupt or in wrong format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 holds no object.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is damaged at byte %2; the parts read before it are kept.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 has faces that name missing vertices; they were left out.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is damaged; the pieces and faces that could not be read were left out.</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>

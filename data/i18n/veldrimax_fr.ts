@@ -338,6 +338,122 @@
         <source>not supported yet</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Could not read "%1": %2.</source>
+        <translation>Impossible de lire "%1" : %2.</translation>
+    </message>
+    <message>
+        <source>"%1" was not opened: this program reads no model format with that extension.</source>
+        <translation>"%1" n'a pas été ouvert : ce programme ne lit aucun format de modèle portant cette extension.</translation>
+    </message>
+    <message>
+        <source>the data ends in the middle of a part</source>
+        <translation>les données s'arrêtent au milieu d'une pièce</translation>
+    </message>
+    <message>
+        <source>a part holds a negative count</source>
+        <translation>une pièce contient un nombre négatif</translation>
+    </message>
+    <message>
+        <source>a part names a vertex it does not have</source>
+        <translation>une pièce désigne un sommet qu'elle n'a pas</translation>
+    </message>
+    <message>
+        <source>a texture record cannot be read</source>
+        <translation>un enregistrement de texture est illisible</translation>
+    </message>
+    <message>
+        <source>parts are nested more than %1 deep</source>
+        <translation>des pièces sont imbriquées sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <source>the model data</source>
+        <translation>les données du modèle</translation>
+    </message>
+    <message>
+        <source>Only part of %1 was loaded: %2.</source>
+        <translation>%1 n'a été chargé qu'en partie : %2.</translation>
+    </message>
+    <message>
+        <source>number %1</source>
+        <translation>numéro %1</translation>
+    </message>
+    <message>
+        <source>the name of part %1 is longer than %2 characters</source>
+        <translation>le nom de la pièce %1 dépasse %2 caractères</translation>
+    </message>
+    <message>
+        <source>part %1 has %2 vertices, more than %3</source>
+        <translation>la pièce %1 a %2 sommets, plus de %3</translation>
+    </message>
+    <message>
+        <source>part %1 has %2 indices to write, more than %3</source>
+        <translation>la pièce %1 a %2 indices à écrire, plus de %3</translation>
+    </message>
+    <message>
+        <source>part %1 has an index (%2) beyond its %3 vertices</source>
+        <translation>la pièce %1 a un indice (%2) au-delà de ses %3 sommets</translation>
+    </message>
+    <message>
+        <source>part %1 has %2 textures, more than %3</source>
+        <translation>la pièce %1 a %2 textures, plus de %3</translation>
+    </message>
+    <message>
+        <source>texture %1 of part %2 is %3 x %4 pixels, more than %5 on a side</source>
+        <translation>la texture %1 de la pièce %2 mesure %3 x %4 pixels, plus de %5 de côté</translation>
+    </message>
+    <message>
+        <source>part %1 is nested more than %2 deep</source>
+        <translation>la pièce %1 est imbriquée sur plus de %2 niveaux</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1.</source>
+        <translation>Rien n'a été écrit : %1.</translation>
+    </message>
+    <message>
+        <source>The model could not be written: %1.</source>
+        <translation>Le modèle n'a pas pu être écrit : %1.</translation>
+    </message>
+    <message>
+        <source>"%1" was not saved: %2.</source>
+        <translation>"%1" n'a pas été enregistré : %2.</translation>
+    </message>
+    <message>
+        <source>the name does not end in ".vlx"</source>
+        <translation>le nom ne se termine pas par ".vlx"</translation>
+    </message>
+    <message>
+        <source>3DO data</source>
+        <translation>données 3DO</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 n'existe pas.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Impossible d’ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: File is corrupt or in wrong format</source>
+        <translation>%1 : Fichier corrompu ou dans un mauvais format</translation>
+    </message>
+    <message>
+        <source>%1 holds no object.</source>
+        <translation>%1 ne contient aucun objet.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged at byte %2; the parts read before it are kept.</source>
+        <translation>%1 est endommagé à l'octet %2 ; les parties lues avant sont conservées.</translation>
+    </message>
+    <message>
+        <source>%1 has faces that name missing vertices; they were left out.</source>
+        <translation>%1 a des faces qui nomment des sommets absents ; elles ont été laissées de côté.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged; the pieces and faces that could not be read were left out.</source>
+        <translation>%1 est endommagé ; les pièces et les faces qui n'ont pas pu être lues ont été laissées de côté.</translation>
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>

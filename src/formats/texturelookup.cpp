@@ -1,11 +1,50 @@
-// Not built yet: replaced by the texture lookup with all its steps.
 #include "texturelookup.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-QString findTextureFile(const QString& name, const QString& modelFolder, bool)
+namespace {
+
+bool isFile(const QString& path)
 {
-    const QString path = QDir(modelFolder).filePath(name);
-    return QFileInfo::exists(path) ? path : QString();
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// The file of `folder` named `fileName` in any case; an exact match wins over the others, which
+// are taken in sorted order so that the choice does not depend on the file system.
+QString findInFolder(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    if (isFile(dir.filePath(fileName)))
+        return dir.filePath(fileName);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+} // namespace
+
+QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)
+{
+    if (name.isEmpty())
+        return {};
+    const QDir folder(modelFolder);
+    const QString given = folder.filePath(name);
+    if (isFile(given))
+        return given;
+    // Models made on Windows name their textures with backslashes, often as ".\name.png".
+    QString slashed = name;
+    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (isFile(folder.filePath(slashed)))
+        return folder.filePath(slashed);
+    const QString fileName = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
+    if (fileName.isEmpty())
+        return {};
+    QString found = findInFolder(modelFolder, fileName);
+    if (found.isEmpty() && unitTextures)
+        found = findInFolder(folder.filePath(QStringLiteral("../unittextures")), fileName);
+    return found;
 }

@@ -3,7 +3,18 @@
 #include <QImage>
 #include <QString>
 
-// Reads an uncompressed 24- or 32-bit TGA file. A file that is missing, unreadable or of any
-// other kind gives a 1 x 1 placeholder image (with a debug line saying why, except when the
-// file cannot be opened).
+#include <cstddef>
+#include <cstdint>
+
+// Reads an uncompressed true-colour TGA file: image type 2, no image ID, no colour map, origin
+// (0, 0), 24 or 32 bits per pixel. A 32-bit file gives a 32-bit ARGB image, a 24-bit file a
+// 24-bit RGB one. Rows are stored from the bottom of the picture up unless the descriptor's
+// top-origin bit is set.
+//
+// A file that cannot be opened gives a 1 x 1 placeholder image without a message; a file of any
+// other kind, or one cut short, gives the placeholder with a debug line saying why. A file
+// whose width or height is 0 gives a null image.
 QImage loadTGA(const QString& fileName);
+
+// The same for the bytes of a whole file.
+QImage decodeTGA(const uint8_t* data, size_t size);

@@ -1,0 +1,11 @@
+#include "fileproblem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDevice>
+
+QString cannotReadMessage(const QFileDevice& file)
+{
+    return QCoreApplication::translate("Mesh", "Could not read \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+}

@@ -1,0 +1,45 @@
+#include "readermessages.h"
+
+#include "../mesh/mesh.h"
+
+namespace ReaderMessages {
+
+QString missing(const QString& fileName)
+{
+    return Mesh::tr("%1 does not exist.").arg(fileName);
+}
+
+QString cannotOpen(const QString& fileName, const QString& reason)
+{
+    return Mesh::tr("Cannot open %1: %2").arg(fileName, reason);
+}
+
+QString corrupt(const QString& fileName)
+{
+    return Mesh::tr("%1: File is corrupt or in wrong format").arg(fileName);
+}
+
+QString noObject(const QString& fileName)
+{
+    return Mesh::tr("%1 holds no object.").arg(fileName);
+}
+
+QString damagedAt(const QString& fileName, size_t offset)
+{
+    return Mesh::tr("%1 is damaged at byte %2; the parts read before it are kept.")
+        .arg(fileName)
+        .arg(qulonglong(offset));
+}
+
+QString missingVertices(const QString& fileName)
+{
+    return Mesh::tr("%1 has faces that name missing vertices; they were left out.").arg(fileName);
+}
+
+QString leftOut(const QString& fileName)
+{
+    return Mesh::tr("%1 is damaged; the pieces and faces that could not be read were left out.")
+        .arg(fileName);
+}
+
+} // namespace ReaderMessages

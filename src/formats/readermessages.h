@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+// The translated messages that the readers of older formats (3DS, ASC, 3DO) give with their
+// outcomes. Each names the file and the reason.
+namespace ReaderMessages {
+
+QString missing(const QString& fileName);
+QString cannotOpen(const QString& fileName, const QString& reason);
+QString corrupt(const QString& fileName);
+QString noObject(const QString& fileName);
+// The data went bad at `offset`; the parts read before it are kept.
+QString damagedAt(const QString& fileName, size_t offset);
+QString missingVertices(const QString& fileName);
+// Some pieces or faces could not be read (data outside the file, links that loop); the rest
+// is kept.
+QString leftOut(const QString& fileName);
+
+} // namespace ReaderMessages

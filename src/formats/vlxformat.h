@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// Limits of the VLX record layout, shared by its reader and its writer so that everything the
+// writer accepts reads back whole.
+namespace Vlx {
+
+constexpr int maxNameLength = 255;    // uint8 length
+constexpr int maxCount = 32767;       // int16 vertex and index counts
+constexpr int maxTextures = 127;      // int8, negated
+constexpr int maxDepth = 1000;        // children below the first part, read without recursion
+constexpr int maxTextureSide = 16384; // width and height of a texture record
+// zlib never expands data by more than this factor, so a stream of C bytes claiming more
+// than this many times C cannot be honest.
+constexpr uint64_t maxInflateRatio = 1032;
+
+constexpr uint8_t animationTag = 2;
+constexpr uint8_t compressedDepth = 32;
+
+} // namespace Vlx

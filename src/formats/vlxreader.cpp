@@ -1,0 +1,422 @@
+#include "vlxreader.h"
+
+#include "bytereader.h"
+#include "fileproblem.h"
+#include "vlxformat.h"
+
+#include "../mesh/color.h"
+#include "../mesh/gpu.h"
+#include "../mesh/mesh.h"
+#include "../mesh/walk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Why the records stopped before their end.
+enum class Stop
+{
+    None,
+    Truncated,
+    NegativeCount,
+    BadIndex,
+    BadTexture,
+    TooDeep
+};
+
+float floatAt(const uint8_t* p)
+{
+    const uint32_t bits =
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+Vec3 vec3(ByteReader& in)
+{
+    const float x = in.f32();
+    const float y = in.f32();
+    return {x, y, in.f32()};
+}
+
+// Reads `count` floats, or nothing when fewer remain.
+bool readFloats(ByteReader& in, size_t count, float* out)
+{
+    if (!in.has(count * 4))
+        return false;
+    const uint8_t* p = in.current();
+    for (size_t i = 0; i < count; ++i)
+        out[i] = floatAt(p + 4 * i);
+    in.skip(count * 4);
+    return true;
+}
+
+Stop readNameAndPosition(ByteReader& in, Mesh& part)
+{
+    const uint8_t length = in.u8();
+    if (in.failed() || !in.has(length))
+        return Stop::Truncated;
+    const char* name = reinterpret_cast<const char*>(in.current());
+    // A zero byte ends the name early.
+    part.name = QString::fromLatin1(name, qsizetype(strnlen(name, length)));
+    in.skip(length);
+    if (!in.has(12))
+        return Stop::Truncated;
+    part.pos = vec3(in);
+    return Stop::None;
+}
+
+// A negative count ends the part without its geometry or name.
+Stop negativeCount(Mesh& part)
+{
+    part.vertex.clear();
+    part.name.clear();
+    return Stop::NegativeCount;
+}
+
+Stop readVertices(ByteReader& in, Mesh& part)
+{
+    const int16_t count = in.i16();
+    if (in.failed())
+        return Stop::Truncated;
+    if (count < 0)
+        return negativeCount(part);
+    const size_t v = size_t(count);
+    if (!in.has(v * 12))
+        return Stop::Truncated;
+    part.vertex.resize(v);
+    const uint8_t* p = in.current();
+    for (Vec3& vertex : part.vertex) {
+        vertex = {floatAt(p), floatAt(p + 4), floatAt(p + 8)};
+        p += 12;
+    }
+    in.skip(v * 12);
+    return Stop::None;
+}
+
+// Eight bytes, then twice a count and that many 16-bit items, which nothing uses.
+Stop skipReserved(ByteReader& in, Mesh& part)
+{
+    if (!in.skip(8))
+        return Stop::Truncated;
+    for (int reserved = 0; reserved < 2; ++reserved) {
+        const int16_t count = in.i16();
+        if (in.failed())
+            return Stop::Truncated;
+        if (count < 0)
+            return negativeCount(part);
+        if (!in.skip(size_t(count) * 2))
+            return Stop::Truncated;
+    }
+    return Stop::None;
+}
+
+Stop readIndices(ByteReader& in, Mesh& part)
+{
+    const int16_t count = in.i16();
+    if (in.failed())
+        return Stop::Truncated;
+    if (count < 0)
+        return negativeCount(part);
+    if (!in.has(size_t(count) * 2))
+        return Stop::Truncated;
+    std::vector<uint32_t> index(static_cast<size_t>(count));
+    for (uint32_t& i : index) {
+        i = in.u16();
+        // Drawing and every operation index the vertices directly.
+        if (i >= part.vertex.size())
+            return Stop::BadIndex;
+    }
+    part.index = std::move(index);
+    return Stop::None;
+}
+
+Stop readTexCoords(ByteReader& in, Mesh& part)
+{
+    std::vector<float> tcoord(2 * part.vertex.size());
+    if (!readFloats(in, tcoord.size(), tcoord.data()))
+        return Stop::Truncated;
+    part.tcoord = std::move(tcoord);
+    return Stop::None;
+}
+
+Stop readSurface(ByteReader& in, Mesh& part)
+{
+    for (uint32_t* color : {&part.color, &part.rColor}) {
+        float rgba[4];
+        if (!readFloats(in, 4, rgba))
+            return Stop::Truncated;
+        *color = packColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+    const uint32_t flag = in.u32();
+    if (in.failed())
+        return Stop::Truncated;
+    part.flag = flag;
+    return Stop::None;
+}
+
+// Stored row y is image row H - 1 - y: the texture then has stored row 0 at t = 0.
+QImage decodePixels(const uint8_t* data, int width, int height, int depth)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    if (depth != 32 && depth != 24 && depth != 8) {
+        image.fill(Qt::transparent);
+        return image;
+    }
+    const int bytes = depth / 8;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - y));
+        const uint8_t* p = data + size_t(y) * size_t(width) * size_t(bytes);
+        for (int x = 0; x < width; ++x, p += bytes) {
+            switch (depth) {
+            case 32:
+                row[x] = qRgba(p[0], p[1], p[2], p[3]);
+                break;
+            case 24:
+                row[x] = qRgb(p[0], p[1], p[2]);
+                break;
+            default:
+                row[x] = qRgb(p[0], p[0], p[0]);
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+Stop readTexture(ByteReader& in, bool compressed, QImage& image)
+{
+    const int32_t width = in.i32();
+    const int32_t height = in.i32();
+    if (in.failed())
+        return Stop::Truncated;
+    if (width <= 0 || height <= 0 || width > Vlx::maxTextureSide || height > Vlx::maxTextureSide)
+        return Stop::BadTexture;
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    if (!compressed) {
+        if (!in.has(pixels * 4))
+            return Stop::Truncated;
+        image = decodePixels(in.current(), width, height, 32);
+        in.skip(pixels * 4);
+        return image.isNull() ? Stop::BadTexture : Stop::None;
+    }
+    const uint8_t depth = in.u8();
+    const int32_t size = in.i32();
+    if (in.failed())
+        return Stop::Truncated;
+    if (size < 0)
+        return Stop::NegativeCount;
+    if (!in.has(size_t(size)))
+        return Stop::Truncated;
+    // A depth of 0 would describe an image of any size with no data at all.
+    const uint64_t inflated = pixels * depth / 8;
+    if (depth == 0 || inflated > Vlx::maxInflateRatio * uint64_t(size))
+        return Stop::BadTexture;
+    std::vector<uint8_t> raw(inflated);
+    uLongf filled = uLongf(inflated);
+    if (uncompress(raw.data(), &filled, in.current(), uLong(size)) != Z_OK || filled != inflated)
+        return Stop::BadTexture;
+    in.skip(size_t(size));
+    image = decodePixels(raw.data(), width, height, depth);
+    return image.isNull() ? Stop::BadTexture : Stop::None;
+}
+
+Stop readTextures(ByteReader& in, Mesh& part)
+{
+    const int8_t count = int8_t(in.u8());
+    if (in.failed())
+        return Stop::Truncated;
+    const int n = std::abs(int(count));
+    for (int i = 0; i < n; ++i) {
+        QImage image;
+        const Stop stop = readTexture(in, count < 0, image);
+        if (stop != Stop::None)
+            return stop;
+        part.tex.push_back(Gpu::current()->createTexture(image));
+    }
+    return Stop::None;
+}
+
+Stop readText(ByteReader& in, QString& text)
+{
+    const int32_t length = in.i32();
+    if (in.failed())
+        return Stop::Truncated;
+    if (length < 0)
+        return Stop::NegativeCount;
+    if (!in.has(size_t(length)))
+        return Stop::Truncated;
+    text = QString::fromLatin1(reinterpret_cast<const char*>(in.current()), length);
+    in.skip(size_t(length));
+    return Stop::None;
+}
+
+Stop readPrograms(ByteReader& in, Mesh& part)
+{
+    if (!(part.flag & SURFACE_GLSL))
+        return Stop::None;
+    Stop stop = readText(in, part.vertexProgram);
+    if (stop == Stop::None)
+        stop = readText(in, part.fragmentProgram);
+    if (stop == Stop::None)
+        part.shader.loadMemory(part.vertexProgram, part.fragmentProgram);
+    return stop;
+}
+
+// The optional animation block; `childFlag` gets the byte that follows the part's data.
+Stop readAnimation(ByteReader& in, Mesh& part, uint8_t& childFlag)
+{
+    const uint8_t tag = in.u8();
+    if (in.failed())
+        return Stop::Truncated;
+    part.animFlags = 0;
+    part.angle0 = part.angle1 = part.translate0 = part.translate1 = Vec3();
+    part.angleW = part.translateW = 0.0f;
+    if (tag != Vlx::animationTag) {
+        childFlag = tag;
+        return Stop::None;
+    }
+    if (!in.has(57))
+        return Stop::Truncated;
+    part.animFlags = in.u8();
+    part.angle0 = vec3(in);
+    part.angle1 = vec3(in);
+    part.angleW = in.f32();
+    part.translate0 = vec3(in);
+    part.translate1 = vec3(in);
+    part.translateW = in.f32();
+    childFlag = in.u8();
+    return in.failed() ? Stop::Truncated : Stop::None;
+}
+
+// Everything of one record up to and including its child flag.
+Stop readPart(ByteReader& in, Mesh& part, uint8_t& childFlag)
+{
+    part.type = MESH_TRIANGLES;
+    using Step = Stop (*)(ByteReader&, Mesh&);
+    for (Step step :
+         {Step(readNameAndPosition), Step(readVertices), Step(skipReserved), Step(readIndices),
+          Step(readTexCoords), Step(readSurface), Step(readTextures), Step(readPrograms)}) {
+        const Stop stop = step(in, part);
+        if (stop != Stop::None)
+            return stop;
+    }
+    return readAnimation(in, part, childFlag);
+}
+
+// Siblings are read in a loop and children with a stack of their parents, so neither a long
+// chain nor a deep tree recurses.
+Stop readTree(ByteReader& in, Mesh& first)
+{
+    std::vector<Mesh*> parents;
+    Mesh* part = &first;
+    for (;;) {
+        uint8_t childFlag = 0;
+        const Stop stop = readPart(in, *part, childFlag);
+        if (stop != Stop::None)
+            return stop;
+        if (childFlag) {
+            if (parents.size() >= size_t(Vlx::maxDepth))
+                return Stop::TooDeep;
+            parents.push_back(part);
+            part->child = new Mesh;
+            part = part->child;
+            continue;
+        }
+        // The part's subtree is complete: its next flag follows, or, when it is the last of
+        // its chain, that of its parent.
+        for (;;) {
+            const uint8_t nextFlag = in.u8();
+            if (in.failed())
+                return Stop::Truncated;
+            if (nextFlag) {
+                part->next = new Mesh;
+                part = part->next;
+                break;
+            }
+            if (parents.empty())
+                return Stop::None;
+            part = parents.back();
+            parents.pop_back();
+        }
+    }
+}
+
+QString stopReason(Stop stop)
+{
+    switch (stop) {
+    case Stop::Truncated:
+        return Mesh::tr("the data ends in the middle of a part");
+    case Stop::NegativeCount:
+        return Mesh::tr("a part holds a negative count");
+    case Stop::BadIndex:
+        return Mesh::tr("a part names a vertex it does not have");
+    case Stop::BadTexture:
+        return Mesh::tr("a texture record cannot be read");
+    case Stop::TooDeep:
+        return Mesh::tr("parts are nested more than %1 deep").arg(Vlx::maxDepth);
+    case Stop::None:
+        break;
+    }
+    return {};
+}
+
+QString sourceName(QIODevice* device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(device);
+    return file ? file->fileName() : QString();
+}
+
+} // namespace
+
+Outcome readVlxRecords(Mesh& first, const uint8_t* data, size_t size, const QString& source)
+{
+    if (size == 0)
+        return Outcome::ok();
+    ByteReader in(data, size);
+    const Stop stop = readTree(in, first);
+    forEachPart(&first, [](Mesh* part) { part->computeNormals(); });
+    if (stop == Stop::None)
+        return Outcome::ok();
+    const QString what = source.isEmpty()
+                             ? Mesh::tr("the model data")
+                             : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(source));
+    return Outcome::partial(
+        Mesh::tr("Only part of %1 was loaded: %2.").arg(what, stopReason(stop)));
+}
+
+Outcome Mesh::readVLX(QIODevice* device)
+{
+    // The records are read from memory; the device is read to its end.
+    const QByteArray data = device->readAll();
+    return readVlxRecords(*this, reinterpret_cast<const uint8_t*>(data.constData()),
+                          size_t(data.size()), sourceName(device));
+}
+
+Outcome Mesh::loadVLX(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failed(cannotReadMessage(file));
+    // Read whole rather than mapped: a file that another program shortens while it is being
+    // read must end the reading, not the program.
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Outcome::failed(cannotReadMessage(file));
+    clearModel();
+    const Outcome outcome = readVlxRecords(
+        *this, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName);
+    computeInfo();
+    emit loaded();
+    return outcome;
+}

@@ -1,0 +1,46 @@
+#include "readercheck.h"
+
+#include "mesh/mesh.h"
+#include "mesh/walk.h"
+
+#include <QDir>
+#include <QFile>
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QString modelProblem(Mesh* root)
+{
+    QString problem;
+    forEachPart(root, [&](Mesh* part) {
+        if (!problem.isEmpty())
+            return;
+        const size_t count = part->vertex.size();
+        for (uint32_t i : part->index) {
+            if (i >= count && !(part->type == MESH_TRIANGLE_STRIP && i == MESH_RESTART)) {
+                problem = QStringLiteral("part %1: index %2 of %3 vertices").arg(part->name).arg(i).arg(count);
+                return;
+            }
+        }
+        if (part->normal.size() != count)
+            problem = QStringLiteral("part %1: %2 normals for %3 vertices")
+                          .arg(part->name).arg(part->normal.size()).arg(count);
+        else if (!part->tcoord.empty() && part->tcoord.size() != 2 * count)
+            problem = QStringLiteral("part %1: %2 texture coordinates for %3 vertices")
+                          .arg(part->name).arg(part->tcoord.size()).arg(count);
+    });
+    return problem;
+}
+
+int countParts(Mesh* root)
+{
+    int count = 0;
+    forEachPart(root, [&](Mesh*) { ++count; });
+    return count;
+}

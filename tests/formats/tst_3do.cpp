@@ -1,0 +1,419 @@
+#include "support/readercheck.h"
+
+#include "mesh/mesh.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Piece
+{
+    QByteArray name;
+    std::array<int32_t, 3> pos{};
+    std::vector<std::array<int32_t, 3>> vertices;
+    std::vector<std::vector<int>> primitives; // vertex numbers, stored as 16-bit words
+    std::vector<Piece> children;              // the first child and its siblings
+};
+
+constexpr int32_t ONE = 65536; // 1.0 in 16.16 fixed point
+
+// Three vertices and one triangle.
+Piece triangle(const QByteArray& name, std::vector<Piece> children = {})
+{
+    return {name, {}, {{0, 0, 0}, {ONE, 0, 0}, {0, ONE, 0}}, {{0, 1, 2}}, std::move(children)};
+}
+
+// Lays out a 3DO file: a chain's records back to back, each followed by its data and then by
+// its children's chain.
+class Writer3DO
+{
+public:
+    explicit Writer3DO(int padding = 0) : bytes(padding, '\0') {}
+
+    QByteArray bytes;
+    QHash<QByteArray, uint32_t> recordOf; // piece name -> offset of its record
+
+    uint32_t chain(const std::vector<Piece>& pieces)
+    {
+        std::vector<uint32_t> records;
+        for (const Piece& piece : pieces) {
+            records.push_back(append(QByteArray(52, '\0')));
+            recordOf[piece.name] = records.back();
+        }
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            fill(records[k], pieces[k]);
+            if (k + 1 < pieces.size())
+                put32(records[k] + 44, records[k + 1]);
+        }
+        return records.front();
+    }
+
+    void put32(uint32_t at, uint32_t value)
+    {
+        for (int k = 0; k < 4; ++k)
+            bytes[at + k] = char((value >> (8 * k)) & 0xFF);
+    }
+
+private:
+    uint32_t append(const QByteArray& data)
+    {
+        const uint32_t at = uint32_t(bytes.size());
+        bytes += data;
+        return at;
+    }
+
+    static QByteArray word(int32_t value)
+    {
+        QByteArray out(4, '\0');
+        for (int k = 0; k < 4; ++k)
+            out[k] = char((uint32_t(value) >> (8 * k)) & 0xFF);
+        return out;
+    }
+
+    void fill(uint32_t record, const Piece& piece)
+    {
+        put32(record + 4, uint32_t(piece.vertices.size()));
+        put32(record + 8, uint32_t(piece.primitives.size()));
+        for (int k = 0; k < 3; ++k)
+            put32(record + 16 + 4 * k, uint32_t(piece.pos[k]));
+        put32(record + 28, append(piece.name + '\0'));
+        QByteArray vertices;
+        for (const auto& v : piece.vertices)
+            vertices += word(v[0]) + word(v[1]) + word(v[2]);
+        put32(record + 36, append(vertices));
+        QByteArray primitives;
+        for (const auto& numbers : piece.primitives) {
+            QByteArray entries;
+            for (int n : numbers)
+                entries += word(n).left(2);
+            primitives += word(0) + word(int32_t(numbers.size())) + word(0) +
+                          word(int32_t(append(entries))) + QByteArray(16, '\0');
+        }
+        put32(record + 40, append(primitives));
+        if (!piece.children.empty())
+            put32(record + 48, chain(piece.children));
+    }
+};
+
+QByteArray file3do(const Piece& root)
+{
+    Writer3DO writer;
+    writer.chain({root});
+    return writer.bytes;
+}
+
+Outcome readFromBuffer(Mesh& root, const QByteArray& bytes, qint64 at)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(at);
+    return root.read3DOPiece(&buffer);
+}
+
+} // namespace
+
+class Test3DO : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    Outcome load(Mesh& root, const QByteArray& bytes)
+    {
+        return root.load3DO(writeFile(folder.path(), "unit.3do", bytes));
+    }
+
+private slots:
+    void positionsAreFixedPoint()
+    {
+        Piece base = triangle("base");
+        base.pos = {ONE, 0, -2 * ONE};
+        base.vertices[1] = {2 * ONE, -ONE / 4, ONE / 2};
+        Mesh root;
+        QVERIFY(load(root, file3do(base)).isOk());
+        QCOMPARE(root.name, QString("base"));
+        QCOMPARE(root.pos, Vec3(1, 0, -2));
+        QCOMPARE(root.vertex[1], Vec3(2, -0.25f, 0.5f));
+        QCOMPARE(root.normal.size(), size_t(3));
+        QVERIFY(root.tcoord.empty() && root.tex.empty());
+        QCOMPARE(root.flag, 0x15u);
+    }
+
+    void polygonsBecomeFans_data()
+    {
+        QTest::addColumn<std::vector<int>>("numbers");
+        QTest::addColumn<std::vector<uint32_t>>("index");
+        QTest::newRow("triangle") << std::vector<int>{2, 1, 0} << std::vector<uint32_t>{2, 1, 0};
+        QTest::newRow("quad") << std::vector<int>{4, 5, 6, 7}
+                              << std::vector<uint32_t>{4, 5, 6, 4, 6, 7};
+        QTest::newRow("pentagon") << std::vector<int>{0, 1, 2, 3, 4}
+                                  << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4};
+        QTest::newRow("line adds nothing") << std::vector<int>{0, 1} << std::vector<uint32_t>{};
+        QTest::newRow("point adds nothing") << std::vector<int>{3} << std::vector<uint32_t>{};
+    }
+    void polygonsBecomeFans()
+    {
+        QFETCH(std::vector<int>, numbers);
+        QFETCH(std::vector<uint32_t>, index);
+        Piece piece{"p", {}, std::vector<std::array<int32_t, 3>>(8), {numbers}, {}};
+        for (int k = 0; k < 8; ++k)
+            piece.vertices[k] = {k * ONE, (k % 3) * ONE, (k % 2) * ONE};
+        Mesh root;
+        QVERIFY(load(root, file3do(piece)).isOk());
+        QCOMPARE(root.index, index);
+    }
+
+    void childAndSibling()
+    {
+        Writer3DO writer;
+        Piece base = triangle("base", {triangle("turret", {triangle("barrel")}), triangle("flare")});
+        writer.chain({base, triangle("wing")});
+        Mesh root;
+        QVERIFY(load(root, writer.bytes).isOk());
+        QCOMPARE(root.name, QString("base"));
+        QVERIFY(root.child && root.next);
+        QCOMPARE(root.child->name, QString("turret"));
+        QCOMPARE(root.child->child->name, QString("barrel"));
+        QCOMPARE(root.child->next->name, QString("flare"));
+        QCOMPARE(root.next->name, QString("wing"));
+        QVERIFY(!root.next->next && !root.next->child);
+        QCOMPARE(countParts(&root), 5);
+        QCOMPARE(root.next->ID, 4);
+    }
+
+    // Vertex number 0x8001 is -32767: it names no vertex, and its triangle is left out.
+    void vertexNumbersAreSigned()
+    {
+        Piece piece = triangle("p");
+        piece.primitives = {{0, 1, 0x8001}, {0, 1, 2, 0x8001}};
+        Mesh root;
+        const Outcome outcome = load(root, file3do(piece));
+        QCOMPARE(outcome.status, Outcome::Partial);
+        QVERIFY(outcome.message.contains("unit.3do"));
+        QCOMPARE(root.index, (std::vector<uint32_t>{0, 1, 2}));
+    }
+
+    void defaultAnimationIsCleared()
+    {
+        Mesh root;
+        root.animFlags = ANIM_ROTATION | ANIM_TRANSLATION_SINUS;
+        root.angle1 = Vec3(1, 2, 3);
+        root.translateW = 4;
+        QVERIFY(readFromBuffer(root, file3do(triangle("p")), 0).isOk());
+        QCOMPARE(root.animFlags, uint8_t(0));
+        QCOMPARE(root.angle1, Vec3());
+        QCOMPARE(root.translateW, 0.0f);
+    }
+
+    // Links that lead back to a piece already read end their branch. The root lies at offset 8
+    // so that a link can point back to it (offset 0 means "none").
+    void loopsEndTheirBranch_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<int>("field"); // 44: sibling, 48: child
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("sibling offset pointing back to the root") << QByteArray("base") << 44
+                                                                  << QByteArray("base") << 2;
+        QTest::newRow("child that is its own child") << QByteArray("turret") << 48
+                                                     << QByteArray("turret") << 2;
+        QTest::newRow("child whose sibling is the root") << QByteArray("turret") << 44
+                                                         << QByteArray("base") << 2;
+        QTest::newRow("two pieces as each other's child") << QByteArray("turret") << 48
+                                                          << QByteArray("base") << 2;
+    }
+    void loopsEndTheirBranch()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(int, field);
+        QFETCH(QByteArray, to);
+        QFETCH(int, parts);
+        Writer3DO writer(8);
+        writer.chain({triangle("base", {triangle("turret")})});
+        writer.put32(writer.recordOf[from] + field, writer.recordOf[to]);
+        Mesh root;
+        const Outcome outcome = readFromBuffer(root, writer.bytes, 8);
+        QCOMPARE(outcome.status, Outcome::Partial);
+        QCOMPARE(countParts(&root), parts);
+        QCOMPARE(root.name, QString("base"));
+        QCOMPARE(modelProblem(&root), QString());
+    }
+
+    void dataOutsideTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("parts");
+        const uint outside = 0xFFFFFF00u;
+        QTest::newRow("root name") << QByteArray("base") << 28 << outside << int(Outcome::Failed) << 1;
+        QTest::newRow("root vertices") << QByteArray("base") << 36 << outside << int(Outcome::Failed)
+                                       << 1;
+        QTest::newRow("root primitives") << QByteArray("base") << 40 << outside
+                                         << int(Outcome::Failed) << 1;
+        QTest::newRow("root vertex count huge") << QByteArray("base") << 4 << uint(INT_MAX)
+                                                << int(Outcome::Failed) << 1;
+        QTest::newRow("root vertex count negative") << QByteArray("base") << 4 << uint(-3)
+                                                    << int(Outcome::Failed) << 1;
+        QTest::newRow("root primitive count huge") << QByteArray("base") << 8 << uint(INT_MAX)
+                                                   << int(Outcome::Failed) << 1;
+        QTest::newRow("child record") << QByteArray("base") << 48 << outside << int(Outcome::Partial)
+                                      << 1;
+        QTest::newRow("sibling record, after the child") << QByteArray("turret") << 44 << outside
+                                                         << int(Outcome::Partial) << 3;
+        QTest::newRow("child vertices, its children not read")
+            << QByteArray("turret") << 36 << outside << int(Outcome::Partial) << 2;
+        QTest::newRow("child name") << QByteArray("turret") << 28 << outside << int(Outcome::Partial)
+                                    << 2;
+    }
+    void dataOutsideTheFile()
+    {
+        QFETCH(QByteArray, piece);
+        QFETCH(int, field);
+        QFETCH(uint, value);
+        QFETCH(int, status);
+        QFETCH(int, parts);
+        Writer3DO writer;
+        writer.chain({triangle("base", {triangle("turret", {triangle("barrel")})})});
+        writer.put32(writer.recordOf[piece] + field, value);
+        Mesh root;
+        const Outcome outcome = load(root, writer.bytes);
+        QCOMPARE(int(outcome.status), status);
+        QVERIFY(outcome.message.contains("unit.3do"));
+        QCOMPARE(countParts(&root), parts);
+        if (status == Outcome::Failed)
+            QVERIFY(root.name.isEmpty() && root.vertex.empty() && root.index.empty());
+        QCOMPARE(modelProblem(&root), QString());
+    }
+
+    void primitiveNumbersOutsideTheFile()
+    {
+        // The root's one primitive record is the last thing before the child's record.
+        Writer3DO writer;
+        writer.chain({triangle("base", {triangle("turret")})});
+        const uint32_t primitive = writer.recordOf["turret"] - 32;
+        writer.put32(primitive + 12, 0x7FFFFFF0u);
+        Mesh root;
+        QCOMPARE(load(root, writer.bytes).status, Outcome::Failed);
+        writer.put32(primitive + 12, 0);
+        writer.put32(primitive + 4, 0x40000000u);
+        QCOMPARE(load(root, writer.bytes).status, Outcome::Failed);
+    }
+
+    void shortFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("zero bytes") << QByteArray();
+        QTest::newRow("shorter than a piece record") << file3do(triangle("p")).left(51);
+    }
+    void shortFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        Mesh root;
+        root.name = "previous";
+        const Outcome outcome = load(root, bytes);
+        QVERIFY(outcome.isFailed());
+        QVERIFY(outcome.message.contains("unit.3do"));
+        QVERIFY(root.name.isEmpty() && !root.next && !root.child);
+    }
+
+    void missingFile()
+    {
+        Mesh root;
+        QVERIFY(root.load3DO(QDir(folder.path()).filePath("absent.3do")).isFailed());
+    }
+
+    void deepTreeIsCut()
+    {
+        Piece piece = triangle("deepest");
+        for (int depth = 0; depth < 1005; ++depth)
+            piece = triangle("level", {piece});
+        Mesh root;
+        QCOMPARE(load(root, file3do(piece)).status, Outcome::Partial);
+        QCOMPARE(countParts(&root), 1001);
+    }
+
+    // 20000 primitives share one array of 3000 vertex numbers: read in full they would give
+    // 180 million indices from a 650 KB file.
+    void sharedArraysStayWithinTheFileSize()
+    {
+        constexpr int primitives = 20000, numbers = 3000;
+        Writer3DO writer;
+        Piece piece = triangle("p");
+        std::vector<int> fan(numbers);
+        for (int k = 0; k < numbers; ++k)
+            fan[k] = k % 3;
+        piece.primitives = {fan};
+        writer.chain({triangle("base", {piece})});
+        const uint32_t record = writer.recordOf["p"];
+        // The piece's one primitive record ends the file: repeat it.
+        QByteArray bytes = writer.bytes;
+        for (int k = 1; k < primitives; ++k)
+            bytes += writer.bytes.right(32);
+        Writer3DO patched;
+        patched.bytes = bytes;
+        patched.put32(record + 8, primitives);
+        Mesh root;
+        QCOMPARE(load(root, patched.bytes).status, Outcome::Partial);
+        QCOMPARE(root.index.size(), size_t(3));
+        QVERIFY(root.child && root.child->index.size() > 0);
+        QVERIFY(root.child->index.size() <= 3 * 4 * size_t(bytes.size()) / 2);
+        QCOMPARE(modelProblem(&root), QString());
+    }
+
+    // Every prefix of a file: no read outside the data, a consistent model.
+    void everyPrefix()
+    {
+        Writer3DO writer;
+        Piece base = triangle("base", {triangle("turret"), triangle("flare")});
+        base.primitives.push_back({0, 1, 2, 0, 1});
+        writer.chain({base, triangle("wing")});
+        for (int length = 0; length < writer.bytes.size(); ++length) {
+            Mesh root;
+            const Outcome outcome = load(root, writer.bytes.left(length));
+            QVERIFY2(modelProblem(&root).isEmpty(), qPrintable(QString::number(length)));
+            QVERIFY(!outcome.isOk());
+        }
+    }
+
+    void corpus_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("armvader") << "ba/armvader__16gons_3tex.3do" << 5;
+        QTest::newRow("armthovr") << "ba/armthovr__depth14.3do" << 24;
+        QTest::newRow("1x1a") << "ba/1x1a__feature_small.3do" << 1;
+        QTest::newRow("sphere_cluster") << "metalfactions/sphere_cluster__largest_137KB.3do" << 40;
+        QTest::newRow("gear_hydron") << "metalfactions/gear_hydron__120pc_27children.3do" << 120;
+        QTest::newRow("commander_token") << "metalfactions/commander_token__untextured.3do" << 12;
+        QTest::newRow("talon") << "xta/talon_STC__1128v_piece_texname_space.3do" << 3;
+    }
+    void corpus()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, parts);
+        const QString path = QStringLiteral(VELDRIMAX_CORPUS_DIR "/3do/") + file;
+        if (!QFile::exists(path))
+            QSKIP("no corpus");
+        Mesh root;
+        const Outcome outcome = root.load3DO(path);
+        QVERIFY2(outcome.isOk(), qPrintable(outcome.message));
+        QCOMPARE(modelProblem(&root), QString());
+        QCOMPARE(countParts(&root), parts);
+        QVERIFY(!root.index.empty() || root.child);
+    }
+};
+
+QTEST_GUILESS_MAIN(Test3DO)
+#include "tst_3do.moc"
