@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -194,14 +195,20 @@ class TestGeometryGraph : public QObject
     bool drag(const QString& name, QPoint target)
     {
         QWindow* window = tree->window()->windowHandle();
-        const auto inWindow = [this](QPoint p) { return tree->viewport()->mapTo(tree->window(), p); };
+        const auto inWindow = [this](QPoint p) {
+            return tree->viewport()->mapTo(tree->window(), p);
+        };
         const QPoint from = inWindow(tree->visualItemRect(item(name)).center());
         const QPoint to = inWindow(target);
+        // A finished drag's QDrag may still wait for its deletion.
+        const QList<QDrag*> earlier = tree->findChildren<QDrag*>();
         bool dropped = false;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, [&] {
-            if (!tree->findChild<QDrag*>())
+            const QList<QDrag*> drags = tree->findChildren<QDrag*>();
+            const auto isEarlier = [&](QDrag* d) { return earlier.contains(d); };
+            if (std::all_of(drags.begin(), drags.end(), isEarlier))
                 return;
             poll.stop();
             QTest::mouseMove(window, to);
