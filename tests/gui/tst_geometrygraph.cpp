@@ -257,7 +257,7 @@ private slots:
         QStringList texts;
         for (QPushButton* b : buttons) {
             texts << b->text();
-            QVERIFY(!b->icon().isNull());
+            QVERIFY(!b->icon().availableSizes().isEmpty()); // the image file was read
         }
         QCOMPARE(texts, QStringList({"&Rename", "&Delete", "&Merge"}));
     }
