@@ -454,6 +454,30 @@
         <source>%1 is damaged; the pieces and faces that could not be read were left out.</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>"%1" is not a regular file.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" is not an OBJ file: none of its lines is a vertex, face or object statement.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Could not read all of "%1": %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1": %2 faces were left out because they name vertices or texture coordinates that the file does not have.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" is a file of the current model; the export would overwrite it. Choose another name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Could not write "%1": %2.</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>

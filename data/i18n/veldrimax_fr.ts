@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>Cannot open %1: %2</source>
-        <translation>Impossible d’ouvrir %1 : %2</translation>
+        <translation>Impossible d'ouvrir %1 : %2</translation>
     </message>
     <message>
         <source>%1: File is corrupt or in wrong format</source>
@@ -453,6 +453,30 @@
     <message>
         <source>%1 is damaged; the pieces and faces that could not be read were left out.</source>
         <translation>%1 est endommagé ; les pièces et les faces qui n'ont pas pu être lues ont été laissées de côté.</translation>
+    </message>
+    <message>
+        <source>"%1" is not a regular file.</source>
+        <translation>"%1" n'est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>"%1" is not an OBJ file: none of its lines is a vertex, face or object statement.</source>
+        <translation>"%1" n'est pas un fichier OBJ : aucune de ses lignes n'est une instruction de sommet, de face ou d'objet.</translation>
+    </message>
+    <message>
+        <source>Could not read all of "%1": %2.</source>
+        <translation>Impossible de lire "%1" en entier : %2.</translation>
+    </message>
+    <message>
+        <source>"%1": %2 faces were left out because they name vertices or texture coordinates that the file does not have.</source>
+        <translation>"%1" : %2 faces ont été omises, car elles désignent des sommets ou des coordonnées de texture que le fichier ne contient pas.</translation>
+    </message>
+    <message>
+        <source>"%1" is a file of the current model; the export would overwrite it. Choose another name.</source>
+        <translation>"%1" est un fichier du modèle actuel ; l'exportation l'écraserait. Choisissez un autre nom.</translation>
+    </message>
+    <message>
+        <source>Could not write "%1": %2.</source>
+        <translation>Impossible d'écrire "%1" : %2.</translation>
     </message>
 </context>
 <context>

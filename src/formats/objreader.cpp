@@ -1,0 +1,256 @@
+#include "fileproblem.h"
+#include "imagefile.h"
+#include "modelfiles.h"
+#include "objtext.h"
+#include "texturelookup.h"
+
+#include "../mesh/mesh.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr uint32_t NO_TEXCOORD = std::numeric_limits<uint32_t>::max();
+
+// One face corner: zero-based numbers into the lists read so far.
+struct Corner
+{
+    uint32_t position;
+    uint32_t texcoord; // NO_TEXCOORD when the corner has none
+};
+
+// The directory prefix that MTL files and texture names are relative to: the OBJ file name up
+// to its last '/', or its last '\' when it has no '/'.
+QString directoryPrefix(const QString& fileName)
+{
+    qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        slash = fileName.lastIndexOf(QLatin1Char('\\'));
+    return fileName.left(slash + 1);
+}
+
+// Takes the next '/'-separated field of a face corner off `rest`; false when there is none.
+bool nextField(std::string_view& rest, std::string_view& field)
+{
+    if (rest.data() == nullptr)
+        return false;
+    const char* p = rest.data();
+    const char* end = p + rest.size();
+    while (p < end && *p != '/')
+        ++p;
+    field = std::string_view(rest.data(), size_t(p - rest.data()));
+    rest = p < end ? std::string_view(p + 1, size_t(end - p - 1)) : std::string_view();
+    return true;
+}
+
+// Resolves an OBJ number against a list of `count` entries: 1 is the first entry, -1 the last
+// one read so far. False for 0 and for numbers beyond the list.
+bool resolve(int number, size_t count, uint32_t& index)
+{
+    const int64_t wanted = number > 0 ? int64_t(number) - 1 : int64_t(count) + number;
+    if (number == 0 || wanted < 0 || uint64_t(wanted) >= count || wanted >= NO_TEXCOORD)
+        return false;
+    index = uint32_t(wanted);
+    return true;
+}
+
+// The state of one import. Objects form a chain: each object statement that follows faces
+// makes a new part, the only child of the part before it.
+class ObjImport
+{
+public:
+    ObjImport(Mesh* root, const QString& prefix) : part(root), folder(prefix) {}
+
+    // Acts on every line; false when no line was an OBJ statement at all.
+    bool read(QIODevice& file);
+    // Builds the part that the last faces belong to.
+    void finish() { buildPart(); }
+    size_t droppedFaces() const { return dropped; }
+
+private:
+    bool statement(const std::vector<std::string_view>& t, std::string_view line);
+    void object(std::string_view name);
+    void readLibrary(const QString& path);
+    void face(const std::vector<std::string_view>& t, std::string_view line);
+    void buildPart();
+
+    Mesh* part;
+    QString folder;
+    bool firstObject = true;
+    std::vector<Vec3> positions;
+    std::vector<float> texcoords; // u, v pairs as written in the file
+    std::vector<Corner> faceCorners;
+    QHash<QString, QString> materials; // material name -> texture file ("" when not found)
+    QString texturePath;               // of the current material
+    size_t dropped = 0;
+};
+
+bool ObjImport::read(QIODevice& file)
+{
+    bool any = false;
+    ObjLineReader lines(file);
+    while (lines.next())
+        any = statement(lines.tokens(), lines.line()) || any;
+    return any;
+}
+
+// Returns whether the line is an OBJ statement with the tokens it needs.
+bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_view line)
+{
+    const std::string_view keyword = t[0];
+    const size_t n = t.size();
+    if (keyword == "v" && n >= 4) {
+        positions.push_back({objFloat(t[1]), objFloat(t[2]), objFloat(t[3])});
+    } else if (keyword == "vt" && n >= 3) {
+        texcoords.push_back(objFloat(t[1]));
+        texcoords.push_back(objFloat(t[2]));
+    } else if (keyword == "f" && n >= 2) {
+        face(t, line);
+    } else if ((keyword == "o" || keyword == "g") && n >= 2) {
+        object(t[1]);
+    } else if (keyword == "usemtl" && n >= 2) {
+        // An unknown material leaves the part without texture.
+        texturePath = materials.value(latin1(t[1]));
+    } else if (keyword == "mtllib" && n >= 2) {
+        for (size_t i = 1; i < n; ++i)
+            readLibrary(folder + latin1(t[i]));
+    } else {
+        // Normals are always recomputed.
+        return keyword == "vn" && n >= 4;
+    }
+    return true;
+}
+
+void ObjImport::object(std::string_view name)
+{
+    if (!part->vertex.empty()) {
+        if (firstObject)
+            part->name = QStringLiteral("default");
+        buildPart();
+        part->child = new Mesh;
+        part = part->child;
+    }
+    part->name = latin1(name);
+    firstObject = false;
+}
+
+// Only the diffuse texture of each material matters; a material without one is not entered.
+// Only regular files are read: a name in the file could point at a device or a pipe, which
+// would never end or never answer.
+void ObjImport::readLibrary(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    ModelFiles::add(path);
+    ObjLineReader lines(file);
+    QString material;
+    while (lines.next()) {
+        const std::vector<std::string_view>& t = lines.tokens();
+        if (t.size() < 2)
+            continue;
+        if (t[0] == "newmtl")
+            material = latin1(t[1]);
+        else if (t[0] == "map_Kd")
+            materials.insert(material, findTextureFile(latin1(t[1]), folder, false));
+    }
+}
+
+// Cuts the face into a fan around its first corner, one vertex per corner, nothing shared;
+// the v axis of the file is turned over. A face naming a vertex or texture coordinate that has
+// not been read is left out whole.
+void ObjImport::face(const std::vector<std::string_view>& t, std::string_view line)
+{
+    faceCorners.clear();
+    bool valid = true;
+    for (size_t i = 1; i < t.size(); ++i) {
+        const std::string_view token = t[i];
+        std::string_view field;
+        std::string_view rest = token;
+        nextField(rest, field);
+        const int number = objInt(field);
+        if (number <= 0)
+            qDebug() << latin1(line) << " -> " << latin1(token) << " -> " << int64_t(number) - 1;
+        Corner corner{0, NO_TEXCOORD};
+        valid = resolve(number, positions.size(), corner.position) && valid;
+        if (nextField(rest, field) && !field.empty())
+            valid = resolve(objInt(field), texcoords.size() / 2, corner.texcoord) && valid;
+        faceCorners.push_back(corner);
+    }
+    if (faceCorners.size() < 3)
+        return;
+    if (!valid) {
+        ++dropped;
+        return;
+    }
+    auto add = [&](const Corner& c) {
+        part->vertex.push_back(positions[c.position]);
+        const bool textured = c.texcoord != NO_TEXCOORD;
+        const float* uv = textured ? &texcoords[2 * size_t(c.texcoord)] : nullptr;
+        part->tcoord.push_back(textured ? uv[0] : 0.0f);
+        part->tcoord.push_back(textured ? 1.0f - uv[1] : 0.0f);
+    };
+    for (size_t k = 2; k < faceCorners.size(); ++k) {
+        add(faceCorners[0]);
+        add(faceCorners[k - 1]);
+        add(faceCorners[k]);
+    }
+}
+
+// The corners are in order: the index list is 0, 1, 2, ...
+void ObjImport::buildPart()
+{
+    part->type = MESH_TRIANGLES;
+    part->vertex.shrink_to_fit();
+    part->tcoord.shrink_to_fit();
+    part->index.resize(part->vertex.size());
+    std::iota(part->index.begin(), part->index.end(), 0u);
+    part->computeNormals();
+    part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
+    const uint32_t texture = texturePath.isEmpty() ? 0 : loadTextureFile(texturePath);
+    part->tex.push_back(texture);
+    if (texture != 0)
+        part->flag |= SURFACE_TEXTURED;
+}
+
+} // namespace
+
+Outcome Mesh::loadOBJ(const QString& fileName)
+{
+    clearModel();
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failed(cannotReadMessage(file));
+    if (file.isSequential())
+        return Outcome::failed(tr("\"%1\" is not a regular file.").arg(shown));
+    ObjImport import(this, directoryPrefix(fileName));
+    if (!import.read(file)) {
+        return Outcome::failed(
+            tr("\"%1\" is not an OBJ file: none of its lines is a vertex, face or object "
+               "statement.")
+                .arg(shown));
+    }
+    import.finish();
+    computeInfo();
+    emit loaded();
+    if (file.error() != QFileDevice::NoError) {
+        return Outcome::partial(
+            tr("Could not read all of \"%1\": %2.").arg(shown, file.errorString()));
+    }
+    if (import.droppedFaces() > 0) {
+        return Outcome::partial(tr("\"%1\": %2 faces were left out because they name vertices or "
+                                   "texture coordinates that the file does not have.")
+                                    .arg(shown)
+                                    .arg(import.droppedFaces()));
+    }
+    return Outcome::ok();
+}

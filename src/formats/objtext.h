@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The line rule of OBJ and MTL files. A line is read as by a 1024-byte line buffer: at most
+// 1023 bytes come at a time (the rest of a longer line is the next line), cut at the first NUL,
+// trimmed of Latin-1 white space at both ends and split at the space character only (a tab
+// stays inside its token); lines without tokens are skipped. The device is read in large
+// blocks into a buffer of the reader's own, so a huge file never has to fit in memory at once.
+// The tokens stay valid until the next call of next().
+class ObjLineReader
+{
+public:
+    explicit ObjLineReader(QIODevice& device);
+
+    // Moves to the next line that has tokens; false at the end of the device.
+    bool next();
+    const std::vector<std::string_view>& tokens() const { return words; }
+    // The trimmed line, for diagnostics.
+    std::string_view line() const { return current; }
+
+private:
+    void refill();
+
+    QIODevice& device;
+    std::vector<char> buffer;
+    const char* pos;
+    const char* end;
+    bool atEnd = false;
+    std::string_view current;
+    std::vector<std::string_view> words;
+};
+
+// A token as 8-bit text.
+inline QString latin1(std::string_view token)
+{
+    return QString::fromLatin1(token.data(), qsizetype(token.size()));
+}
+
+// QString::toFloat() and QString::toInt() of the token as 8-bit text.
+float qtFloat(std::string_view token);
+int qtInt(std::string_view token);
+
+namespace objdetail {
+
+// Reads a run of decimal digits into `value`; false when there were more than `room`. `p`
+// ends after the digits.
+inline bool readDigits(const char*& p, const char* end, int room, uint64_t& value, int& count)
+{
+    const char* first = p;
+    for (; p < end && unsigned(*p - '0') <= 9; ++p)
+        value = value * 10 + unsigned(*p - '0');
+    count = int(p - first);
+    return count <= room;
+}
+
+} // namespace objdetail
+
+// The token read as a float exactly as QString::toFloat() reads it (0 when it is no number).
+// The common form "-123.456" with at most 15 digits is read without making a QString: the
+// digits and the power of ten are exact doubles, so one division rounds correctly, as Qt's
+// reading does before it narrows to float. Everything else (exponents, signs written '+',
+// white space, "inf", garbage) is left to Qt.
+inline float objFloat(std::string_view token)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = token.data();
+    const char* end = p + token.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    uint64_t digits = 0;
+    int whole = 0, decimals = 0;
+    bool plain = objdetail::readDigits(p, end, 15, digits, whole);
+    if (plain && p < end && *p == '.')
+        plain = objdetail::readDigits(++p, end, 15 - whole, digits, decimals);
+    if (!plain || p != end || whole + decimals == 0)
+        return qtFloat(token);
+    const double value = double(digits) / powers[decimals];
+    return float(negative ? -value : value);
+}
+
+// The token read as a base-10 int exactly as QString::toInt() reads it (0 when it is no number
+// or out of range); up to 9 digits, which always fit, without making a QString.
+inline int objInt(std::string_view token)
+{
+    const char* p = token.data();
+    const char* end = p + token.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    uint64_t value = 0;
+    int count = 0;
+    if (objdetail::readDigits(p, end, 9, value, count) && p == end && count > 0)
+        return negative ? -int(value) : int(value);
+    return qtInt(token);
+}
+// Writes the value as printf's "%.6f" writes it (fixed notation, six decimals) and returns the
+// end; `out` needs room for 64 characters.
+char* objFixed(char* out, float value);
