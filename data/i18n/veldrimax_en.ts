@@ -31,6 +31,21 @@
     </message>
 </context>
 <context>
+    <name>Gfx</name>
+    <message>
+        <source>Editing mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Viewing mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Animation mode</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Veldrimax - Help</source>
@@ -329,6 +344,138 @@
     </message>
     <message>
         <source>&amp;About Qt</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The shape is too large to be built</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cube size</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cube size:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere horizontal resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere horizontal resolution:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere vertical resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere vertical resolution:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder height:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder details</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder details:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder capped ?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone height:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone details</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone details:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone capped ?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus big radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus big radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus small radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus small radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus big resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus resolution of big circle:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus small resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus resolution of small circle:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enter scale factor:</source>
         <translation type="unfinished" />
     </message>
 </context>

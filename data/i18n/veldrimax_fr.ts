@@ -31,6 +31,21 @@
     </message>
 </context>
 <context>
+    <name>Gfx</name>
+    <message>
+        <source>Editing mode</source>
+        <translation>Mode édition</translation>
+    </message>
+    <message>
+        <source>Viewing mode</source>
+        <translation>Mode visualisation</translation>
+    </message>
+    <message>
+        <source>Animation mode</source>
+        <translation>Mode animation</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Veldrimax - Help</source>
@@ -330,6 +345,138 @@
     <message>
         <source>&amp;About Qt</source>
         <translation>À propos de &amp;Qt</translation>
+    </message>
+    <message>
+        <source>The shape is too large to be built</source>
+        <translation>La forme est trop grande pour être construite</translation>
+    </message>
+    <message>
+        <source>Cube size</source>
+        <translation>Taille du cube</translation>
+    </message>
+    <message>
+        <source>Cube size:</source>
+        <translation>Taille du cube :</translation>
+    </message>
+    <message>
+        <source>Sphere radius</source>
+        <translation>Rayon de la sphère</translation>
+    </message>
+    <message>
+        <source>Sphere radius:</source>
+        <translation>Rayon de la sphère :</translation>
+    </message>
+    <message>
+        <source>Sphere horizontal resolution</source>
+        <translation>Résolution horizontale de la sphère</translation>
+    </message>
+    <message>
+        <source>Sphere horizontal resolution:</source>
+        <translation>Résolution horizontale de la sphère :</translation>
+    </message>
+    <message>
+        <source>Sphere vertical resolution</source>
+        <translation>Résolution verticale de la sphère</translation>
+    </message>
+    <message>
+        <source>Sphere vertical resolution:</source>
+        <translation>Résolution verticale de la sphère :</translation>
+    </message>
+    <message>
+        <source>Cylinder radius</source>
+        <translation>Rayon du cylindre</translation>
+    </message>
+    <message>
+        <source>Cylinder radius:</source>
+        <translation>Rayon du cylindre :</translation>
+    </message>
+    <message>
+        <source>Cylinder height</source>
+        <translation>Hauteur du cylindre</translation>
+    </message>
+    <message>
+        <source>Cylinder height:</source>
+        <translation>Hauteur du cylindre :</translation>
+    </message>
+    <message>
+        <source>Cylinder details</source>
+        <translation>Détails du cylindre</translation>
+    </message>
+    <message>
+        <source>Cylinder details:</source>
+        <translation>Détails du cylindre :</translation>
+    </message>
+    <message>
+        <source>Cylinder capped ?</source>
+        <translation>Cylindre fermé ?</translation>
+    </message>
+    <message>
+        <source>Cone radius</source>
+        <translation>Rayon du cône</translation>
+    </message>
+    <message>
+        <source>Cone radius:</source>
+        <translation>Rayon du cône :</translation>
+    </message>
+    <message>
+        <source>Cone height</source>
+        <translation>Hauteur du cône</translation>
+    </message>
+    <message>
+        <source>Cone height:</source>
+        <translation>Hauteur du cône :</translation>
+    </message>
+    <message>
+        <source>Cone details</source>
+        <translation>Détails du cône</translation>
+    </message>
+    <message>
+        <source>Cone details:</source>
+        <translation>Détails du cône :</translation>
+    </message>
+    <message>
+        <source>Cone capped ?</source>
+        <translation>Cône fermé ?</translation>
+    </message>
+    <message>
+        <source>Torus big radius</source>
+        <translation>Grand rayon du tore</translation>
+    </message>
+    <message>
+        <source>Torus big radius:</source>
+        <translation>Grand rayon du tore :</translation>
+    </message>
+    <message>
+        <source>Torus small radius</source>
+        <translation>Petit rayon du tore</translation>
+    </message>
+    <message>
+        <source>Torus small radius:</source>
+        <translation>Petit rayon du tore :</translation>
+    </message>
+    <message>
+        <source>Torus big resolution</source>
+        <translation>Résolution du grand cercle du tore</translation>
+    </message>
+    <message>
+        <source>Torus resolution of big circle:</source>
+        <translation>Résolution du grand cercle du tore :</translation>
+    </message>
+    <message>
+        <source>Torus small resolution</source>
+        <translation>Résolution du petit cercle du tore</translation>
+    </message>
+    <message>
+        <source>Torus resolution of small circle:</source>
+        <translation>Résolution du petit cercle du tore :</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Enter scale factor:</source>
+        <translation>Entrez le facteur d'échelle :</translation>
     </message>
 </context>
 <context>
