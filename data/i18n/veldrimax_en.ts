@@ -29,6 +29,42 @@
         <source>Geometry Graph</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Parts</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>enter new name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Merging error</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Could not merge selected objects. You must select objects with the same parent</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Gfx</name>

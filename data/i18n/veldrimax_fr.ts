@@ -29,6 +29,42 @@
         <source>Geometry Graph</source>
         <translation>Graphe géométrique</translation>
     </message>
+    <message>
+        <source>Parts</source>
+        <translation>Pièces</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Renommer</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Fusionner</translation>
+    </message>
+    <message>
+        <source>Object name</source>
+        <translation>Nom de l'objet</translation>
+    </message>
+    <message>
+        <source>enter new name</source>
+        <translation>entrez le nouveau nom</translation>
+    </message>
+    <message>
+        <source>Merging error</source>
+        <translation>Erreur de fusion</translation>
+    </message>
+    <message>
+        <source>Could not merge selected objects. You must select objects with the same parent</source>
+        <translation>Impossible de fusionner les objets sélectionnés. Vous devez sélectionner des objets ayant le même parent</translation>
+    </message>
 </context>
 <context>
     <name>Gfx</name>
