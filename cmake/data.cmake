@@ -2,19 +2,19 @@
 # whatever else data/ holds. The program runs with this folder as its working directory.
 
 file(GLOB_RECURSE VELDRIMAX_DATA_FILES CONFIGURE_DEPENDS
-    RELATIVE ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/data/*)
+    RELATIVE ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/data/*)
 list(FILTER VELDRIMAX_DATA_FILES EXCLUDE REGEX "^(i18n/.*\\.ts|icons/.*\\.svg)$")
 set(data_outputs)
 foreach(file ${VELDRIMAX_DATA_FILES})
     add_custom_command(OUTPUT ${VELDRIMAX_DATA_DIR}/${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/${file} ${VELDRIMAX_DATA_DIR}/${file}
-        DEPENDS ${CMAKE_SOURCE_DIR}/data/${file})
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/${file} ${VELDRIMAX_DATA_DIR}/${file}
+        DEPENDS ${PROJECT_SOURCE_DIR}/data/${file})
     list(APPEND data_outputs ${VELDRIMAX_DATA_DIR}/${file})
 endforeach()
 
 # Icons are drawn as SVG and rendered to PNG at build time.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-file(GLOB icon_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/icons/*.svg)
+file(GLOB icon_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/icons/*.svg)
 foreach(svg ${icon_sources})
     get_filename_component(icon ${svg} NAME_WE)
     set(png ${VELDRIMAX_DATA_DIR}/icons/${icon}.png)
@@ -27,7 +27,7 @@ endforeach()
 
 # Translations: every .ts under data/i18n becomes a .qm in the data folder. The English file is
 # also installed as "veldrimax_.qm", which is what the lookup finds when no language is set.
-file(GLOB ts_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/i18n/*.ts)
+file(GLOB ts_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/i18n/*.ts)
 foreach(ts ${ts_files})
     get_filename_component(base ${ts} NAME_WE)
     set(qm ${VELDRIMAX_DATA_DIR}/i18n/${base}.qm)

@@ -29,6 +29,57 @@
         <source>Geometry Graph</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Parts</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>enter new name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Merging error</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Could not merge selected objects. You must select objects with the same parent</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>Gfx</name>
+    <message>
+        <source>Editing mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Viewing mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Animation mode</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
@@ -331,13 +382,141 @@
         <source>&amp;About Qt</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>The shape is too large to be built</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cube size</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cube size:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere horizontal resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere horizontal resolution:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere vertical resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sphere vertical resolution:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder height:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder details</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder details:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cylinder capped ?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone height:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone details</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone details:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cone capped ?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus big radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus big radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus small radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus small radius:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus big resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus resolution of big circle:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus small resolution</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Torus resolution of small circle:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enter scale factor:</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
-    <message>
-        <source>not supported yet</source>
-        <translation type="unfinished" />
-    </message>
     <message>
         <source>Could not read "%1": %2.</source>
         <translation type="unfinished" />
@@ -476,6 +655,34 @@
     </message>
     <message>
         <source>Could not write "%1": %2.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File could not be open for reading</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" is not a file that can be read.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File doesn't exist</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File is corrupt or in wrong format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is a file of the current model; the export would overwrite it. Choose another name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The model is too large for an S3O file</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -29,6 +29,57 @@
         <source>Geometry Graph</source>
         <translation>Graphe géométrique</translation>
     </message>
+    <message>
+        <source>Parts</source>
+        <translation>Pièces</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Renommer</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Fusionner</translation>
+    </message>
+    <message>
+        <source>Object name</source>
+        <translation>Nom de l'objet</translation>
+    </message>
+    <message>
+        <source>enter new name</source>
+        <translation>entrez le nouveau nom</translation>
+    </message>
+    <message>
+        <source>Merging error</source>
+        <translation>Erreur de fusion</translation>
+    </message>
+    <message>
+        <source>Could not merge selected objects. You must select objects with the same parent</source>
+        <translation>Impossible de fusionner les objets sélectionnés. Vous devez sélectionner des objets ayant le même parent</translation>
+    </message>
+</context>
+<context>
+    <name>Gfx</name>
+    <message>
+        <source>Editing mode</source>
+        <translation>Mode édition</translation>
+    </message>
+    <message>
+        <source>Viewing mode</source>
+        <translation>Mode visualisation</translation>
+    </message>
+    <message>
+        <source>Animation mode</source>
+        <translation>Mode animation</translation>
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
@@ -331,13 +382,141 @@
         <source>&amp;About Qt</source>
         <translation>À propos de &amp;Qt</translation>
     </message>
+    <message>
+        <source>The shape is too large to be built</source>
+        <translation>La forme est trop grande pour être construite</translation>
+    </message>
+    <message>
+        <source>Cube size</source>
+        <translation>Taille du cube</translation>
+    </message>
+    <message>
+        <source>Cube size:</source>
+        <translation>Taille du cube :</translation>
+    </message>
+    <message>
+        <source>Sphere radius</source>
+        <translation>Rayon de la sphère</translation>
+    </message>
+    <message>
+        <source>Sphere radius:</source>
+        <translation>Rayon de la sphère :</translation>
+    </message>
+    <message>
+        <source>Sphere horizontal resolution</source>
+        <translation>Résolution horizontale de la sphère</translation>
+    </message>
+    <message>
+        <source>Sphere horizontal resolution:</source>
+        <translation>Résolution horizontale de la sphère :</translation>
+    </message>
+    <message>
+        <source>Sphere vertical resolution</source>
+        <translation>Résolution verticale de la sphère</translation>
+    </message>
+    <message>
+        <source>Sphere vertical resolution:</source>
+        <translation>Résolution verticale de la sphère :</translation>
+    </message>
+    <message>
+        <source>Cylinder radius</source>
+        <translation>Rayon du cylindre</translation>
+    </message>
+    <message>
+        <source>Cylinder radius:</source>
+        <translation>Rayon du cylindre :</translation>
+    </message>
+    <message>
+        <source>Cylinder height</source>
+        <translation>Hauteur du cylindre</translation>
+    </message>
+    <message>
+        <source>Cylinder height:</source>
+        <translation>Hauteur du cylindre :</translation>
+    </message>
+    <message>
+        <source>Cylinder details</source>
+        <translation>Détails du cylindre</translation>
+    </message>
+    <message>
+        <source>Cylinder details:</source>
+        <translation>Détails du cylindre :</translation>
+    </message>
+    <message>
+        <source>Cylinder capped ?</source>
+        <translation>Cylindre fermé ?</translation>
+    </message>
+    <message>
+        <source>Cone radius</source>
+        <translation>Rayon du cône</translation>
+    </message>
+    <message>
+        <source>Cone radius:</source>
+        <translation>Rayon du cône :</translation>
+    </message>
+    <message>
+        <source>Cone height</source>
+        <translation>Hauteur du cône</translation>
+    </message>
+    <message>
+        <source>Cone height:</source>
+        <translation>Hauteur du cône :</translation>
+    </message>
+    <message>
+        <source>Cone details</source>
+        <translation>Détails du cône</translation>
+    </message>
+    <message>
+        <source>Cone details:</source>
+        <translation>Détails du cône :</translation>
+    </message>
+    <message>
+        <source>Cone capped ?</source>
+        <translation>Cône fermé ?</translation>
+    </message>
+    <message>
+        <source>Torus big radius</source>
+        <translation>Grand rayon du tore</translation>
+    </message>
+    <message>
+        <source>Torus big radius:</source>
+        <translation>Grand rayon du tore :</translation>
+    </message>
+    <message>
+        <source>Torus small radius</source>
+        <translation>Petit rayon du tore</translation>
+    </message>
+    <message>
+        <source>Torus small radius:</source>
+        <translation>Petit rayon du tore :</translation>
+    </message>
+    <message>
+        <source>Torus big resolution</source>
+        <translation>Résolution du grand cercle du tore</translation>
+    </message>
+    <message>
+        <source>Torus resolution of big circle:</source>
+        <translation>Résolution du grand cercle du tore :</translation>
+    </message>
+    <message>
+        <source>Torus small resolution</source>
+        <translation>Résolution du petit cercle du tore</translation>
+    </message>
+    <message>
+        <source>Torus resolution of small circle:</source>
+        <translation>Résolution du petit cercle du tore :</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Enter scale factor:</source>
+        <translation>Entrez le facteur d'échelle :</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
-    <message>
-        <source>not supported yet</source>
-        <translation type="unfinished" />
-    </message>
     <message>
         <source>Could not read "%1": %2.</source>
         <translation>Impossible de lire "%1" : %2.</translation>
@@ -477,6 +656,34 @@
     <message>
         <source>Could not write "%1": %2.</source>
         <translation>Impossible d'écrire "%1" : %2.</translation>
+    </message>
+    <message>
+        <source>File could not be open for reading</source>
+        <translation>Le fichier n'a pas pu être ouvert en lecture</translation>
+    </message>
+    <message>
+        <source>"%1" is not a file that can be read.</source>
+        <translation>« %1 » n'est pas un fichier lisible.</translation>
+    </message>
+    <message>
+        <source>File doesn't exist</source>
+        <translation>Le fichier n'existe pas</translation>
+    </message>
+    <message>
+        <source>File is corrupt or in wrong format</source>
+        <translation>Fichier corrompu ou dans un mauvais format</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is a file of the current model; the export would overwrite it. Choose another name.</source>
+        <translation>%1 est un fichier du modèle actuel ; l’exportation l’écraserait. Choisissez un autre nom.</translation>
+    </message>
+    <message>
+        <source>The model is too large for an S3O file</source>
+        <translation>Le modèle est trop grand pour un fichier S3O</translation>
     </message>
 </context>
 <context>

@@ -1,16 +1,170 @@
-// Not built yet: replaced by the primitive and transform commands.
 #include "mainwindow.h"
 
-void MainWindow::createCube() {}
-void MainWindow::createSphere() {}
-void MainWindow::createCylinder() {}
-void MainWindow::createCone() {}
-void MainWindow::createTorus() {}
-void MainWindow::createEmpty() {}
-void MainWindow::mirrorX() {}
-void MainWindow::mirrorY() {}
-void MainWindow::mirrorZ() {}
-void MainWindow::flipXY() {}
-void MainWindow::flipYZ() {}
-void MainWindow::flipXZ() {}
-void MainWindow::scale() {}
+#include "mesh/mesh.h"
+#include "mesh/primitives.h"
+#include "mesh/transform.h"
+#include "panels/geometrygraph.h"
+#include "render/gfx.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+Mesh* selectedPart()
+{
+    return Mesh::instance()->getMesh(Gfx::instance()->selection());
+}
+
+double askReal(QWidget* parent, const QString& title, const QString& label, double value)
+{
+    // A cancelled dialog gives back `value`, and the command goes on with it.
+    return QInputDialog::getDouble(parent, title, label, value, -2147483647, 2147483647, 1);
+}
+
+int askInteger(QWidget* parent, const QString& title, const QString& label, int value)
+{
+    return QInputDialog::getInt(parent, title, label, value, 2, 2147483647, 1);
+}
+
+bool askCapped(QWidget* parent, const QString& question)
+{
+    return QMessageBox::question(parent, question, question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+// The new part goes below the selected part, in place of an empty model, or after the last
+// top-level part.
+void attach(Mesh* part)
+{
+    Mesh* root = Mesh::instance();
+    Mesh* replaced = nullptr;
+    if (Mesh* parent = selectedPart()) {
+        Mesh** link = &parent->child;
+        while (*link)
+            link = &(*link)->next;
+        *link = part;
+    } else if (root->isEmptyModel()) {
+        Mesh::setInstance(part);
+        replaced = root;
+    } else {
+        Mesh* last = root;
+        while (last->next)
+            last = last->next;
+        last->next = part;
+    }
+    Mesh::instance()->computeInfo();
+    // The old root goes last: whoever its loaded() reaches finds the new model numbered.
+    delete replaced;
+}
+
+// A shape too large to build is refused before anything changes.
+void addShape(MainWindow* window, Mesh* part)
+{
+    if (part)
+        attach(part);
+    else
+        window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
+    GeometryGraph::instance()->refreshTree();
+    Gfx::instance()->updateGL();
+}
+
+} // namespace
+
+void MainWindow::createCube()
+{
+    const double size = askReal(this, tr("Cube size"), tr("Cube size:"), 1.0);
+    addShape(this, makeCube(float(size)));
+}
+
+void MainWindow::createSphere()
+{
+    const double radius = askReal(this, tr("Sphere radius"), tr("Sphere radius:"), 1.0);
+    const int horizontal = askInteger(this, tr("Sphere horizontal resolution"),
+                                      tr("Sphere horizontal resolution:"), 10);
+    const int vertical = askInteger(this, tr("Sphere vertical resolution"),
+                                    tr("Sphere vertical resolution:"), std::max(2, horizontal / 2));
+    addShape(this, makeSphere(float(radius), horizontal, vertical));
+}
+
+void MainWindow::createCylinder()
+{
+    const double radius = askReal(this, tr("Cylinder radius"), tr("Cylinder radius:"), 1.0);
+    const double height = askReal(this, tr("Cylinder height"), tr("Cylinder height:"), 1.0);
+    const int segments = askInteger(this, tr("Cylinder details"), tr("Cylinder details:"), 5);
+    const bool capped = askCapped(this, tr("Cylinder capped ?"));
+    addShape(this, makeCylinder(float(radius), float(height), segments, capped));
+}
+
+void MainWindow::createCone()
+{
+    const double radius = askReal(this, tr("Cone radius"), tr("Cone radius:"), 1.0);
+    const double height = askReal(this, tr("Cone height"), tr("Cone height:"), 1.0);
+    const int segments = askInteger(this, tr("Cone details"), tr("Cone details:"), 5);
+    const bool capped = askCapped(this, tr("Cone capped ?"));
+    addShape(this, makeCone(float(radius), float(height), segments, capped));
+}
+
+void MainWindow::createTorus()
+{
+    const double big = askReal(this, tr("Torus big radius"), tr("Torus big radius:"), 1.0);
+    const double small =
+        askReal(this, tr("Torus small radius"), tr("Torus small radius:"), 0.5 * big);
+    const int bigResolution =
+        askInteger(this, tr("Torus big resolution"), tr("Torus resolution of big circle:"), 10);
+    const int smallResolution =
+        askInteger(this, tr("Torus small resolution"), tr("Torus resolution of small circle:"),
+                   std::max(2, bigResolution / 2));
+    addShape(this, makeTorus(float(big), float(small), bigResolution, smallResolution));
+}
+
+void MainWindow::createEmpty()
+{
+    addShape(this, makeEmpty());
+}
+
+void MainWindow::mirrorX()
+{
+    mirrorParts(selectedPart(), Axis::X);
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::mirrorY()
+{
+    mirrorParts(selectedPart(), Axis::Y);
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::mirrorZ()
+{
+    mirrorParts(selectedPart(), Axis::Z);
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::flipXY()
+{
+    flipParts(selectedPart(), Axis::X, Axis::Y);
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::flipYZ()
+{
+    flipParts(selectedPart(), Axis::Y, Axis::Z);
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::flipXZ()
+{
+    flipParts(selectedPart(), Axis::X, Axis::Z);
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::scale()
+{
+    if (Mesh* part = selectedPart()) {
+        const double factor = askReal(this, tr("Scale"), tr("Enter scale factor:"), 1.0);
+        scaleParts(part, float(factor));
+    }
+    Gfx::instance()->updateGL();
+}

@@ -123,7 +123,9 @@ bool readModel(const QString& in, const QList<Operation>& operations)
     Mesh* root = Mesh::instance();
     const Outcome outcome = withQuietReaders([&] { return root->load(in); });
     if (!outcome.isOk()) {
-        printError(outcome.message);
+        // Some readers' messages do not name the file; the line always does.
+        const bool named = outcome.message.contains(QFileInfo(in).fileName());
+        printError(named ? outcome.message : in + QStringLiteral(": ") + outcome.message);
         return false;
     }
     for (const Operation& operation : operations)

@@ -2,6 +2,7 @@
 
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
+#include "mesh/transform.h"
 
 namespace {
 
@@ -25,6 +26,28 @@ void mergeAll(Mesh* root, float)
     mergeAllParts(root);
 }
 
+// The transform commands act on the selection; here every top-level part is the selection in
+// turn.
+template <Axis A>
+void mirror(Mesh* root, float)
+{
+    for (Mesh* top = root; top; top = top->next)
+        mirrorParts(top, A);
+}
+
+template <Axis First, Axis Second>
+void flip(Mesh* root, float)
+{
+    for (Mesh* top = root; top; top = top->next)
+        flipParts(top, First, Second);
+}
+
+void scale(Mesh* root, float factor)
+{
+    for (Mesh* top = root; top; top = top->next)
+        scaleParts(top, factor);
+}
+
 struct Known
 {
     const char* name;
@@ -39,6 +62,13 @@ const Known known[] = {
     {"basic-uv", false, onEveryPart<&Mesh::basicUV>},
     {"spherical-uv", false, onEveryPart<&Mesh::sphericalUV>},
     {"auto-uv", false, onEveryPart<&Mesh::autoUV>},
+    {"mirror-x", false, mirror<Axis::X>},
+    {"mirror-y", false, mirror<Axis::Y>},
+    {"mirror-z", false, mirror<Axis::Z>},
+    {"flip-xy", false, flip<Axis::X, Axis::Y>},
+    {"flip-yz", false, flip<Axis::Y, Axis::Z>},
+    {"flip-xz", false, flip<Axis::X, Axis::Z>},
+    {"scale", true, scale},
     {"normals", false, onEveryPart<&Mesh::computeNormals>},
 };
 

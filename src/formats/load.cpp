@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -42,10 +43,22 @@ Outcome Mesh::load(const QString& fileName)
                                    .arg(QDir::toNativeSeparators(fileName)));
     }
     // A file that cannot even be opened leaves the current model, and the record of the files
-    // it came from, as they are.
+    // it came from, as they are. Only regular files: opening a pipe would wait for a writer.
+    // S3O files keep the messages of their own reader.
+    const bool s3o = qstrcmp(reader->extension, ".s3o") == 0;
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        return Outcome::failed(s3o ? tr("File could not be open for reading")
+                                   : tr("\"%1\" is not a file that can be read.")
+                                         .arg(QDir::toNativeSeparators(fileName)));
+    }
     QFile probe(fileName);
-    if (!probe.open(QIODevice::ReadOnly))
-        return Outcome::failed(cannotReadMessage(probe));
+    if (!probe.open(QIODevice::ReadOnly)) {
+        if (!s3o)
+            return Outcome::failed(cannotReadMessage(probe));
+        return Outcome::failed(info.exists() ? tr("File could not be open for reading")
+                                             : tr("File doesn't exist"));
+    }
     probe.close();
 
     ModelFiles::reset(fileName);

@@ -9,7 +9,7 @@
 
 namespace {
 
-// ID length, colour-map type, image type 2, colour-map specification, x and y origin.
+// ID length, colour-map type, image type 2, colour-map fields, x and y origin.
 constexpr uint8_t uncompressedTrueColour[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // Descriptor bit 5: the first stored row is the top of the picture. About one real texture in

@@ -37,6 +37,9 @@ void wrapAngle(AxisAnimation& a)
 {
     if (!std::isfinite(a.angle))
         return;
+    // Far out, taking 360 away no longer changes a float: bring the angle near in one exact step.
+    if (std::fabs(a.angle) > 36000.0f)
+        a.angle = std::fmod(a.angle, 360.0f);
     while (a.angle > 180.0f)
         a.angle -= 360.0f;
     while (a.angle < -180.0f)

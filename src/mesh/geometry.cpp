@@ -29,8 +29,6 @@ void Mesh::invertOrientation()
     }
     for (size_t k = 0; k + 2 < index.size(); k += 3)
         std::swap(index[k + 1], index[k + 2]);
-    if (!normal.empty())
-        computeNormals();
 }
 
 void Mesh::toTriangles()

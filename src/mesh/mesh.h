@@ -152,13 +152,29 @@ public:
     void animate(float dt);
 
     // --- split, merge and weld (weld.cpp, split.cpp, merge.cpp) ---
+    // Merges the vertices whose position (and texture coordinates, when the part has them) are
+    // exactly equal, keeps `type`, recomputes the normals. Entries naming no vertex become the
+    // restart value.
     void mergeVertices();
+    // Cuts the part into one part per connected piece: the part keeps the piece of its first
+    // vertex (name + "0"), the others follow it in its chain (name + number, the last piece
+    // first) with the part's position, surface, program and copies of its textures. A part
+    // without a whole triangle stays as it is.
     void splitComponents();
+    // A new part (the caller's) with the triangles of this part, its following siblings and all
+    // their descendants in this part's parent's frame; it takes this part's name, surface and
+    // program, and has no textures and no texture coordinates.
     Mesh* mergeTree();
+    // Called on the root: the ID of the part's parent, -1 for a top-level part, -2 for no part.
     int getParentID(int id);
+    // Merges sibling parts of the current model into the first one, which it returns (null for
+    // an empty list); the others are deleted, their children move to the first. When the root
+    // is merged away, the next top-level part becomes the root.
     static Mesh* mergeParts(QList<Mesh*> parts);
 
     // --- texture coordinates (uv.cpp) ---
+    // Each replaces `tcoord` (two floats per vertex, in [0, 1]), makes the part MESH_TRIANGLES
+    // and recomputes its normals. basicUV() leaves a part without a whole triangle unchanged.
     void basicUV();
     void sphericalUV();
     void autoUV();

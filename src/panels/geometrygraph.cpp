@@ -1,6 +1,22 @@
 #include "geometrygraph.h"
 
+#include "treewidget.h"
+
 #include "app/mainwindow.h"
+#include "mesh/mesh.h"
+#include "mesh/reparent.h"
+#include "render/gfx.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <deque>
 
 GeometryGraph* GeometryGraph::instance()
 {
@@ -10,9 +26,157 @@ GeometryGraph* GeometryGraph::instance()
 
 GeometryGraph::GeometryGraph() : QDockWidget(MainWindow::instance())
 {
+    setObjectName(QStringLiteral("geometryGraph"));
     setWindowTitle(tr("Geometry Graph"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     MainWindow::instance()->addDockWidget(Qt::RightDockWidgetArea, this);
-    hide();
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    tree = new TreeWidget;
+    tree->setObjectName(QStringLiteral("tree"));
+    tree->setHeaderLabels({tr("Parts"), tr("ID")});
+    connect(tree, &QTreeWidget::itemClicked, this, &GeometryGraph::updateSelection);
+    connect(tree, &TreeWidget::itemsMoved, this, &GeometryGraph::rearrangeModel);
+    layout->addWidget(tree);
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const char* icon, const QString& text, const char* name,
+                               void (GeometryGraph::*slot)()) {
+        auto* button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, slot);
+        buttons->addWidget(button);
+    };
+    addButton("icons/rename.png", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
+    addButton("icons/delete.png", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);
+    addButton("icons/merge.png", tr("&Merge"), "merge", &GeometryGraph::mergeSelection);
+    layout->addLayout(buttons);
+    setWidget(content);
 }
 
+void GeometryGraph::refreshTree()
+{
+    tree->clear();
+    // Breadth-first, so that every item is made under a parent item that is not yet in the view
+    // and the top level is inserted in one go: adding items to a shown tree one by one is slow.
+    struct Pending
+    {
+        Mesh* part;
+        QTreeWidgetItem* parent;
+    };
+    std::deque<Pending> pending{{Mesh::instance(), nullptr}};
+    QList<QTreeWidgetItem*> topLevel;
+    while (!pending.empty()) {
+        const Pending p = pending.front();
+        pending.pop_front();
+        auto* item = new QTreeWidgetItem(p.parent, {p.part->name, QString::number(p.part->ID)});
+        if (!p.parent)
+            topLevel.append(item);
+        if (p.part->child)
+            pending.push_back({p.part->child, item});
+        if (p.part->next)
+            pending.push_back({p.part->next, p.parent});
+    }
+    tree->insertTopLevelItems(0, topLevel);
+    tree->update();
+}
+
+void GeometryGraph::updateSelection(QTreeWidgetItem* item, int)
+{
+    if (tree->selectedItems().size() == 1)
+        emit objectSelected(item->text(1).toInt());
+}
+
+void GeometryGraph::updateSelectionID(int id)
+{
+    // The first item in pre-order whose ID text is exactly `id`. The iterator keeps its own
+    // stack, so any depth of the tree is searched.
+    const QString text = QString::number(id);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(1) == text) {
+            tree->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
+void GeometryGraph::deleteSelection()
+{
+    Gfx* gfx = Gfx::instance();
+    const int selected = gfx->selection();
+    if (selected < 0)
+        return;
+    Mesh::instance()->deleteMesh(selected);
+    Mesh::instance()->computeInfo();
+    gfx->updateSelection(-1);
+    refreshTree();
+    gfx->updateGL();
+}
+
+void GeometryGraph::renameSelection()
+{
+    if (Gfx::instance()->selection() < 0)
+        return;
+    bool accepted = false;
+    const QString name = QInputDialog::getText(this, tr("Object name"), tr("enter new name"),
+                                               QLineEdit::Normal, QString(), &accepted);
+    // Looked up once the dialog is answered: the part is named by its ID at that moment.
+    Mesh* part = Mesh::instance()->getMesh(Gfx::instance()->selection());
+    if (accepted && part)
+        part->name = name;
+    refreshTree();
+}
+
+void GeometryGraph::mergeSelection()
+{
+    const QList<int> ids = selectedIDs();
+    if (ids.isEmpty())
+        return;
+    Mesh* root = Mesh::instance();
+    const int parent = root->getParentID(ids.first());
+    QList<Mesh*> parts;
+    QSet<Mesh*> listed;
+    for (int id : ids) {
+        Mesh* part = root->getMesh(id);
+        if (root->getParentID(id) != parent || !part) {
+            QMessageBox::critical(this, tr("Merging error"),
+                                  tr("Could not merge selected objects. You must select objects "
+                                     "with the same parent"),
+                                  QMessageBox::Ok);
+            return;
+        }
+        if (!listed.contains(part)) {
+            listed.insert(part);
+            parts.append(part);
+        }
+    }
+    Mesh::mergeParts(parts);
+    // Merging the root into another top-level part makes that part the root.
+    Mesh::instance()->computeInfo();
+    Gfx* gfx = Gfx::instance();
+    gfx->updateSelection(-1);
+    refreshTree();
+    gfx->updateGL();
+}
+
+QList<int> GeometryGraph::selectedIDs() const
+{
+    QList<int> ids;
+    for (const QTreeWidgetItem* item : tree->selectedItems())
+        ids.append(item->text(1).toInt());
+    return ids;
+}
+
+void GeometryGraph::rearrangeModel()
+{
+    Mesh* root = reparentParts(Mesh::instance(), tree->placements());
+    // Null when the items no longer matched the model's parts: the tree shows the model again.
+    if (root)
+        Mesh::setInstance(root);
+    refreshTree();
+    Gfx* gfx = Gfx::instance();
+    // The selection keeps its number, which may now name another part.
+    updateSelectionID(gfx->selection());
+    gfx->updateGL();
+}

@@ -1,10 +1,14 @@
 #pragma once
 
-// Stand-in for the Geometry Graph panel: an empty dock with the connections the main window makes.
-// Replaced by the real panel.
-
 #include <QDockWidget>
+#include <QList>
 
+class QTreeWidgetItem;
+class TreeWidget;
+
+// The dock that shows the model's part tree (name and ID of every part), selects parts, renames,
+// deletes and merges them, and re-parents them by drag and drop. Items name their parts only by
+// the ID in column 1; the tree is rebuilt from the model after every change.
 class GeometryGraph : public QDockWidget
 {
     Q_OBJECT
@@ -12,13 +16,25 @@ class GeometryGraph : public QDockWidget
 public:
     static GeometryGraph* instance();
 
-public slots:
-    void refreshTree() {}
-    void updateSelectionID(int) {}
-
 signals:
-    void objectSelected(int);
+    void objectSelected(int ID);
+
+public slots:
+    void refreshTree();
+    // An item was clicked: selects its part, unless several items are being gathered for a merge.
+    void updateSelection(QTreeWidgetItem* item, int column);
+    // Makes the item of part `id` current; -1 or an unknown ID changes nothing.
+    void updateSelectionID(int id);
+    void deleteSelection();
+    void renameSelection();
+    void mergeSelection();
 
 private:
     GeometryGraph();
+
+    QList<int> selectedIDs() const;
+    // The model follows a drop in the tree.
+    void rearrangeModel();
+
+    TreeWidget* tree = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mesh/matrix4.h"
 #include "mesh/vec3.h"
 
 // The eye. It never turns: only `pos` moves; the scene turns instead.
@@ -11,5 +12,13 @@ struct Camera
     Vec3 dir{0.0f, 0.0f, -1.0f};
     float zfar = 140000.0f;
     float znear = 1.0f;
+    // Horizontal half-extent of the view at distance 1 (the vertical one is 0.75).
     float widthFactor = 1.0f;
+
+    // The frustum times the look-at: what the viewport loads as its projection, leaving the
+    // modelview matrix to the scene.
+    Matrix4 projection() const;
+    // The direction (not normalised) of the ray from the eye through the screen point at
+    // relative coordinates u = x / width, v = y / height, y downwards.
+    Vec3 pickDirection(float u, float v) const;
 };

@@ -1,7 +1,18 @@
 #include "gfx.h"
 
+#include "glstate.h"
+#include "sceneshapes.h"
+#include "viewdrags.h"
+
+#include "formats/imagefile.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
+
+#include <QMouseEvent>
+#include <QOpenGLFunctions_2_1>
+#include <QPainter>
+#include <QTime>
+#include <QWheelEvent>
 
 Gfx* Gfx::instance()
 {
@@ -9,7 +20,55 @@ Gfx* Gfx::instance()
     return gfx;
 }
 
-Gfx::Gfx() = default;
+Gfx::Gfx()
+{
+    timer.setParent(this);
+    timer.setObjectName(QStringLiteral("frameTimer"));
+    timer.setInterval(16);
+    timer.setSingleShot(false);
+    connect(&timer, &QTimer::timeout, this, &Gfx::updateGL);
+    Gpu::install(&gpu);
+}
+
+Gfx::~Gfx()
+{
+    Gpu::install(nullptr);
+}
+
+void Gfx::makeContextCurrent()
+{
+    gpu.makeCurrent();
+}
+
+uint32_t Gfx::bindTexture(const QImage& image)
+{
+    return gpu.createTexture(image);
+}
+
+int Gfx::textureWidth(uint32_t id)
+{
+    return gpu.textureWidth(id);
+}
+
+int Gfx::textureHeight(uint32_t id)
+{
+    return gpu.textureHeight(id);
+}
+
+QImage Gfx::textureImage(uint32_t id)
+{
+    return gpu.textureImage(id);
+}
+
+void Gfx::destroyTexture(uint32_t& id)
+{
+    gpu.destroyTexture(id);
+}
+
+uint32_t Gfx::loadTextureFile(const QString& fileName)
+{
+    return ::loadTextureFile(fileName);
+}
 
 void Gfx::updateSelection(int id)
 {
@@ -40,25 +99,223 @@ void Gfx::hideSelection()
     }
 }
 
+void Gfx::setMode(Mode mode)
+{
+    currentMode = mode;
+    renderer.animating = mode == AnimateMode;
+    if (renderer.animating)
+        timer.start();
+    else
+        timer.stop();
+    updateGL();
+}
+
 void Gfx::setViewMode()
 {
-    currentMode = ViewMode;
-    updateGL();
+    setMode(ViewMode);
 }
 
 void Gfx::setEditMode()
 {
-    currentMode = EditMode;
-    updateGL();
+    setMode(EditMode);
 }
 
 void Gfx::setAnimateMode()
 {
-    currentMode = AnimateMode;
-    updateGL();
+    setMode(AnimateMode);
 }
 
 void Gfx::updateGL()
 {
     update();
+}
+
+// A drag step needs the same single button as at the previous event, so the first move after
+// a press only records where the pointer is.
+bool Gfx::drag(Qt::MouseButtons buttons, QPoint to)
+{
+    if (buttons != lastButtons || (buttons != Qt::LeftButton && buttons != Qt::RightButton))
+        return false;
+    Mesh* root = Mesh::instance();
+    const QPoint from(lastX, lastY);
+    const bool left = buttons == Qt::LeftButton;
+    if (currentMode != EditMode) {
+        return left ? trackballDrag(camera, sceneMatrix, root, size(), from, to)
+                    : panDrag(camera, sceneMatrix, root, size(), from, to);
+    }
+    if (selected < 0)
+        return false;
+    return left ? moveOriginDrag(camera, sceneMatrix, root, selected, size(), from, to)
+                : movePartDrag(camera, sceneMatrix, root, selected, size(), from, to);
+}
+
+void Gfx::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (drag(event->buttons(), at))
+        updateGL();
+    lastX = at.x();
+    lastY = at.y();
+    lastButtons = event->buttons();
+}
+
+void Gfx::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton)
+        updateSelection(pickPart(camera, sceneMatrix, Mesh::instance(), size(), at));
+    lastX = at.x();
+    lastY = at.y();
+    lastButtons = event->buttons();
+}
+
+void Gfx::wheelEvent(QWheelEvent* event)
+{
+    camera.pos += camera.dir * (0.01f * static_cast<float>(event->angleDelta().y()));
+    updateGL();
+}
+
+void Gfx::initializeGL()
+{
+    if (QOpenGLFunctions_2_1* gl = glFunctions())
+        applyViewportState(gl);
+}
+
+void Gfx::setLight(QOpenGLFunctions_2_1* gl)
+{
+    const GLenum number = light.lightNumber;
+    gl->glLightfv(number, GL_AMBIENT, light.ambient);
+    gl->glLightfv(number, GL_DIFFUSE, light.diffuse);
+    gl->glLightfv(number, GL_SPECULAR, light.specular);
+    const float position[4] = {light.direction.x, light.direction.y, light.direction.z, 0.0f};
+    gl->glLightfv(number, GL_POSITION, position);
+    gl->glLightf(number, GL_LINEAR_ATTENUATION, light.linearAttenuation);
+    gl->glEnable(number);
+    gl->glEnable(GL_COLOR_MATERIAL);
+}
+
+// The selected part drawn again over itself in inverted colours, then the red cube at its
+// origin, once seen through the model and once shaded where it is in front.
+void Gfx::drawHighlight(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
+{
+    Mesh* root = Mesh::instance();
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl->glDisable(GL_LIGHTING);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO);
+    gl->glDepthFunc(GL_EQUAL);
+    renderer.highlightPass = true;
+    renderer.draw(root, selected, root, scene);
+    renderer.highlightPass = false;
+
+    gl->glDepthFunc(GL_LESS);
+    gl->glEnable(GL_LIGHTING);
+    gl->glDisable(GL_BLEND);
+    gl->glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    gl->glDepthFunc(GL_ALWAYS);
+    gl->glDisable(GL_TEXTURE_2D);
+    const Matrix4 marker = scene * Matrix4::translation(root->getPosition(selected));
+    gl->glLoadMatrixf(marker.m);
+    drawCube(gl, 1.0f);
+    gl->glDepthFunc(GL_LESS);
+    drawCube(gl, 1.0f);
+    gl->glLoadMatrixf(scene.m);
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void Gfx::drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
+{
+    gl->glDisable(GL_TEXTURE_2D);
+    gl->glEnable(GL_LIGHTING);
+    gl->glShadeModel(GL_SMOOTH);
+    const Vec3 origin;
+    gl->glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    drawArrow(gl, scene, origin, {8.0f, 0.0f, 0.0f}, 0.3f);
+    gl->glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+    drawArrow(gl, scene, origin, {0.0f, 8.0f, 0.0f}, 0.3f);
+    gl->glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+    drawArrow(gl, scene, origin, {0.0f, 0.0f, 8.0f}, 0.3f);
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    drawGrid(gl);
+}
+
+QString Gfx::modeName() const
+{
+    switch (currentMode) {
+    case EditMode:
+        return tr("Editing mode");
+    case ViewMode:
+        return tr("Viewing mode");
+    case AnimateMode:
+        return tr("Animation mode");
+    }
+    return {};
+}
+
+// The axis labels (black, then white over them) where their points project, and the mode
+// name at the bottom left, its baseline 5 pixels above the edge. QPainter works in logical
+// pixels; it changes GL state, which the next frame sets again.
+void Gfx::drawTexts(const Matrix4& scene)
+{
+    const Matrix4 toClip = camera.projection() * scene;
+    struct Label
+    {
+        QPointF at;
+        QString text;
+    };
+    QList<Label> labels;
+    const std::pair<Vec3, const char*> axes[] = {
+        {{10.0f, 0.0f, 0.0f}, "x"}, {{0.0f, 10.0f, 0.0f}, "y"}, {{0.0f, 0.0f, 10.0f}, "z"}};
+    for (const auto& [point, text] : axes) {
+        auto clip = [&, p = point](int row) {
+            return toClip.at(row, 0) * p.x + toClip.at(row, 1) * p.y + toClip.at(row, 2) * p.z
+                + toClip.at(row, 3);
+        };
+        // Behind the eye a point has no place on the screen.
+        const float w = clip(3);
+        if (w <= 0.0f)
+            continue;
+        labels.append({QPointF((clip(0) / w + 1.0f) * 0.5f * width(),
+                               (1.0f - clip(1) / w) * 0.5f * height()),
+                       QString::fromLatin1(text)});
+    }
+    QPainter painter(this);
+    painter.setFont(QFont());
+    for (const QColor& colour : {QColor(Qt::black), QColor(Qt::white)}) {
+        painter.setPen(colour);
+        for (const Label& label : labels)
+            painter.drawText(label.at, label.text);
+    }
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(0.0, height() - 5.0), modeName());
+}
+
+void Gfx::paintGL()
+{
+    QOpenGLFunctions_2_1* gl = glFunctions();
+    if (!gl)
+        return;
+    applyViewportState(gl);
+    Mesh* root = Mesh::instance();
+    root->animate(clock.step(QTime::currentTime().msecsSinceStartOfDay()));
+
+    const qreal ratio = devicePixelRatioF();
+    const int w = qRound(width() * ratio), h = qRound(height() * ratio);
+    camera.widthFactor = 0.75f * static_cast<float>(w) / static_cast<float>(h);
+    gl->glViewport(0, 0, w, h);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl->glMatrixMode(GL_PROJECTION);
+    gl->glLoadMatrixf(camera.projection().m);
+    gl->glMatrixMode(GL_MODELVIEW);
+    gl->glLoadIdentity();
+    setLight(gl);
+
+    const Matrix4 scene = Matrix4::fromArray(sceneMatrix);
+    gl->glLoadMatrixf(scene.m);
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    renderer.draw(root, -1, root, scene);
+    if (selected >= 0 && selectionVisible)
+        drawHighlight(gl, scene);
+    drawAxes(gl, scene);
+    drawTexts(scene);
 }

@@ -1,12 +1,26 @@
 #pragma once
 
-// Stand-in for the viewport: keeps the selection, the mode, the scene matrix and the camera,
-// and draws nothing. Replaced by the OpenGL viewport.
-
 #include "camera.h"
+#include "frameclock.h"
+#include "glgpu.h"
+#include "light.h"
+#include "meshrenderer.h"
 
+#include <QImage>
 #include <QOpenGLWidget>
+#include <QTimer>
 
+#include <cstdint>
+
+class QOpenGLFunctions_2_1;
+
+// The OpenGL viewport in the middle of the main window. It keeps the selection (a part ID, -1
+// for none) and the mode, draws the model with its selection highlight, the axis arrows, the
+// ground grid, the axis labels and the mode name, and turns mouse drags into camera, scene and
+// part moves. It installs the GL implementation of the model's GPU interface when it is made,
+// so every texture and program lives in its share group. Its own context joins that group when
+// its window first paints it: a frame grabbed before the window is shown would be drawn in a
+// context of its own, without the program's textures.
 class Gfx : public QOpenGLWidget
 {
     Q_OBJECT
@@ -19,13 +33,29 @@ public:
         AnimateMode = 2
     };
 
+    // The one viewport, made hidden on the first call.
     static Gfx* instance();
+    ~Gfx() override;
 
     int selection() const { return selected; }
     int mode() const { return currentMode; }
 
+    // Makes a context of the viewport's share group current, for GL work outside painting.
+    void makeContextCurrent();
+
+    // Textures, through the GPU interface (see Gpu).
+    uint32_t bindTexture(const QImage& image);
+    int textureWidth(uint32_t id);
+    int textureHeight(uint32_t id);
+    QImage textureImage(uint32_t id);
+    void destroyTexture(uint32_t& id);
+    // A new texture from an image file, 0 when the file is missing or unreadable.
+    uint32_t loadTextureFile(const QString& fileName);
+
+    // The rotation of the whole scene, column-major.
     float sceneMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     Camera camera;
+    Light light;
 
 signals:
     void selectionChange(int ID);
@@ -39,10 +69,32 @@ public slots:
     void setAnimateMode();
     void updateGL();
 
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void initializeGL() override;
+    void paintGL() override;
+
 private:
     Gfx();
 
+    void setMode(Mode mode);
+    bool drag(Qt::MouseButtons buttons, QPoint to);
+    void setLight(QOpenGLFunctions_2_1* gl);
+    void drawHighlight(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
+    void drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
+    void drawTexts(const Matrix4& scene);
+    QString modeName() const;
+
+    int lastX = 0;
+    int lastY = 0;
+    Qt::MouseButtons lastButtons;
     int selected = -1;
     bool selectionVisible = true;
-    int currentMode = ViewMode;
+    Mode currentMode = ViewMode;
+    QTimer timer;
+    FrameClock clock;
+    MeshRenderer renderer;
+    GlGpu gpu{this};
 };

@@ -1,5 +1,6 @@
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
+#include "mesh/transform.h"
 
 #include <QFile>
 #include <QProcess>
@@ -171,6 +172,13 @@ private slots:
         QTest::newRow("spherical-uv") << "spherical-uv" << 4;
         QTest::newRow("auto-uv") << "auto-uv" << 5;
         QTest::newRow("normals") << "normals" << 6;
+        QTest::newRow("mirror-x") << "mirror-x" << 7;
+        QTest::newRow("mirror-y") << "mirror-y" << 8;
+        QTest::newRow("mirror-z") << "mirror-z" << 9;
+        QTest::newRow("flip-xy") << "flip-xy" << 10;
+        QTest::newRow("flip-yz") << "flip-yz" << 11;
+        QTest::newRow("flip-xz") << "flip-xz" << 12;
+        QTest::newRow("scale=2.5") << "scale=2.5" << 13;
     }
     void operationsMatchTheEditor()
     {
@@ -198,6 +206,18 @@ private slots:
             root->computeInfo();
         if (family == 2)
             mergeAllParts(root);
+        // The transforms act on each top-level part as the selection.
+        for (Mesh* top = root; family >= 7 && top; top = top->next) {
+            switch (family) {
+            case 7: mirrorParts(top, Axis::X); break;
+            case 8: mirrorParts(top, Axis::Y); break;
+            case 9: mirrorParts(top, Axis::Z); break;
+            case 10: flipParts(top, Axis::X, Axis::Y); break;
+            case 11: flipParts(top, Axis::Y, Axis::Z); break;
+            case 12: flipParts(top, Axis::X, Axis::Z); break;
+            default: scaleParts(top, 2.5f); break;
+            }
+        }
         QVERIFY(root->saveVLX(path("by-hand.vlx")).isOk());
         QCOMPARE(fileBytes(path("by-tool.vlx")), fileBytes(path("by-hand.vlx")));
     }

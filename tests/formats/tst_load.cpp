@@ -80,21 +80,29 @@ private slots:
     void unreadableFileKeepsTheModel_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("missing VLX") << "missing.vlx";
-        QTest::newRow("missing S3O") << "missing.s3o";
-        QTest::newRow("folder") << "folder.vlx";
+        QTest::addColumn<QString>("says"); // empty: the message names the file
+        QTest::newRow("missing VLX") << "missing.vlx" << "";
+        QTest::newRow("missing S3O has its reader's message") << "missing.s3o"
+                                                              << "File doesn't exist";
+        QTest::newRow("folder") << "folder.vlx" << "";
+        QTest::newRow("S3O folder") << "folder.s3o" << "File could not be open for reading";
     }
     void unreadableFileKeepsTheModel()
     {
         QFETCH(QString, fileName);
+        QFETCH(QString, says);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("folder.vlx"));
+        QDir(dir.path()).mkdir(QStringLiteral("folder.s3o"));
         ModelFiles::reset(QStringLiteral("source.s3o"));
         Mesh root;
         fillCurrent(root);
         const Outcome outcome = root.load(dir.filePath(fileName));
         QVERIFY(outcome.isFailed());
-        QVERIFY2(outcome.message.contains(fileName), qPrintable(outcome.message));
+        if (says.isEmpty())
+            QVERIFY2(outcome.message.contains(fileName), qPrintable(outcome.message));
+        else
+            QCOMPARE(outcome.message, says);
         QCOMPARE(root.name, QStringLiteral("current"));
         QVERIFY(ModelFiles::contains(QStringLiteral("source.s3o")));
     }

@@ -33,8 +33,8 @@ class TestTga : public QObject
         return file + pixels;
     }
 
-    // 2 x 2, 32 bits, stored B, G, R, A; the first stored pixel is the one of the spec sheet
-    // example: B = 0x80, G = 0x90, R = 0xA0, A = 0xFF.
+    // 2 x 2, 32 bits, stored B, G, R, A; the first stored pixel has every channel's high bit
+    // set, so sign extension would show: B = 0x80, G = 0x90, R = 0xA0, A = 0xFF.
     static QByteArray pixels32()
     {
         return QByteArray::fromHex("8090a0ff 01020304 11121314 21222324");
@@ -106,7 +106,7 @@ private slots:
                                                     << "TGA header doesn't match";
         QTest::newRow("run-length encoded type 10") << with(good, 2, 10)
                                                     << "TGA header doesn't match";
-        QTest::newRow("colour-map specification") << with(good, 5, 1)
+        QTest::newRow("colour-map fields") << with(good, 5, 1)
                                                   << "TGA header doesn't match";
         QTest::newRow("x origin") << with(good, 8, 1) << "TGA header doesn't match";
         QTest::newRow("y origin high byte") << with(good, 11, 1) << "TGA header doesn't match";

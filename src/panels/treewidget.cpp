@@ -1,0 +1,40 @@
+#include "treewidget.h"
+
+#include <QDropEvent>
+
+#include <deque>
+
+TreeWidget::TreeWidget(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+std::vector<PartPlacement> TreeWidget::placements() const
+{
+    std::vector<PartPlacement> arrangement;
+    std::deque<QTreeWidgetItem*> pending;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        pending.push_back(topLevelItem(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.front();
+        pending.pop_front();
+        QTreeWidgetItem* parent = item->parent();
+        arrangement.push_back({item->text(1).toInt(), parent ? parent->text(1).toInt() : -1});
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+    return arrangement;
+}
+
+void TreeWidget::dropEvent(QDropEvent* event)
+{
+    // The view moves the items itself (or refuses the drop: onto an item's own subtree, outside
+    // the items); only a changed arrangement is passed on to the model.
+    const std::vector<PartPlacement> before = placements();
+    QTreeWidget::dropEvent(event);
+    if (placements() != before)
+        emit itemsMoved();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "mesh/reparent.h"
+
+#include <QTreeWidget>
+
+#include <vector>
+
+// The geometry graph's tree: one item per part, the part's ID as the text of column 1. Items are
+// rearranged by dragging them inside the tree; the parts follow through itemsMoved().
+class TreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TreeWidget(QWidget* parent = nullptr);
+
+    // The arrangement the items show, read from their ID texts: top-level items first, then the
+    // children of each item breadth-first, every list in the order shown.
+    std::vector<PartPlacement> placements() const;
+
+signals:
+    // A drop has rearranged the items.
+    void itemsMoved();
+
+protected:
+    void dropEvent(QDropEvent* event) override;
+};

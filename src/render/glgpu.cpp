@@ -1,0 +1,249 @@
+#include "glgpu.h"
+
+#include "glstate.h"
+
+#include <QOpenGLFunctions>
+#include <QOpenGLFunctions_2_1>
+#include <QOpenGLWidget>
+
+namespace {
+
+// Info logs are read into a buffer of this size.
+constexpr GLsizei logSize = 10000;
+
+} // namespace
+
+// One call's GL work: in the viewport's or the offscreen context, then back to the context
+// that was current before.
+class GlGpu::Scope
+{
+public:
+    explicit Scope(GlGpu& gpu)
+    {
+        QOpenGLContext* current = QOpenGLContext::currentContext();
+        if (!gpu.isOwn(current)) {
+            if (!gpu.context.isValid() || !gpu.context.makeCurrent(&gpu.surface))
+                return;
+            previous = current;
+            previousSurface = current ? current->surface() : nullptr;
+        }
+        gl = glFunctions();
+    }
+    ~Scope()
+    {
+        if (previous && previousSurface)
+            previous->makeCurrent(previousSurface);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    QOpenGLFunctions_2_1* gl = nullptr;
+
+private:
+    QOpenGLContext* previous = nullptr;
+    QSurface* previousSurface = nullptr;
+};
+
+GlGpu::GlGpu(const QOpenGLWidget* viewport_) : viewport(viewport_)
+{
+    context.setShareContext(QOpenGLContext::globalShareContext());
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    context.create();
+    surface.setFormat(context.format());
+    surface.create();
+}
+
+bool GlGpu::isOwn(const QOpenGLContext* current) const
+{
+    return current && (current == &context || current == viewport->context());
+}
+
+QOpenGLFunctions_2_1* GlGpu::makeCurrent()
+{
+    if (!isOwn(QOpenGLContext::currentContext())
+        && (!context.isValid() || !context.makeCurrent(&surface)))
+        return nullptr;
+    return glFunctions();
+}
+
+uint32_t GlGpu::createTexture(const QImage& image)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl || image.isNull())
+        return 0;
+    // GL's first row is the bottom of the picture.
+    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    GLuint id = 0;
+    gl->glGenTextures(1, &id);
+    gl->glBindTexture(GL_TEXTURE_2D, id);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rows.width(), rows.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rows.constBits());
+    QOpenGLContext::currentContext()->functions()->glGenerateMipmap(GL_TEXTURE_2D);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return id;
+}
+
+void GlGpu::setFileTextureParameters(uint32_t id)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl || id == 0)
+        return;
+    gl->glBindTexture(GL_TEXTURE_2D, id);
+    gl->glMatrixMode(GL_TEXTURE);
+    gl->glLoadIdentity();
+    gl->glMatrixMode(GL_MODELVIEW);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+}
+
+int GlGpu::textureLevel0(uint32_t id, unsigned parameter)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl)
+        return 0;
+    GLint value = 0;
+    gl->glBindTexture(GL_TEXTURE_2D, id);
+    gl->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
+    return value;
+}
+
+int GlGpu::textureWidth(uint32_t id)
+{
+    return textureLevel0(id, GL_TEXTURE_WIDTH);
+}
+
+int GlGpu::textureHeight(uint32_t id)
+{
+    return textureLevel0(id, GL_TEXTURE_HEIGHT);
+}
+
+QImage GlGpu::textureImage(uint32_t id)
+{
+    const int width = textureWidth(id), height = textureHeight(id);
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl || width <= 0 || height <= 0)
+        return {};
+    // BGRA bytes are ARGB32 words on the little-endian machines we run on.
+    QImage image(width, height, QImage::Format_ARGB32);
+    gl->glBindTexture(GL_TEXTURE_2D, id);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+    return image;
+}
+
+void GlGpu::destroyTexture(uint32_t& id)
+{
+    if (id == 0)
+        return;
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl) {
+        const GLuint name = id;
+        gl->glDeleteTextures(1, &name);
+    }
+    id = 0;
+}
+
+Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& source)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl || source.isEmpty())
+        return {};
+    CompiledShader shader;
+    shader.handle =
+        gl->glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    const char* text = source.constData();
+    const GLint length = source.size();
+    gl->glShaderSource(shader.handle, 1, &text, &length);
+    gl->glCompileShader(shader.handle);
+    GLint status = GL_FALSE;
+    gl->glGetShaderiv(shader.handle, GL_COMPILE_STATUS, &status);
+    shader.compiled = status == GL_TRUE;
+    if (!shader.compiled) {
+        QByteArray log(logSize, '\0');
+        GLsizei written = 0;
+        gl->glGetShaderInfoLog(shader.handle, logSize, &written, log.data());
+        log.truncate(written);
+        shader.log = log;
+    }
+    return shader;
+}
+
+uint32_t GlGpu::createProgram()
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    return gl ? gl->glCreateProgram() : 0;
+}
+
+bool GlGpu::linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
+                        QByteArray* log)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl || program == 0)
+        return false;
+    if (vertexShader)
+        gl->glAttachShader(program, vertexShader);
+    if (fragmentShader)
+        gl->glAttachShader(program, fragmentShader);
+    gl->glLinkProgram(program);
+    GLint status = GL_FALSE;
+    gl->glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (log) {
+        log->resize(logSize);
+        GLsizei written = 0;
+        gl->glGetProgramInfoLog(program, logSize, &written, log->data());
+        log->truncate(written);
+    }
+    return status == GL_TRUE;
+}
+
+void GlGpu::deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl)
+        return;
+    if (program) {
+        for (uint32_t shader : {fragmentShader, vertexShader})
+            if (shader)
+                gl->glDetachShader(program, shader);
+        gl->glDeleteProgram(program);
+    }
+    for (uint32_t shader : {fragmentShader, vertexShader})
+        if (shader)
+            gl->glDeleteShader(shader);
+}
+
+void GlGpu::useProgram(uint32_t program)
+{
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
+        gl->glUseProgram(program);
+}
+
+// Uniforms go to the program in use, as GL sets them; a name the program lacks is ignored.
+void GlGpu::setUniform1i(uint32_t program, const char* name, int value)
+{
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
+        gl->glUniform1i(gl->glGetUniformLocation(program, name), value);
+}
+
+void GlGpu::setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix)
+{
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
+        gl->glUniformMatrix4fv(gl->glGetUniformLocation(program, name), 1, GL_FALSE, matrix);
+}

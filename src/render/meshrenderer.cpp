@@ -1,0 +1,301 @@
+#include "meshrenderer.h"
+
+#include "glstate.h"
+
+#include "mesh/color.h"
+#include "mesh/defaultanimation.h"
+#include "mesh/mesh.h"
+#include "panels/animation.h"
+
+#include <QOpenGLFunctions_2_1>
+#include <QString>
+#include <QTime>
+
+#include <algorithm>
+
+struct MeshRenderer::Context
+{
+    QOpenGLFunctions_2_1* gl;
+    Mesh* root;
+    int units;            // fixed-function texture units, at most 8
+    bool defaultAnimation; // animating with the default animation (else the script's)
+};
+
+namespace {
+
+constexpr Vec3 xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
+
+Matrix4 rotations(const Vec3& degrees)
+{
+    return Matrix4::rotation(degrees.x, xAxis) * Matrix4::rotation(degrees.y, yAxis)
+        * Matrix4::rotation(degrees.z, zAxis);
+}
+
+bool indicesFit(const Mesh& part)
+{
+    const uint32_t count = static_cast<uint32_t>(part.vertex.size());
+    for (uint32_t i : part.index)
+        if (i >= count && !(i == MESH_RESTART && part.type == MESH_TRIANGLE_STRIP))
+            return false;
+    return true;
+}
+
+void selectUnit(QOpenGLFunctions_2_1* gl, int unit)
+{
+    gl->glActiveTexture(GL_TEXTURE0 + unit);
+    gl->glClientActiveTexture(GL_TEXTURE0 + unit);
+}
+
+void switchOffUnit(QOpenGLFunctions_2_1* gl, int unit)
+{
+    selectUnit(gl, unit);
+    gl->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl->glDisable(GL_TEXTURE_2D);
+    resetTextureState(gl, true);
+}
+
+// The last unit of a reflective part mixes a sphere-mapped texture over what the units below
+// made: texture x rColor + previous x (1 - rColor), channel by channel.
+void setReflection(QOpenGLFunctions_2_1* gl, uint32_t rColor)
+{
+    gl->glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    gl->glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    gl->glEnable(GL_TEXTURE_GEN_S);
+    gl->glEnable(GL_TEXTURE_GEN_T);
+    gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    gl->glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    gl->glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    gl->glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    gl->glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+    for (GLenum operand : {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB})
+        gl->glTexEnvi(GL_TEXTURE_ENV, operand, GL_SRC_COLOR);
+    float rgba[4];
+    unpackColor(rColor, rgba);
+    gl->glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba);
+}
+
+const std::vector<uint32_t>& textureList(const Mesh& part, const Mesh& root)
+{
+    return (part.flag & SURFACE_SHARE_TEXTURES) ? root.tex : part.tex;
+}
+
+// Textures are used only with one (u, v) pair per vertex.
+int usedTextures(const Mesh& part, const Mesh& root, int units)
+{
+    if (!(part.flag & SURFACE_TEXTURED) || part.tcoord.size() != 2 * part.vertex.size())
+        return 0;
+    return std::min<int>(textureList(part, root).size(), units);
+}
+
+void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
+{
+    const int n = usedTextures(part, root, units);
+    if (n == 0) {
+        for (int unit = units - 1; unit >= 0; --unit)
+            switchOffUnit(gl, unit);
+        return;
+    }
+    const std::vector<uint32_t>& list = textureList(part, root);
+    for (int i = n - 1; i >= 0; --i) {
+        selectUnit(gl, i);
+        gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl->glEnable(GL_TEXTURE_2D);
+        gl->glBindTexture(GL_TEXTURE_2D, list[i]);
+        gl->glTexCoordPointer(2, GL_FLOAT, 0, part.tcoord.data());
+        if ((part.flag & SURFACE_REFLECTIVE) && i == n - 1) {
+            setReflection(gl, part.rColor);
+        } else {
+            gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            gl->glDisable(GL_TEXTURE_GEN_S);
+            gl->glDisable(GL_TEXTURE_GEN_T);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        if (part.shader.isActive())
+            part.shader.setUniform1i(QStringLiteral("tex%1").arg(i).toLatin1().constData(), i);
+    }
+}
+
+void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
+{
+    float rgba[4];
+    unpackColor(part.color, rgba);
+    gl->glColor4fv(rgba);
+    if (part.flag & SURFACE_GLSL)
+        part.shader.bind();
+    gl->glShadeModel((part.flag & SURFACE_GOURAUD) ? GL_SMOOTH : GL_FLAT);
+    if (part.flag & SURFACE_LIGHTED)
+        gl->glEnable(GL_LIGHTING);
+    else
+        gl->glDisable(GL_LIGHTING);
+    setUpTextures(gl, part, root, units);
+    if (part.flag & SURFACE_BLENDED) {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glEnable(GL_ALPHA_TEST);
+        gl->glAlphaFunc(GL_GREATER, 0.1f);
+    } else {
+        gl->glDisable(GL_BLEND);
+        gl->glDisable(GL_ALPHA_TEST);
+    }
+}
+
+void tearDownSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
+{
+    if (part.flag & SURFACE_GLSL)
+        part.shader.unbind();
+    if (part.flag & SURFACE_BLENDED) {
+        gl->glDisable(GL_BLEND);
+        gl->glDisable(GL_ALPHA_TEST);
+    }
+    for (int i = usedTextures(part, root, units) - 1; i >= 0; --i)
+        switchOffUnit(gl, i);
+}
+
+} // namespace
+
+Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) const
+{
+    Matrix4 local = Matrix4::translation(part.pos);
+    if (!animating)
+        return local;
+    if (context.defaultAnimation) {
+        // Read afresh for every part, as the clock runs on while the tree is drawn.
+        const double t = QTime::currentTime().msecsSinceStartOfDay() * 0.001;
+        const float seconds = static_cast<float>(t);
+        return local * Matrix4::translation(defaultTranslation(part, seconds))
+            * rotations(defaultRotation(part, seconds));
+    }
+    const AxisAnimation* a = part.axis;
+    return local * Matrix4::translation({a[0].pos, a[1].pos, a[2].pos})
+        * rotations({a[0].angle, a[1].angle, a[2].angle});
+}
+
+void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
+{
+    QOpenGLFunctions_2_1* gl = glFunctions();
+    if (!gl || !first)
+        return;
+    GLint units = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    const Context context{gl, root ? root : first, std::clamp<int>(units, 1, 8),
+                          animating && Animation::instance()->defaultAnimationActive()};
+    gl->glMatrixMode(GL_MODELVIEW);
+    gl->glPushMatrix();
+    gl->glEnableClientState(GL_VERTEX_ARRAY);
+    gl->glEnableClientState(GL_NORMAL_ARRAY);
+
+    if (id < 0) {
+        // Pre-order: a part, its children's subtrees in its frame, then its next siblings in
+        // its parent's frame.
+        struct Pending
+        {
+            Mesh* part;
+            Matrix4 parentFrame;
+        };
+        std::vector<Pending> pending{{first, scene}};
+        while (!pending.empty()) {
+            const Pending p = pending.back();
+            pending.pop_back();
+            const Matrix4 frame = p.parentFrame * localMatrix(context, *p.part);
+            drawPart(context, *p.part, frame);
+            if (p.part->next)
+                pending.push_back({p.part->next, p.parentFrame});
+            if (p.part->child)
+                pending.push_back({p.part->child, frame});
+        }
+    } else {
+        // Down the path to the part: siblings while the next one's ID is not past it, else
+        // into the children.
+        Matrix4 parentFrame = scene;
+        for (Mesh* part = first; part;) {
+            const Matrix4 frame = parentFrame * localMatrix(context, *part);
+            if (part->ID == id) {
+                drawPart(context, *part, frame);
+                break;
+            }
+            if (part->next && part->next->ID <= id) {
+                part = part->next;
+            } else if (part->child) {
+                parentFrame = frame;
+                part = part->child;
+            } else {
+                part = part->next;
+            }
+        }
+    }
+
+    // Client arrays are switched off again: the node arrays they point at may go away before
+    // the next frame.
+    gl->glDisableClientState(GL_VERTEX_ARRAY);
+    gl->glDisableClientState(GL_NORMAL_ARRAY);
+    gl->glPopMatrix();
+}
+
+void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& frame)
+{
+    const bool hidden = animating && !context.defaultAnimation
+        && (part.scriptFlags & PIECE_HIDDEN);
+    if (part.vertex.empty() || part.normal.empty() || hidden)
+        return;
+    QOpenGLFunctions_2_1* gl = context.gl;
+    gl->glLoadMatrixf(frame.m);
+    gl->glVertexPointer(3, GL_FLOAT, 0, part.vertex.data());
+    // Normals are used only with one per vertex.
+    if (part.normal.size() == part.vertex.size()) {
+        gl->glEnableClientState(GL_NORMAL_ARRAY);
+        gl->glNormalPointer(GL_FLOAT, 0, part.normal.data());
+    } else {
+        gl->glDisableClientState(GL_NORMAL_ARRAY);
+        gl->glNormal3f(0.0f, 0.0f, 1.0f);
+    }
+    if (!highlightPass)
+        setUpSurface(gl, part, *context.root, context.units);
+    if (indicesFit(part))
+        drawTriangles(context, part);
+    if (!highlightPass)
+        tearDownSurface(gl, part, *context.root, context.units);
+}
+
+// A strip is drawn as the pieces between its restart values. The model takes triangle k of a
+// strip with the winding of the whole strip's parity of k (strips read with doubled restarts
+// rely on it), while GL starts counting afresh at each piece: pieces that start at an odd
+// index are therefore drawn with the front face turned round.
+void MeshRenderer::drawTriangles(const Context& context, const Mesh& part)
+{
+    QOpenGLFunctions_2_1* gl = context.gl;
+    const std::vector<uint32_t>& index = part.index;
+    if (part.type != MESH_TRIANGLE_STRIP) {
+        gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT,
+                           index.data());
+        return;
+    }
+    for (int parity = 0; parity < 2; ++parity) {
+        offsets[parity].clear();
+        counts[parity].clear();
+    }
+    const size_t n = index.size();
+    for (size_t k = 0; k < n;) {
+        if (index[k] == MESH_RESTART) {
+            ++k;
+            continue;
+        }
+        size_t end = k;
+        while (end < n && index[end] != MESH_RESTART)
+            ++end;
+        if (end - k >= 3) {
+            offsets[k & 1].push_back(index.data() + k);
+            counts[k & 1].push_back(static_cast<int>(end - k));
+        }
+        k = end;
+    }
+    for (int parity = 0; parity < 2; ++parity) {
+        if (counts[parity].empty())
+            continue;
+        gl->glFrontFace(parity ? GL_CW : GL_CCW);
+        gl->glMultiDrawElements(GL_TRIANGLE_STRIP, counts[parity].data(), GL_UNSIGNED_INT,
+                                offsets[parity].data(),
+                                static_cast<GLsizei>(counts[parity].size()));
+    }
+    gl->glFrontFace(GL_CCW);
+}

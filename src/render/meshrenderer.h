@@ -1,0 +1,38 @@
+#pragma once
+
+#include "mesh/matrix4.h"
+
+#include <vector>
+
+class Mesh;
+class QOpenGLFunctions_2_1;
+
+// Draws the part tree with fixed-function GL and client arrays straight from the parts'
+// arrays. Each part's matrix (scene x ancestors x the part's own translation and animation)
+// is computed here and loaded whole, so no depth of GL's matrix stack is needed: chains of
+// parts may be any number of levels deep.
+class MeshRenderer
+{
+public:
+    // Apply the default or the script animation (the viewport is in animation mode).
+    bool animating = false;
+    // Draw the triangles only, touching no colour, texture, flag or program state (the
+    // selection highlight).
+    bool highlightPass = false;
+
+    // Draws `first`, its subtree and its following siblings with theirs; with `id` >= 0 only
+    // the triangles of the part of that ID, in the frame its ancestors build. "Share
+    // textures" takes the texture list of `root` (null: `first`). `scene` is the modelview
+    // matrix of the model's frame; the modelview matrix holds it again afterwards.
+    void draw(Mesh* first, int id, Mesh* root, const Matrix4& scene);
+
+private:
+    struct Context;
+    void drawPart(const Context& context, Mesh& part, const Matrix4& frame);
+    void drawTriangles(const Context& context, const Mesh& part);
+    Matrix4 localMatrix(const Context& context, const Mesh& part) const;
+
+    // Strip pieces between restarts, grouped by the parity of their first index.
+    std::vector<const void*> offsets[2];
+    std::vector<int> counts[2];
+};

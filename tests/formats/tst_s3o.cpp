@@ -1,0 +1,948 @@
+#include "formats/imagefile.h"
+#include "formats/modelfiles.h"
+#include "formats/s3oreader.h"
+#include "formats/texturelookup.h"
+#include "mesh/memorygpu.h"
+#include "mesh/mesh.h"
+#include "mesh/triangles.h"
+#include "mesh/walk.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One piece of a fixture file, with its values as the file stores them.
+struct Piece
+{
+    QByteArray name;
+    Vec3 pos;
+    std::vector<Vec3> positions;
+    std::vector<int32_t> indices;
+    int32_t primitive = 0;
+    std::vector<size_t> children; // places in the piece list, in file order
+};
+
+// Vertex k of every fixture piece has this normal and these texture coordinates.
+Vec3 fixtureNormal(size_t k)
+{
+    return Vec3(0.5f * float(k), 1.0f, -1.0f);
+}
+float fixtureU(size_t k)
+{
+    return 0.125f * float(k);
+}
+float fixtureV(size_t k)
+{
+    return 1.0f - 0.25f * float(k);
+}
+
+// An S3O file laid out as many real ones are: header, then each piece in list order
+// (record, name, children table, vertices, indices), the texture names last. `field` gives
+// where each field lies ("<piece>.childCount", "header.root", ...), `value` the offsets and
+// counts written ("<piece>.record", "<piece>.vertexCount", "size").
+struct Fixture
+{
+    std::vector<uint8_t> bytes;
+    QHash<QString, size_t> field;
+    QHash<QString, qint64> value;
+
+    void put(size_t at, int32_t v)
+    {
+        const uint32_t u = uint32_t(v);
+        for (int k = 0; k < 4; ++k)
+            bytes[at + size_t(k)] = uint8_t(u >> (8 * k));
+    }
+};
+
+class FixtureWriter
+{
+public:
+    Fixture write(const std::vector<Piece>& pieces, const QList<QByteArray>& textures)
+    {
+        std::vector<size_t> record;
+        size_t at = 52;
+        for (const Piece& p : pieces) {
+            record.push_back(at);
+            at += 52 + size_t(p.name.size()) + 1 + 4 * p.children.size() +
+                  32 * p.positions.size() + 4 * p.indices.size();
+        }
+        out.bytes.assign(at, 0);
+        std::memcpy(out.bytes.data(), "Spring unit", 12);
+        mark("header.magic8", 8, 0x0074696E); // "nit" and the NUL
+        mark("header.root", 36, int32_t(record[0]));
+        for (int k = 0; k < 2; ++k) {
+            const bool present = k < textures.size();
+            mark(QStringLiteral("header.tex%1").arg(k + 1), size_t(44 + 4 * k),
+                 present ? int32_t(out.bytes.size()) : 0);
+            if (present)
+                text(textures[k]);
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            writePiece(pieces[i], record, i);
+        out.value.insert(QStringLiteral("size"), qint64(out.bytes.size()));
+        return out;
+    }
+
+private:
+    void mark(const QString& name, size_t at, int32_t v)
+    {
+        out.field.insert(name, at);
+        out.value.insert(name, v);
+        out.put(at, v);
+    }
+    void text(const QByteArray& t)
+    {
+        out.bytes.insert(out.bytes.end(), t.begin(), t.end());
+        out.bytes.push_back(0);
+    }
+    void f32(size_t at, float f)
+    {
+        int32_t bits;
+        std::memcpy(&bits, &f, 4);
+        out.put(at, bits);
+    }
+    void writePiece(const Piece& p, const std::vector<size_t>& record, size_t i)
+    {
+        const QString n = QString::fromLatin1(p.name);
+        const size_t r = record[i];
+        const size_t children = r + 52 + size_t(p.name.size()) + 1;
+        const size_t vertices = children + 4 * p.children.size();
+        const size_t indices = vertices + 32 * p.positions.size();
+        out.value.insert(n + ".record", qint64(r));
+        mark(n + ".name", r, int32_t(r + 52));
+        mark(n + ".childCount", r + 4, int32_t(p.children.size()));
+        mark(n + ".childTable", r + 8, int32_t(children));
+        mark(n + ".vertexCount", r + 12, int32_t(p.positions.size()));
+        mark(n + ".vertexTable", r + 16, int32_t(vertices));
+        mark(n + ".primitive", r + 24, p.primitive);
+        mark(n + ".indexCount", r + 28, int32_t(p.indices.size()));
+        mark(n + ".indexTable", r + 32, int32_t(indices));
+        f32(r + 40, p.pos.x);
+        f32(r + 44, p.pos.y);
+        f32(r + 48, p.pos.z);
+        std::memcpy(out.bytes.data() + r + 52, p.name.constData(), size_t(p.name.size()));
+        for (size_t k = 0; k < p.children.size(); ++k)
+            mark(n + ".child" + QString::number(k), children + 4 * k,
+                 int32_t(record[p.children[k]]));
+        for (size_t k = 0; k < p.positions.size(); ++k) {
+            const size_t v = vertices + 32 * k;
+            const Vec3 normal = fixtureNormal(k);
+            const float fields[8] = {p.positions[k].x, p.positions[k].y, p.positions[k].z,
+                                     normal.x, normal.y, normal.z, fixtureU(k), fixtureV(k)};
+            for (int f = 0; f < 8; ++f)
+                f32(v + size_t(4 * f), fields[f]);
+        }
+        for (size_t k = 0; k < p.indices.size(); ++k)
+            mark(n + ".index" + QString::number(k), indices + 4 * k, p.indices[k]);
+    }
+
+    Fixture out;
+};
+
+Fixture fixture(const std::vector<Piece>& pieces, const QList<QByteArray>& textures = {})
+{
+    return FixtureWriter().write(pieces, textures);
+}
+
+std::vector<Vec3> points(size_t count)
+{
+    std::vector<Vec3> p;
+    for (size_t k = 0; k < count; ++k)
+        p.push_back(Vec3(float(k), 2.0f * float(k), -float(k)));
+    return p;
+}
+
+// The file every corrupt case is derived from:
+//
+//   base (triangles) -- A (quads) -- D
+//                    -- B (strip)
+//                    -- C (triangles)
+//
+// with the two textures t0.png and t1.png.
+Fixture validFile()
+{
+    return fixture({{"base", {2, 4, 6}, points(3), {0, 1, 2}, 0, {1, 2, 3}},
+                    {"A", {}, points(4), {0, 1, 2, 3}, 2, {4}},
+                    {"B", {}, points(4), {0, 1, 2, -1, 1, 2, 3}, 1, {}},
+                    {"C", {}, points(8), {0, 1, 2, 5, 6, 7}, 0, {}},
+                    {"D", {}, points(3), {2, 1, 0}, 0, {}}},
+                   {"t0.png", "t1.png"});
+}
+
+Mesh& root()
+{
+    return *Mesh::instance();
+}
+
+int textureCount()
+{
+    return static_cast<MemoryGpu*>(Gpu::current())->textureCount();
+}
+
+Outcome read(const std::vector<uint8_t>& bytes, const QString& folder = QString())
+{
+    root().clearModel();
+    return readS3O(root(), ByteReader(bytes.data(), bytes.size()), folder);
+}
+
+QList<Mesh*> childList(const Mesh* part)
+{
+    QList<Mesh*> list;
+    for (Mesh* c = part->child; c; c = c->next)
+        list.append(c);
+    return list;
+}
+
+QStringList childNames(const Mesh* part)
+{
+    QStringList names;
+    for (const Mesh* c : childList(part))
+        names.append(c->name);
+    return names;
+}
+
+int partCount(Mesh* first)
+{
+    int count = 0;
+    forEachPart(first, [&](Mesh*) { ++count; });
+    return count;
+}
+
+// The triangles a part draws, degenerate ones left out: what a strip's repeated restarts
+// cannot change.
+std::vector<std::array<uint32_t, 3>> drawnTriangles(const Mesh& part)
+{
+    std::vector<std::array<uint32_t, 3>> list;
+    forEachTriangle(part.type, part.index, Winding::Drawn, [&](uint32_t a, uint32_t b, uint32_t c) {
+        if (a != b && b != c && a != c)
+            list.push_back({a, b, c});
+    });
+    return list;
+}
+
+// Equal floats, a NaN matching a NaN: real files hold NaN normals.
+bool sameFloats(const float* a, const float* b, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        if (!(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))))
+            return false;
+    return true;
+}
+
+bool sameVectors(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || sameFloats(&a.data()->x, &b.data()->x, 3 * a.size()));
+}
+
+bool sameGeometry(const Mesh& a, const Mesh& b)
+{
+    const bool sameIndices = a.type == MESH_TRIANGLES ? a.index == b.index
+                                                      : drawnTriangles(a) == drawnTriangles(b);
+    return a.name == b.name && sameFloats(&a.pos.x, &b.pos.x, 3) && a.type == b.type &&
+           sameVectors(a.vertex, b.vertex) && sameVectors(a.normal, b.normal) &&
+           a.tcoord.size() == b.tcoord.size() &&
+           sameFloats(a.tcoord.data(), b.tcoord.data(), a.tcoord.size()) && sameIndices;
+}
+
+// Whether the tree below `after` is the tree below `before` with every sibling list reversed.
+bool reversedTree(Mesh* before, Mesh* after)
+{
+    std::vector<std::pair<Mesh*, Mesh*>> pending{{before, after}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (!sameGeometry(*a, *b))
+            return false;
+        const QList<Mesh*> ca = childList(a), cb = childList(b);
+        if (ca.size() != cb.size())
+            return false;
+        for (qsizetype k = 0; k < ca.size(); ++k)
+            pending.push_back({ca[k], cb[cb.size() - 1 - k]});
+    }
+    return true;
+}
+
+// Moves a model's content and tree from one part to another.
+void moveModel(Mesh& from, Mesh& to)
+{
+    to.name = from.name;
+    to.pos = from.pos;
+    to.type = from.type;
+    to.vertex = std::move(from.vertex);
+    to.normal = std::move(from.normal);
+    to.tcoord = std::move(from.tcoord);
+    to.index = std::move(from.index);
+    to.child = std::exchange(from.child, nullptr);
+    to.next = std::exchange(from.next, nullptr);
+}
+
+// Detaches a loaded model from the root so that another can be loaded beside it.
+std::unique_ptr<Mesh> takeModel()
+{
+    auto model = std::make_unique<Mesh>();
+    moveModel(root(), *model);
+    return model;
+}
+
+void writeFile(const QString& path, const Fixture& f)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const qint64 size = qint64(f.bytes.size());
+    QCOMPARE(file.write(reinterpret_cast<const char*>(f.bytes.data()), size), size);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int32_t i32At(const QByteArray& bytes, qsizetype at)
+{
+    int32_t v = 0;
+    if (at >= 0 && at + 4 <= bytes.size())
+        std::memcpy(&v, bytes.constData() + at, 4);
+    return v;
+}
+
+float f32At(const QByteArray& bytes, qsizetype at)
+{
+    const int32_t bits = i32At(bytes, at);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+QByteArray stringAt(const QByteArray& bytes, qsizetype at)
+{
+    return QByteArray(bytes.constData() + at);
+}
+
+// A record of a written file: its name, children and the record offsets of the children.
+struct WrittenPiece
+{
+    QByteArray name;
+    QList<int32_t> children;
+    Vec3 pos;
+};
+
+WrittenPiece pieceAt(const QByteArray& bytes, int32_t record)
+{
+    WrittenPiece p{stringAt(bytes, i32At(bytes, record)), {},
+                   Vec3(f32At(bytes, record + 40), f32At(bytes, record + 44),
+                        f32At(bytes, record + 48))};
+    const int32_t table = i32At(bytes, record + 8);
+    for (int32_t k = 0; k < i32At(bytes, record + 4); ++k)
+        p.children.append(i32At(bytes, table + 4 * k));
+    return p;
+}
+
+QImage testImage(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba(x * 40 + seed, y * 50, seed * 3, 255 - x - y));
+    return image;
+}
+
+uint32_t textureOf(const QImage& image)
+{
+    return Gpu::current()->createTexture(image);
+}
+
+Mesh* part(const QString& name, const Vec3& pos, std::vector<Vec3> vertex)
+{
+    auto* p = new Mesh;
+    p->name = name;
+    p->pos = pos;
+    for (size_t k = 0; k < vertex.size(); ++k) {
+        p->normal.push_back(fixtureNormal(k));
+        p->tcoord.push_back(fixtureU(k));
+        p->tcoord.push_back(fixtureV(k));
+    }
+    p->vertex = std::move(vertex);
+    for (uint32_t k = 0; k + 2 < p->vertex.size(); ++k)
+        p->index.insert(p->index.end(), {k, k + 1, k + 2});
+    return p;
+}
+
+// Makes `p` the content of the root and deletes it.
+void setRoot(Mesh* p)
+{
+    root().clearModel();
+    moveModel(*p, root());
+    delete p;
+    root().computeInfo();
+}
+
+// A model with two top-level parts; A has the children A1 (a strip with a restart) and A2.
+Mesh* roundTripModel()
+{
+    Mesh* a = part("A", {1, 2, 3}, points(4));
+    Mesh* a1 = part("A1", {0, 0.5f, 0}, points(6));
+    a1->type = MESH_TRIANGLE_STRIP;
+    a1->index = {0, 1, 2, MESH_RESTART, MESH_RESTART, 3, 3, 4, 5};
+    a->child = a1;
+    a1->next = part("A2", {-1, 0, 0}, points(3));
+    a->next = part("B", {0, 0, -2}, points(5));
+    a->next->child = part("B1", {0, 3, 0}, points(4));
+    return a;
+}
+
+// The images of the textures an S3O file names that can be found and read, in header order.
+QList<QImage> readableTextures(const QString& file)
+{
+    const QByteArray bytes = fileBytes(file);
+    QList<QImage> images;
+    for (const int field : {44, 48}) {
+        const int32_t offset = i32At(bytes, field);
+        if (offset <= 0)
+            continue;
+        const QString found = findTextureFile(QString::fromLatin1(stringAt(bytes, offset)),
+                                              QFileInfo(file).path(), true);
+        const QImage image = found.isEmpty() ? QImage() : readImageFile(found);
+        if (!image.isNull())
+            images.append(image);
+    }
+    return images;
+}
+
+} // namespace
+
+// S3O import and export.
+class TestS3O : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void writeImages()
+    {
+        QVERIFY(testImage(4, 2, 1).save(path("t0.png")));
+        QVERIFY(testImage(3, 5, 2).save(path("t1.png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        writeImages();
+    }
+
+    void init()
+    {
+        root().clearModel();
+        ModelFiles::reset();
+    }
+
+    void readsTheValidFile()
+    {
+        writeFile(path("valid.s3o"), validFile());
+        QSignalSpy loaded(&root(), &Mesh::loaded);
+        QVERIFY(root().loadS3O(path("valid.s3o")).isOk());
+        // Once when the model is cleared, once when it is read.
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(root().name, QStringLiteral("base"));
+        QCOMPARE(root().pos, Vec3(1, 2, 3));
+        QCOMPARE(partCount(&root()), 5);
+        QCOMPARE(root().nbSubObj, 5);
+        forEachPart(&root(), [](Mesh* p) { QCOMPARE(p->flag, 285u); });
+        QCOMPARE(root().tex.size(), size_t(2));
+        QCOMPARE(childList(&root())[2]->child->name, QStringLiteral("D"));
+    }
+
+    void vertexRecords()
+    {
+        QVERIFY(read(fixture({{"p", {2, 4, 6}, {{2, 4, 6}, {-8, 0, 1}}, {}, 0, {}}}).bytes)
+                    .isOk());
+        QCOMPARE(root().pos, Vec3(1, 2, 3));
+        QCOMPARE(root().vertex, (std::vector<Vec3>{{1, 2, 3}, {-4, 0, 0.5f}}));
+        QCOMPARE(root().normal, (std::vector<Vec3>{fixtureNormal(0), fixtureNormal(1)}));
+        QCOMPARE(root().tcoord,
+                 (std::vector<float>{fixtureU(0), fixtureV(0), fixtureU(1), fixtureV(1)}));
+    }
+
+    void indices_data()
+    {
+        QTest::addColumn<int>("primitive");
+        QTest::addColumn<std::vector<int32_t>>("file");
+        QTest::addColumn<std::vector<uint32_t>>("expected");
+        QTest::addColumn<int>("type");
+        const uint32_t R = MESH_RESTART;
+        QTest::newRow("triangles") << 0 << std::vector<int32_t>{0, 1, 2, 2, 1, 7}
+                                   << std::vector<uint32_t>{0, 1, 2, 2, 1, 7} << 0;
+        QTest::newRow("quads") << 2 << std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}
+                               << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}
+                               << 0;
+        QTest::newRow("strip restart") << 1 << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5}
+                                       << std::vector<uint32_t>{0, 1, 2, R, R, 3, 3, 4, 5}
+                                       << 1;
+        QTest::newRow("strip ending in a restart") << 1 << std::vector<int32_t>{0, 1, 2, -1}
+                                                   << std::vector<uint32_t>{0, 1, 2, R} << 1;
+        QTest::newRow("unknown primitive") << 7 << std::vector<int32_t>{0, 1, 2}
+                                           << std::vector<uint32_t>{0, 1, 2} << 0;
+    }
+    void indices()
+    {
+        QFETCH(int, primitive);
+        QFETCH(std::vector<int32_t>, file);
+        QFETCH(std::vector<uint32_t>, expected);
+        QFETCH(int, type);
+        QVERIFY(read(fixture({{"p", {}, points(8), file, primitive, {}}}).bytes).isOk());
+        QCOMPARE(root().index, expected);
+        QCOMPARE(root().type, type);
+    }
+
+    void debugLines()
+    {
+        QTest::ignoreMessage(QtDebugMsg, "SpringModelLoader loading piece ' \"quad\" '");
+        QTest::ignoreMessage(QtDebugMsg, "piece has  4  vertices");
+        QTest::ignoreMessage(QtDebugMsg, "piece is of type QUADS");
+        QTest::ignoreMessage(QtDebugMsg, "piece has  4  indices");
+        QTest::ignoreMessage(QtDebugMsg, "piece has  0  childs");
+        QVERIFY(read(fixture({{"quad", {}, points(4), {0, 1, 2, 3}, 2, {}}}).bytes).isOk());
+    }
+
+    void childrenEndReversed()
+    {
+        QVERIFY(read(fixture({{"p", {}, {}, {}, 0, {1, 2, 3}},
+                              {"A", {}, {}, {}, 0, {}},
+                              {"B", {}, {}, {}, 0, {}},
+                              {"C", {}, {}, {}, 0, {}}})
+                         .bytes)
+                    .isOk());
+        QCOMPARE(childNames(&root()), QStringList({"C", "B", "A"}));
+        QVERIFY(root().saveS3O(path("children.s3o")).isOk());
+        const QByteArray bytes = fileBytes(path("children.s3o"));
+        QStringList written;
+        for (const int32_t child : pieceAt(bytes, i32At(bytes, 36)).children)
+            written.append(QString::fromLatin1(pieceAt(bytes, child).name));
+        QCOMPARE(written, QStringList({"C", "B", "A"}));
+    }
+
+    void texturesAreLoaded()
+    {
+        QVERIFY(read(validFile().bytes, dir.path()).isOk());
+        QCOMPARE(root().tex.size(), size_t(2));
+        for (size_t k = 0; k < 2; ++k) {
+            const QImage source = readImageFile(path(QStringLiteral("t%1.png").arg(k)));
+            QCOMPARE(Gpu::current()->textureImage(root().tex[k]).mirrored(),
+                     source.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+    void unusableTexturesAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("missing") << QByteArray("none.png");
+        QTest::newRow("a device") << QByteArray("/dev/zero");
+        QTest::newRow("a folder") << QByteArray(".");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void unusableTexturesAreSkipped()
+    {
+        QFETCH(QByteArray, name);
+        Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {name, "t1.png"});
+        QVERIFY(read(f.bytes, dir.path()).isOk());
+        QCOMPARE(root().tex.size(), size_t(1));
+        QCOMPARE(Gpu::current()->textureWidth(root().tex[0]), 3);
+    }
+
+    // Every case refuses the file with the reader's message, leaves the model empty and loads
+    // no texture.
+    void corruptFiles_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("from"); // the written value this row's value is based on
+        QTest::addColumn<qint64>("delta");
+        const qint64 big = 0x7FFFFFFF;
+        QTest::newRow("magic without its NUL") << "header.magic8" << "" << qint64(0x5874696E);
+        QTest::newRow("negative root offset") << "header.root" << "" << qint64(-1);
+        QTest::newRow("root record past the end") << "header.root" << "size" << qint64(0);
+        QTest::newRow("root record cut by the end") << "header.root" << "size" << qint64(-51);
+        QTest::newRow("texture name at the end") << "header.tex1" << "size" << qint64(0);
+        QTest::newRow("texture name past the end") << "header.tex2" << "size" << qint64(100);
+        QTest::newRow("negative name offset") << "A.name" << "" << qint64(-1);
+        QTest::newRow("name past the end") << "A.name" << "size" << qint64(0);
+        QTest::newRow("negative child count") << "base.childCount" << "" << qint64(-1);
+        QTest::newRow("huge child count") << "base.childCount" << "" << big;
+        QTest::newRow("negative children table") << "base.childTable" << "" << qint64(-4);
+        QTest::newRow("children table past the end") << "base.childTable" << "size"
+                                                     << qint64(-8);
+        QTest::newRow("negative child offset") << "base.child0" << "" << qint64(-1);
+        QTest::newRow("child record cut by the end") << "base.child0" << "size" << qint64(-51);
+        QTest::newRow("negative vertex count") << "A.vertexCount" << "" << qint64(-1);
+        QTest::newRow("huge vertex count") << "A.vertexCount" << "" << big;
+        QTest::newRow("vertex bytes wrapping 32 bits") << "A.vertexCount" << ""
+                                                       << qint64(0x08000000);
+        QTest::newRow("negative vertex table") << "A.vertexTable" << "" << qint64(-32);
+        QTest::newRow("vertex table past the end") << "A.vertexTable" << "size" << qint64(-64);
+        QTest::newRow("negative index count") << "B.indexCount" << "" << qint64(-1);
+        QTest::newRow("huge index count") << "B.indexCount" << "" << big;
+        QTest::newRow("index bytes wrapping 32 bits") << "B.indexCount" << ""
+                                                      << qint64(0x40000000);
+        QTest::newRow("negative index table") << "B.indexTable" << "" << qint64(-4);
+        QTest::newRow("index table past the end") << "D.indexTable" << "size" << qint64(-8);
+        QTest::newRow("index past the vertices") << "base.index1" << "base.vertexCount"
+                                                 << qint64(0);
+        QTest::newRow("negative index") << "B.index0" << "" << qint64(-2);
+        QTest::newRow("restart in a triangle piece") << "base.index0" << "" << qint64(-1);
+        QTest::newRow("restart in a quad piece") << "A.index2" << "" << qint64(-1);
+        QTest::newRow("a cycle back to the root") << "A.child0" << "base.record" << qint64(0);
+        QTest::newRow("a piece that is its own child") << "A.child0" << "A.record" << qint64(0);
+        QTest::newRow("a child shared by two parents") << "A.child0" << "B.record" << qint64(0);
+        QTest::newRow("one child listed twice") << "base.child2" << "A.record" << qint64(0);
+        // Inside the file, but over the bytes of the pieces after it.
+        QTest::newRow("vertex table overlapping other pieces") << "C.vertexCount"
+                                                               << "C.vertexCount" << qint64(3);
+    }
+    void corruptFiles()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, from);
+        QFETCH(qint64, delta);
+        Fixture f = validFile();
+        QVERIFY(f.field.contains(field));
+        QVERIFY(from.isEmpty() || f.value.contains(from));
+        f.put(f.field.value(field), int32_t(f.value.value(from) + delta));
+        const int textures = textureCount();
+        const Outcome outcome = read(f.bytes, dir.path());
+        QVERIFY(outcome.isFailed());
+        QCOMPARE(outcome.message, QStringLiteral("File is corrupt or in wrong format"));
+        QVERIFY(root().isEmptyModel());
+        QVERIFY(!root().child && !root().next && root().vertex.empty() && root().tex.empty());
+        QCOMPARE(textureCount(), textures);
+    }
+
+    void everyTruncationIsRefused()
+    {
+        const Fixture f = validFile();
+        for (size_t length = 0; length < f.bytes.size(); ++length) {
+            // A buffer of its own, so that the sanitizer sees one byte read past its end.
+            const std::vector<uint8_t> cut(f.bytes.begin(),
+                                           f.bytes.begin() + std::ptrdiff_t(length));
+            const Outcome outcome = read(cut, dir.path());
+            if (!outcome.isFailed())
+                QFAIL(qPrintable(QStringLiteral("a file cut at %1 bytes was read").arg(length)));
+            QVERIFY(!root().child && root().vertex.empty() && root().tex.empty());
+        }
+    }
+
+    void treeDepth_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("1000 levels") << 1000 << true;
+        QTest::newRow("1001 levels") << 1001 << false;
+    }
+    void treeDepth()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, read);
+        std::vector<Piece> chain(size_t(depth), Piece{"p", {}, {}, {}, 0, {}});
+        for (size_t k = 0; k + 1 < chain.size(); ++k)
+            chain[k].children = {k + 1};
+        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                                               const QString&) {});
+        const Outcome outcome = ::read(fixture(chain).bytes);
+        qInstallMessageHandler(previous);
+        QCOMPARE(outcome.isOk(), read);
+        QCOMPARE(partCount(&root()), read ? depth : 1);
+    }
+
+    void loadFailures()
+    {
+        QCOMPARE(root().loadS3O(path("missing.s3o")).message,
+                 QStringLiteral("File doesn't exist"));
+        QVERIFY(QDir(dir.path()).mkpath("folder.s3o"));
+        QCOMPARE(root().loadS3O(path("folder.s3o")).message,
+                 QStringLiteral("File could not be open for reading"));
+        QCOMPARE(root().loadS3O("/dev/zero").message,
+                 QStringLiteral("File could not be open for reading"));
+        QFile file(path("bad.s3o"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Spring unit");
+        file.close();
+        QCOMPARE(root().loadS3O(path("bad.s3o")).message,
+                 QStringLiteral("File is corrupt or in wrong format"));
+        QVERIFY(root().isEmptyModel());
+    }
+
+    void loadClearsTheModelFirst()
+    {
+        setRoot(part("old", {}, points(3)));
+        root().next = part("sibling", {}, points(3));
+        root().tex.push_back(textureOf(testImage(2, 2, 0)));
+        QSignalSpy loaded(&root(), &Mesh::loaded);
+        QVERIFY(root().loadS3O(path("missing.s3o")).isFailed());
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(root().isEmptyModel() && !root().next && root().tex.empty());
+    }
+
+    void positionsAreDoubled()
+    {
+        setRoot(part("p", {1, 2, 3}, {{1, 2, 3}, {0, 0, 0}, {-1, 0.5f, 0}}));
+        QVERIFY(root().saveS3O(path("double.s3o")).isOk());
+        const QByteArray bytes = fileBytes(path("double.s3o"));
+        const int32_t record = i32At(bytes, 36);
+        QCOMPARE(pieceAt(bytes, record).pos, Vec3(2, 4, 6));
+        const int32_t vertices = i32At(bytes, record + 16);
+        QCOMPARE(Vec3(f32At(bytes, vertices), f32At(bytes, vertices + 4),
+                      f32At(bytes, vertices + 8)),
+                 Vec3(2, 4, 6));
+    }
+
+    void headerExtent_data()
+    {
+        QTest::addColumn<bool>("twoTopLevelParts");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<float>("height");
+        // One part: the root at (0, 10, 0) with a vertex at (1, 0, 0), and a child at (0, 2, 0)
+        // with a vertex at (0, 5, 0): radius max(1, 2 + 5) = 7, height 2 + 5 = 7 above the
+        // root piece. Two parts: A at (3, 0, 0) with a vertex at (0, 0, 4) and B at (0, -1, 0)
+        // with one at (0, 2, 0), under the extra piece at the origin: radius 3 + 4, height 1.
+        QTest::newRow("one top-level part") << false << 14.0f << 14.0f;
+        QTest::newRow("two top-level parts") << true << 14.0f << 2.0f;
+    }
+    void headerExtent()
+    {
+        QFETCH(bool, twoTopLevelParts);
+        QFETCH(float, radius);
+        QFETCH(float, height);
+        if (twoTopLevelParts) {
+            setRoot(part("A", {3, 0, 0}, {{0, 0, 4}}));
+            root().next = part("B", {0, -1, 0}, {{0, 2, 0}});
+        } else {
+            setRoot(part("r", {0, 10, 0}, {{1, 0, 0}}));
+            root().child = part("c", {0, 2, 0}, {{0, 5, 0}});
+            root().computeInfo();
+            QCOMPARE(2 * root().radius, radius);
+        }
+        QVERIFY(root().saveS3O(path("extent.s3o")).isOk());
+        const QByteArray bytes = fileBytes(path("extent.s3o"));
+        QCOMPARE(f32At(bytes, 16), radius);
+        QCOMPARE(f32At(bytes, 20), height);
+    }
+
+    void extraRootPiece()
+    {
+        setRoot(part("A", {1, 0, 0}, points(3)));
+        root().next = part("B", {0, 1, 0}, points(3));
+        root().computeInfo();
+        QVERIFY(root().saveS3O(path("two.s3o")).isOk());
+        const QByteArray bytes = fileBytes(path("two.s3o"));
+        const WrittenPiece top = pieceAt(bytes, i32At(bytes, 36));
+        QCOMPARE(top.name, QByteArray("root"));
+        QCOMPARE(top.pos, Vec3());
+        QCOMPARE(i32At(bytes, i32At(bytes, 36) + 12), 0);
+        QCOMPARE(top.children.size(), 2);
+        QCOMPARE(pieceAt(bytes, top.children[0]).name, QByteArray("A"));
+        QCOMPARE(pieceAt(bytes, top.children[1]).name, QByteArray("B"));
+        // The model is as it was.
+        QCOMPARE(root().name, QStringLiteral("A"));
+        QCOMPARE(root().next->name, QStringLiteral("B"));
+        QVERIFY(!root().child && !root().next->next);
+    }
+
+    void exportedTextures_data()
+    {
+        QTest::addColumn<int>("textures");
+        QTest::addColumn<int>("offset1");
+        QTest::addColumn<int>("offset2");
+        QTest::newRow("none") << 0 << 0 << 0;
+        QTest::newRow("one") << 1 << 52 << 0;
+        // "tank0.png" and its NUL take 10 bytes.
+        QTest::newRow("two") << 2 << 52 << 62;
+        QTest::newRow("three") << 3 << 52 << 62;
+    }
+    void exportedTextures()
+    {
+        QFETCH(int, textures);
+        QFETCH(int, offset1);
+        QFETCH(int, offset2);
+        QTemporaryDir out;
+        setRoot(part("p", {}, points(3)));
+        for (int k = 0; k < textures; ++k)
+            root().tex.push_back(textureOf(testImage(2 + k, 3, k)));
+        const QString file = out.filePath("tank.s3o");
+        QVERIFY(root().saveS3O(file).isOk());
+        const QByteArray bytes = fileBytes(file);
+        QCOMPARE(i32At(bytes, 44), offset1);
+        QCOMPARE(i32At(bytes, 48), offset2);
+        QStringList images;
+        for (int k = 0; k < std::min(textures, 2); ++k) {
+            QCOMPARE(stringAt(bytes, k == 0 ? offset1 : offset2),
+                     QStringLiteral("tank%1.png").arg(k).toLatin1());
+            images.append(QStringLiteral("tank%1.png").arg(k));
+            const QImage saved(out.filePath(images.last()));
+            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), testImage(2 + k, 3, k));
+        }
+        images.append("tank.s3o");
+        images.sort();
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), images);
+    }
+
+    void missingNormalsAndCoordinatesAreZero()
+    {
+        Mesh* p = part("p", {}, points(3));
+        p->tcoord.clear();
+        p->normal.clear();
+        setRoot(p);
+        QVERIFY(root().saveS3O(path("bare.s3o")).isOk());
+        const QByteArray bytes = fileBytes(path("bare.s3o"));
+        const int32_t vertices = i32At(bytes, i32At(bytes, 36) + 16);
+        for (int k = 0; k < 3; ++k)
+            for (int f = 3; f < 8; ++f)
+                QCOMPARE(i32At(bytes, vertices + 32 * k + 4 * f), 0);
+    }
+
+    void roundTrip()
+    {
+        setRoot(roundTripModel());
+        const QImage images[2] = {testImage(4, 4, 7), testImage(2, 6, 9)};
+        root().tex = {textureOf(images[0]), textureOf(images[1])};
+        QVERIFY(root().saveS3O(path("trip.s3o")).isOk());
+        QVERIFY(root().loadS3O(path("trip.s3o")).isOk());
+
+        // The import reverses every sibling list; the export keeps them.
+        const auto expected = std::make_unique<Mesh>();
+        expected->name = QStringLiteral("root");
+        expected->child = roundTripModel();
+        QVERIFY(reversedTree(expected.get(), &root()));
+        QCOMPARE(root().tex.size(), size_t(2));
+        for (size_t k = 0; k < 2; ++k)
+            QCOMPARE(Gpu::current()->textureImage(root().tex[k]).mirrored(), images[k]);
+    }
+
+    void exportRefusesTheModelsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("the model file") << "own.s3o" << "own.s3o";
+        QTest::newRow("a texture it loaded") << "t.s3o" << "t0.png";
+    }
+    void exportRefusesTheModelsOwnFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        QTemporaryDir out;
+        QVERIFY(QFile::copy(path("t0.png"), out.filePath("t0.png")));
+        writeFile(out.filePath("own.s3o"),
+                  fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"t0.png"}));
+        QVERIFY(root().loadS3O(out.filePath("own.s3o")).isOk());
+        QCOMPARE(root().tex.size(), size_t(1));
+        const QByteArray ownBytes = fileBytes(out.filePath("own.s3o"));
+        const QByteArray textureBytes = fileBytes(out.filePath("t0.png"));
+
+        const Outcome outcome = root().saveS3O(out.filePath(target));
+        QVERIFY(outcome.isFailed());
+        QVERIFY(outcome.message.contains(out.filePath(named)));
+        QCOMPARE(fileBytes(out.filePath("own.s3o")), ownBytes);
+        QCOMPARE(fileBytes(out.filePath("t0.png")), textureBytes);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name),
+                 QStringList({"own.s3o", "t0.png"}));
+    }
+
+    void exportReportsAFileThatCannotBeWritten()
+    {
+        setRoot(part("p", {}, points(3)));
+        const QString target = path("no such folder/x.s3o");
+        const Outcome outcome = root().saveS3O(target);
+        QVERIFY(outcome.isFailed());
+        QVERIFY(outcome.message.contains(target));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void corpus_data()
+    {
+        const QString corpus = QStringLiteral(VELDRIMAX_CORPUS_DIR);
+        if (!QFileInfo::exists(corpus))
+            QSKIP("the corpus of real model files is not beside the checkout");
+        // Piece counts as the files' trees give them, and the textures found beside them or in
+        // ../unittextures that Qt or our readers decode.
+        struct Expected
+        {
+            int pieces;
+            int textures;
+        };
+        const QHash<QString, Expected> expected{{"arm_flea.s3o", {14, 2}},
+                                                {"CC_Corsair.s3o", {20, 1}},
+                                                {"WF_Mars__119pc_95children_792KB.s3o", {119, 1}},
+                                                {"critter_duck__tga_no_tex2.s3o", {9, 1}},
+                                                {"armthovr__depth13.s3o", {17, 0}},
+                                                {"corkrog__largest_bar_25pc_10850v.s3o", {25, 0}},
+                                                {"arm1X1B__quads_only.s3o", {1, 0}},
+                                                {"behepine_regular_1__tga_textures.s3o", {1, 2}},
+                                                {"cloakpad__pair_of_obj.s3o", {7, 0}},
+                                                {"plate_tank__png_textures.s3o", {8, 0}},
+                                                {"ore_lrg__quads_2224v.s3o", {1, 0}},
+                                                {"corcat__57pc_20children.s3o", {57, 0}},
+                                                {"plasmatpt__tiny_abs_texpath.s3o", {2, 0}}};
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("pieceCount");
+        QTest::addColumn<int>("textures");
+        QDirIterator it(corpus, {"*.s3o"}, QDir::Files, QDirIterator::Subdirectories);
+        int rows = 0;
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QVERIFY2(expected.contains(it.fileName()), qPrintable(file));
+            const Expected e = expected.value(it.fileName());
+            QTest::newRow(qPrintable(it.fileName())) << file << e.pieces << e.textures;
+            ++rows;
+        }
+        QCOMPARE(rows, expected.size());
+    }
+    void corpus()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, pieceCount);
+        QFETCH(int, textures);
+        QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const Outcome first = root().loadS3O(file);
+        qInstallMessageHandler(previous);
+        QVERIFY2(first.isOk(), qPrintable(first.message));
+        QCOMPARE(partCount(&root()), pieceCount);
+        forEachPart(&root(), [](Mesh* p) {
+            for (const uint32_t i : p->index)
+                QVERIFY(i < p->vertex.size() || (p->type == MESH_TRIANGLE_STRIP &&
+                                                 i == MESH_RESTART));
+        });
+        const QList<QImage> sources = readableTextures(file);
+        QCOMPARE(sources.size(), textures);
+        QCOMPARE(root().tex.size(), size_t(textures));
+
+        QTemporaryDir out;
+        const QString copy = out.filePath("copy.s3o");
+        QVERIFY(root().saveS3O(copy).isOk());
+        for (int k = 0; k < sources.size(); ++k) {
+            const QImage saved(out.filePath(QStringLiteral("copy%1.png").arg(k)));
+            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32),
+                     sources[k].convertToFormat(QImage::Format_ARGB32));
+        }
+        const auto firstModel = takeModel();
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const Outcome second = root().loadS3O(copy);
+        qInstallMessageHandler(previous);
+        QVERIFY(second.isOk());
+        QVERIFY(reversedTree(firstModel.get(), &root()));
+        QCOMPARE(root().tex.size(), size_t(sources.size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestS3O)
+#include "tst_s3o.moc"

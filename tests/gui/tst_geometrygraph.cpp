@@ -1,0 +1,512 @@
+#include "support/guitestmain.h"
+#include "support/modalanswer.h"
+
+#include "app/mainwindow.h"
+#include "mesh/mesh.h"
+#include "panels/geometrygraph.h"
+#include "panels/treewidget.h"
+#include "render/gfx.h"
+
+#include <QDrag>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+struct PartSketch
+{
+    const char* name;
+    int parent; // index of the parent in the list, -1 for the top level
+    Vec3 pos;
+};
+
+// The model of most cases, IDs in brackets, positions relative to the parent:
+//
+//   hull [0] (1,0,0)
+//   +- turret [1] (0,2,0)
+//   |  +- barrel [2] (0,0,3)
+//   +- wing [3] (4,0,0)
+//   flag [4] (0,0,-1)
+const std::initializer_list<PartSketch> fivePieces = {{"hull", -1, {1, 0, 0}},
+                                                      {"turret", 0, {0, 2, 0}},
+                                                      {"barrel", 1, {0, 0, 3}},
+                                                      {"wing", 0, {4, 0, 0}},
+                                                      {"flag", -1, {0, 0, -1}}};
+
+// Fills the current model with `parts`, listed in depth-first order, each with one triangle.
+void buildModel(std::initializer_list<PartSketch> parts)
+{
+    Mesh* root = Mesh::instance();
+    root->clearModel();
+    std::vector<Mesh*> made;
+    std::vector<Mesh*> lastChild(parts.size(), nullptr);
+    Mesh* lastTop = nullptr;
+    for (const PartSketch& sketch : parts) {
+        Mesh* part = made.empty() ? root : new Mesh;
+        part->name = QString::fromLatin1(sketch.name);
+        part->pos = sketch.pos;
+        part->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        part->index = {0, 1, 2};
+        if (sketch.parent < 0) {
+            if (lastTop)
+                lastTop->next = part;
+            lastTop = part;
+        } else {
+            Mesh*& last = lastChild[sketch.parent];
+            (last ? last->next : made[sketch.parent]->child) = part;
+            last = part;
+        }
+        made.push_back(part);
+    }
+    root->computeInfo();
+}
+
+// The tree as text, "name(children) sibling", from the model and from the items.
+QString structure(Mesh* first)
+{
+    QStringList parts;
+    for (Mesh* p = first; p; p = p->next)
+        parts << (p->child ? p->name + '(' + structure(p->child) + ')' : p->name);
+    return parts.join(' ');
+}
+
+QString itemsStructure(const QList<QTreeWidgetItem*>& items)
+{
+    QStringList parts;
+    for (QTreeWidgetItem* item : items) {
+        QString text = item->text(0) + '#' + item->text(1);
+        if (item->childCount()) {
+            QList<QTreeWidgetItem*> children;
+            for (int i = 0; i < item->childCount(); ++i)
+                children << item->child(i);
+            text += '(' + itemsStructure(children) + ')';
+        }
+        parts << text;
+    }
+    return parts.join(' ');
+}
+
+// Every part's name, ID, relative and model position.
+QString modelState()
+{
+    Mesh* root = Mesh::instance();
+    QStringList lines{structure(root)};
+    for (Mesh* p : root->getTree()) {
+        const Vec3 m = root->getPosition(p->ID);
+        lines << QStringLiteral("%1 #%2 (%3 %4 %5) at (%6 %7 %8) %9 vertices")
+                     .arg(p->name)
+                     .arg(p->ID)
+                     .arg(p->pos.x).arg(p->pos.y).arg(p->pos.z)
+                     .arg(m.x).arg(m.y).arg(m.z)
+                     .arg(p->vertex.size());
+    }
+    return lines.join('\n');
+}
+
+std::map<QString, Vec3> modelPositions()
+{
+    std::map<QString, Vec3> placed;
+    Mesh* root = Mesh::instance();
+    for (Mesh* p : root->getTree())
+        placed[p->name] = root->getPosition(p->ID);
+    return placed;
+}
+
+} // namespace
+
+// The geometry graph dock with real widgets: the tree it shows, selection both ways, its three
+// buttons and re-parenting by dragging items with the mouse.
+class TestGeometryGraph : public QObject
+{
+    Q_OBJECT
+
+    GeometryGraph* graph = nullptr;
+    TreeWidget* tree = nullptr;
+    QTemporaryDir folder;
+
+    QString shown() const
+    {
+        QList<QTreeWidgetItem*> top;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            top << tree->topLevelItem(i);
+        return itemsStructure(top);
+    }
+
+    // What a refused drop must leave exactly as it was: items, expansion, current and selected.
+    QString treeState() const
+    {
+        QStringList lines{shown()};
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg((*it)->text(0))
+                         .arg((*it)->isExpanded())
+                         .arg((*it)->isSelected())
+                         .arg(*it == tree->currentItem());
+        return lines.join('\n');
+    }
+
+    // The model in the form of shown().
+    static QString modelShown(Mesh* first = Mesh::instance())
+    {
+        QStringList parts;
+        for (Mesh* p = first; p; p = p->next) {
+            QString text = p->name + '#' + QString::number(p->ID);
+            parts << (p->child ? text + '(' + modelShown(p->child) + ')' : text);
+        }
+        return parts.join(' ');
+    }
+
+    QTreeWidgetItem* item(const QString& name) const
+    {
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    void show(std::initializer_list<PartSketch> parts)
+    {
+        buildModel(parts);
+        graph->refreshTree();
+        tree->expandAll();
+        tree->clearSelection();
+        Gfx::instance()->updateSelection(-1);
+    }
+
+    void click(const QString& name, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers,
+                          tree->visualItemRect(item(name)).center());
+    }
+
+    void press(const char* button)
+    {
+        graph->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    }
+
+    // Drags the item `name` with the mouse and lets go at `target` (viewport coordinates). The
+    // press and the first moves start the tree's own drag (its QDrag, its MIME data); the move to
+    // the target and the release then reach that drag's event loop from a timer.
+    bool drag(const QString& name, QPoint target)
+    {
+        QWindow* window = tree->window()->windowHandle();
+        const auto inWindow = [this](QPoint p) {
+            return tree->viewport()->mapTo(tree->window(), p);
+        };
+        const QPoint from = inWindow(tree->visualItemRect(item(name)).center());
+        const QPoint to = inWindow(target);
+        // A finished drag's QDrag may still wait for its deletion.
+        const QList<QDrag*> earlier = tree->findChildren<QDrag*>();
+        bool dropped = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            const QList<QDrag*> drags = tree->findChildren<QDrag*>();
+            const auto isEarlier = [&](QDrag* d) { return earlier.contains(d); };
+            if (std::all_of(drags.begin(), drags.end(), isEarlier))
+                return;
+            poll.stop();
+            QTest::mouseMove(window, to);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            dropped = true;
+        });
+        poll.start();
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        const int step = QApplication::startDragDistance() + 1;
+        for (int i = 1; i <= 4 && !dropped; ++i)
+            QTest::mouseMove(window, from + QPoint(i * step, 0));
+        return QTest::qWaitFor([&] { return dropped; });
+    }
+
+    QPoint onto(const QString& name) const { return tree->visualItemRect(item(name)).center(); }
+    QPoint above(const QString& name) const
+    {
+        const QRect r = tree->visualItemRect(item(name));
+        return {r.center().x(), r.top() + 1};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        MainWindow* window = MainWindow::instance();
+        graph = GeometryGraph::instance();
+        tree = graph->findChild<TreeWidget*>(QStringLiteral("tree"));
+        QVERIFY(tree);
+        window->resize(900, 700);
+        window->show();
+        graph->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void isARightDockWithItsTreeAndButtons()
+    {
+        QCOMPARE(graph->windowTitle(), QStringLiteral("Geometry Graph"));
+        QCOMPARE(MainWindow::instance()->dockWidgetArea(graph), Qt::RightDockWidgetArea);
+        QCOMPARE(graph->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Parts"));
+        QCOMPARE(tree->headerItem()->text(1), QStringLiteral("ID"));
+        QCOMPARE(tree->dragDropMode(), QAbstractItemView::InternalMove);
+        QCOMPARE(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
+        const QList<QPushButton*> buttons = graph->findChildren<QPushButton*>();
+        QStringList texts;
+        for (QPushButton* b : buttons) {
+            texts << b->text();
+            QVERIFY(!b->icon().availableSizes().isEmpty()); // the image file was read
+        }
+        QCOMPARE(texts, QStringList({"&Rename", "&Delete", "&Merge"}));
+    }
+
+    void showsTheTreeCollapsedWithDepthFirstIds()
+    {
+        buildModel({{"hull", -1, {}}, {"left", 0, {}}, {"right", 0, {}}});
+        graph->refreshTree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* hull = tree->topLevelItem(0);
+        QCOMPARE(hull->childCount(), 2);
+        QCOMPARE(shown(), QStringLiteral("hull#0(left#1 right#2)"));
+        QVERIFY(!hull->isExpanded());
+
+        buildModel(fivePieces);
+        graph->refreshTree();
+        QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
+    }
+
+    void selectionFollowsBothWays()
+    {
+        show(fivePieces);
+        QSignalSpy selected(graph, &GeometryGraph::objectSelected);
+        click("wing");
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().toInt(), 3);
+        QCOMPARE(Gfx::instance()->selection(), 3);
+
+        Gfx::instance()->updateSelection(2);
+        QCOMPARE(tree->currentItem(), item("barrel"));
+        Gfx::instance()->updateSelection(-1);
+        QCOMPARE(tree->currentItem(), item("barrel"));
+    }
+
+    void aClickWithTwoSelectedEmitsNothing()
+    {
+        show(fivePieces);
+        click("turret");
+        Gfx::instance()->updateSelection(1);
+        QSignalSpy selected(graph, &GeometryGraph::objectSelected);
+        click("wing", Qt::ControlModifier);
+        QCOMPARE(tree->selectedItems().size(), 2);
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(Gfx::instance()->selection(), 1);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cancelled") << false << "gun" << "turret";
+        QTest::newRow("empty name") << true << "" << "";
+        QTest::newRow("new name") << true << "gun" << "gun";
+    }
+    void rename()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        show(fivePieces);
+        Gfx::instance()->updateSelection(1);
+        ModalAnswer* asked =
+            answerNextModal(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel, typed);
+        press("rename");
+        QVERIFY(asked->seen);
+        QCOMPARE(asked->title, QStringLiteral("Object name"));
+        QCOMPARE(asked->text, QStringLiteral("enter new name"));
+        QCOMPARE(Mesh::instance()->getMesh(1)->name, expected);
+        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), expected);
+    }
+
+    void renameWithoutSelectionAsksNothing()
+    {
+        show(fivePieces);
+        press("rename");
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Mesh::instance()->getMesh(1)->name, QStringLiteral("turret"));
+    }
+
+    void deleteRemovesTheSelectedPart()
+    {
+        show(fivePieces);
+        Gfx::instance()->updateSelection(1);
+        press("delete");
+        QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(wing) flag"));
+        QCOMPARE(shown(), QStringLiteral("hull#0(wing#1) flag#2"));
+        QCOMPARE(Gfx::instance()->selection(), -1);
+    }
+
+    void deleteWithNothingSelectedDoesNothing()
+    {
+        show(fivePieces);
+        const QString model = modelState();
+        const QString items = treeState();
+        press("delete");
+        QCOMPARE(modelState(), model);
+        QCOMPARE(treeState(), items);
+    }
+
+    void mergeOfPartsWithDifferentParentsIsRefused()
+    {
+        show(fivePieces);
+        click("turret");
+        click("flag", Qt::ControlModifier);
+        const QString model = modelState();
+        ModalAnswer* box = answerNextModal(QDialogButtonBox::Ok);
+        press("merge");
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QStringLiteral("Merging error"));
+        QCOMPARE(box->text, QStringLiteral("Could not merge selected objects. You must select "
+                                           "objects with the same parent"));
+        QCOMPARE(modelState(), model);
+    }
+
+    void mergeOfSiblingsMergesIntoTheFirstSelected()
+    {
+        show(fivePieces);
+        click("wing");
+        click("turret", Qt::ControlModifier);
+        press("merge");
+        Mesh* root = Mesh::instance();
+        QCOMPARE(structure(root), QStringLiteral("hull(wing(barrel)) flag"));
+        QCOMPARE(shown(), QStringLiteral("hull#0(wing#1(barrel#2)) flag#3"));
+        QCOMPARE(root->getMesh(1)->vertex.size(), size_t(6));
+        // barrel stays where it was: at (1,2,3) in the model.
+        QCOMPARE(root->getPosition(2), Vec3(1, 2, 3));
+        QCOMPARE(Gfx::instance()->selection(), -1);
+        QVERIFY(tree->selectedItems().isEmpty());
+    }
+
+    void mergeWithTheRootSelectedSecondLeavesAValidRoot()
+    {
+        show(fivePieces);
+        click("flag");
+        click("hull", Qt::ControlModifier);
+        press("merge");
+        Mesh* root = Mesh::instance();
+        QCOMPARE(structure(root), QStringLiteral("flag(turret(barrel) wing)"));
+        QCOMPARE(shown(), QStringLiteral("flag#0(turret#1(barrel#2) wing#3)"));
+        QCOMPARE(root->vertex.size(), size_t(6));
+        QCOMPARE(root->getPosition(2), Vec3(1, 2, 3));
+        // The model goes on working from its new root.
+        MainWindow::instance()->newMesh();
+        QVERIFY(Mesh::instance()->isEmptyModel());
+        QCOMPARE(tree->topLevelItemCount(), 1);
+    }
+
+    void dropOntoAPartKeepsEveryPartInPlace()
+    {
+        show(fivePieces);
+        const std::map<QString, Vec3> before = modelPositions();
+        QVERIFY(drag("barrel", onto("wing")));
+        QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(turret wing(barrel)) flag"));
+        QCOMPARE(shown(), QStringLiteral("hull#0(turret#1 wing#2(barrel#3)) flag#4"));
+        QCOMPARE(modelPositions(), before);
+        QCOMPARE(Mesh::instance()->getMesh(3)->pos, Vec3(-4, 2, 3));
+    }
+
+    void dropKeepsTheSelectionNumber()
+    {
+        show(fivePieces);
+        Gfx::instance()->updateSelection(3); // wing
+        QVERIFY(drag("barrel", onto("wing")));
+        QCOMPARE(Gfx::instance()->selection(), 3);
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("barrel"));
+    }
+
+    void childDroppedBeforeTheRootBecomesTheRoot()
+    {
+        show(fivePieces);
+        Mesh* oldRoot = Mesh::instance();
+        const std::map<QString, Vec3> before = modelPositions();
+        QVERIFY(drag("turret", above("hull")));
+        Mesh* root = Mesh::instance();
+        QCOMPARE(root->name, QStringLiteral("turret"));
+        QCOMPARE(root->next, oldRoot);
+        QCOMPARE(structure(root), QStringLiteral("turret(barrel) hull(wing) flag"));
+        QCOMPARE(shown(), QStringLiteral("turret#0(barrel#1) hull#2(wing#3) flag#4"));
+        QCOMPARE(modelPositions(), before);
+
+        // The old root is an ordinary part now: New and Open delete it with the rest.
+        MainWindow* window = MainWindow::instance();
+        window->newMesh();
+        QVERIFY(Mesh::instance()->isEmptyModel());
+        QCOMPARE(tree->topLevelItemCount(), 1);
+
+        show(fivePieces);
+        const QString file = folder.filePath(QStringLiteral("five.vlx"));
+        QVERIFY(Mesh::instance()->saveVLX(file).isOk());
+        QVERIFY(drag("turret", above("hull")));
+        window->askOpenFileName = [&](const QString&, const QString&) { return file; };
+        window->loadMesh();
+        QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(turret(barrel) wing) flag"));
+        QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
+    }
+
+    void dragOfSeveralItemsKeepsModelAndTreeAlike()
+    {
+        // A part and its own child dragged together: where each lands is the view's own
+        // business; the model must end up as the tree shows it, every part in place.
+        show(fivePieces);
+        click("turret");
+        click("barrel", Qt::ControlModifier);
+        click("wing", Qt::ControlModifier);
+        const std::map<QString, Vec3> before = modelPositions();
+        QVERIFY(drag("turret", onto("flag")));
+        QCOMPARE(shown(), modelShown());
+        QVERIFY(structure(Mesh::instance()) != QStringLiteral("hull(turret(barrel) wing) flag"));
+        QCOMPARE(modelPositions(), before);
+    }
+
+    void refusedDropsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("onto itself") << "turret" << "turret";
+        QTest::newRow("into its own subtree") << "hull" << "barrel";
+    }
+    void refusedDropsChangeNothing()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        show(fivePieces);
+        tree->collapseItem(item("wing"));
+        click(dragged); // the press that starts the drag selects the item
+        const QString model = modelState();
+        const QString items = treeState();
+        Mesh* root = Mesh::instance();
+        QVERIFY(drag(dragged, onto(target)));
+        QCOMPARE(Mesh::instance(), root);
+        QCOMPARE(modelState(), model);
+        QCOMPARE(treeState(), items);
+    }
+
+    void dropOnAStaleTreeShowsTheModelAgain()
+    {
+        show(fivePieces);
+        // A part added behind the tree's back: the items no longer name every part.
+        Mesh* root = Mesh::instance();
+        root->getMesh(3)->next = new Mesh;
+        root->getMesh(3)->next->name = QStringLiteral("fin");
+        root->computeInfo();
+        const QString model = modelState();
+        QVERIFY(drag("barrel", onto("wing")));
+        QCOMPARE(modelState(), model);
+        QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3 fin#4) flag#5"));
+    }
+};
+
+VELDRIMAX_GUI_TEST_MAIN(TestGeometryGraph)
+#include "tst_geometrygraph.moc"

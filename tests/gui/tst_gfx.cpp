@@ -1,0 +1,670 @@
+#include "support/guitestmain.h"
+
+#include "app/mainwindow.h"
+#include "mesh/mesh.h"
+#include "render/frameclock.h"
+#include "render/gfx.h"
+
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// An axis-aligned cube of edge `size` about `centre`: 24 vertices (4 per face, each face with
+// its own normal and texture coordinates), 12 triangles counter-clockwise from outside.
+Mesh* cube(float size, uint32_t color, uint32_t flag, Vec3 centre = {})
+{
+    auto* part = new Mesh;
+    part->pos = centre;
+    part->color = color;
+    part->flag = flag;
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a) {
+        for (float sign : {1.0f, -1.0f}) {
+            const Vec3 n = axes[a] * sign;
+            const Vec3 u = axes[(a + 1) % 3] * sign, v = axes[(a + 2) % 3];
+            const uint32_t first = uint32_t(part->vertex.size());
+            const Vec3 corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int c = 0; c < 4; ++c) {
+                part->vertex.push_back(corners[c] * (0.5f * size));
+                part->normal.push_back(n);
+                part->tcoord.insert(part->tcoord.end(), {uv[c][0], uv[c][1]});
+            }
+            part->index.insert(part->index.end(),
+                               {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    return part;
+}
+
+// A flat square of edge `size` in the plane z = 0 facing +z, centred on the part's origin.
+Mesh* square(float size, uint32_t color, Vec3 pos)
+{
+    auto* part = new Mesh;
+    const float h = 0.5f * size;
+    part->vertex = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+    part->normal.assign(4, Vec3(0, 0, 1));
+    part->index = {0, 1, 2, 0, 2, 3};
+    part->color = color;
+    part->flag = SURFACE_DEFINED | SURFACE_GOURAUD;
+    part->pos = pos;
+    return part;
+}
+
+// Makes `part` the whole model, as a loader leaves it.
+void setModel(Mesh* part)
+{
+    Mesh* root = Mesh::instance();
+    root->clearModel();
+    root->child = part;
+    root->computeInfo();
+}
+
+QRgb centrePixel(const QImage& image, int dx = 0, int dy = 0)
+{
+    return image.pixel(image.width() / 2 + dx, image.height() / 2 + dy);
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 100 && qRed(c) > 2 * qGreen(c) && qRed(c) > 2 * qBlue(c);
+}
+
+int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += test(image.pixel(x, y));
+    return n;
+}
+
+void sendMove(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendRelease(QWidget* widget, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent event(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Unlit, smooth, opaque: drawn in its plain colour.
+constexpr uint32_t plain = SURFACE_DEFINED | SURFACE_GOURAUD;
+constexpr uint32_t opaqueRed = 0xFF0000FF;
+constexpr uint32_t opaqueGreen = 0x00FF00FF;
+
+} // namespace
+
+// The viewport, drawing into real GL (Xvfb, Mesa's software renderer) and read back.
+class TestGfx : public QObject
+{
+    Q_OBJECT
+
+    Gfx* gfx = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        MainWindow::instance();
+        gfx = Gfx::instance();
+        // The viewport alone, at a known size, outside the main window.
+        MainWindow::instance()->takeCentralWidget();
+    }
+
+    void texturesWorkBeforeTheViewportIsShown()
+    {
+        QImage image(4, 2, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        image.setPixel(0, 0, qRgba(255, 0, 0, 255)); // top left
+        uint32_t id = gfx->bindTexture(image);
+        QVERIFY(id != 0);
+        QCOMPARE(gfx->textureWidth(id), 4);
+        QCOMPARE(gfx->textureHeight(id), 2);
+        // GL keeps the bottom row first: reading back mirrors.
+        const QImage back = gfx->textureImage(id);
+        QCOMPARE(back, image.mirrored());
+        uint32_t again = gfx->bindTexture(back);
+        QCOMPARE(gfx->textureImage(again), image);
+        gfx->destroyTexture(id);
+        gfx->destroyTexture(again);
+        QCOMPARE(id, 0u);
+        // The viewport's context joins the share group when the window first paints it.
+        QSignalSpy frames(gfx, &QOpenGLWidget::frameSwapped);
+        gfx->show();
+        QTRY_VERIFY(frames.count() > 0);
+    }
+
+    void loadTextureFile()
+    {
+        const QString missing = QStringLiteral("no such picture.png");
+        QTest::ignoreMessage(QtDebugMsg, "file not found:  \"no such picture.png\"");
+        QCOMPARE(gfx->loadTextureFile(missing), 0u);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("blue.png"));
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(name));
+        uint32_t id = gfx->loadTextureFile(name);
+        QVERIFY(id != 0);
+        QCOMPARE(gfx->textureWidth(id), 8);
+        QCOMPARE(qBlue(gfx->textureImage(id).pixel(3, 3)), 255);
+        gfx->destroyTexture(id);
+    }
+
+    void init()
+    {
+        Mesh::instance()->clearModel();
+        gfx->updateSelection(-1);
+        gfx->showSelection();
+        gfx->setViewMode();
+        gfx->camera.pos = Vec3(0, 0, 30);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(identity, identity + 16, gfx->sceneMatrix);
+        gfx->resize(400, 300);
+        sendRelease(gfx, {}, Qt::LeftButton);
+        // The camera takes the shape of the view at each frame. (Before the window has painted
+        // it, the viewport would make a context outside the share group.)
+        if (gfx->isVisible())
+            gfx->grabFramebuffer();
+    }
+
+    void startState()
+    {
+        QCOMPARE(gfx->mode(), int(Gfx::ViewMode));
+        QCOMPARE(gfx->selection(), -1);
+        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 30));
+        QCOMPARE(gfx->camera.dir, Vec3(0, 0, -1));
+        const QImage image = gfx->grabFramebuffer();
+        // The grid is seen edge on, a lit grey line through the middle; the x arrow runs
+        // right, the y arrow up.
+        const QRgb grid = image.pixel(20, 150);
+        QVERIFY(qRed(grid) > 40 && qRed(grid) == qGreen(grid) && qGreen(grid) == qBlue(grid));
+        QVERIFY(countPixels(image, {230, 145, 40, 10}, isRed) > 20);
+        QVERIFY(countPixels(image, {195, 90, 10, 40}, [](QRgb c) {
+                    return qGreen(c) > 100 && qGreen(c) > 2 * qRed(c);
+                }) > 20);
+        // "Viewing mode" at the bottom left, and only there.
+        auto white = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; };
+        QVERIFY(countPixels(image, {0, 280, 80, 16}, white) > 20);
+        QCOMPARE(countPixels(image, {100, 200, 200, 90}, white), 0);
+        // Another mode, another name.
+        gfx->setEditMode();
+        QVERIFY(gfx->grabFramebuffer().copy(0, 280, 100, 20) != image.copy(0, 280, 100, 20));
+    }
+
+    void consecutiveFramesAreIdentical()
+    {
+        setModel(cube(6, 0xC08040FF, 0x15));
+        Mesh::instance()->child->flag |= SURFACE_BLENDED;
+        gfx->setEditMode();
+        gfx->updateSelection(1);
+        const QImage first = gfx->grabFramebuffer();
+        QCOMPARE(gfx->grabFramebuffer(), first);
+    }
+
+    void partColour_data()
+    {
+        QTest::addColumn<uint32_t>("flag");
+        QTest::newRow("unlit") << plain;
+        QTest::newRow("lit") << uint32_t(0x15);
+    }
+
+    void partColour()
+    {
+        QFETCH(uint32_t, flag);
+        setModel(cube(10, opaqueRed, flag));
+        const QRgb c = centrePixel(gfx->grabFramebuffer(), 20, -20);
+        if (flag & SURFACE_LIGHTED)
+            QVERIFY2(isRed(c), qPrintable(QString::number(c, 16)));
+        else
+            QCOMPARE(c, qRgb(255, 0, 0));
+    }
+
+    void highlightInvertsTheSelectedPart()
+    {
+        // The cube spans x and y from -1 to 9; its front face is 8 pixels a unit, its origin
+        // (20 / 3 pixels a unit) at (226.7, 123.3).
+        setModel(cube(10, opaqueGreen, plain, {4, 4, 0}));
+        gfx->setEditMode();
+        gfx->updateSelection(1);
+        const QPoint face(235, 115);
+        const QRect marker(225, 122, 3, 3);
+        QImage image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(face), qRgb(255, 0, 255));
+        // The red marker at the part's origin, seen through the part.
+        QCOMPARE(countPixels(image, marker, isRed), 9);
+
+        gfx->hideSelection();
+        image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(face), qRgb(0, 255, 0));
+        QCOMPARE(countPixels(image, marker, isRed), 0);
+        gfx->showSelection();
+        image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(face), qRgb(255, 0, 255));
+        QCOMPARE(countPixels(image, marker, isRed), 9);
+    }
+
+    void highlightKeepsToTheSelectedPart()
+    {
+        // Two parts side by side; selecting the second leaves the first in its colour.
+        Mesh* left = cube(6, opaqueGreen, plain, {-5, 0, 0});
+        left->next = cube(6, opaqueGreen, plain, {5, 0, 0});
+        setModel(left);
+        gfx->updateSelection(2);
+        const QImage image = gfx->grabFramebuffer();
+        QCOMPARE(centrePixel(image, -40, -20), qRgb(0, 255, 0));
+        QCOMPARE(centrePixel(image, 40, -20), qRgb(255, 0, 255));
+    }
+
+    void textures_data()
+    {
+        QTest::addColumn<uint32_t>("flag");
+        QTest::addColumn<bool>("coordinatesFit");
+        QTest::addColumn<QRgb>("expected");
+        QTest::newRow("textured") << (plain | SURFACE_TEXTURED) << true << qRgb(0, 0, 255);
+        QTest::newRow("untextured") << plain << true << qRgb(255, 255, 255);
+        QTest::newRow("coordinates missing") << (plain | SURFACE_TEXTURED) << false
+                                             << qRgb(255, 255, 255);
+    }
+
+    void textures()
+    {
+        QFETCH(uint32_t, flag);
+        QFETCH(bool, coordinatesFit);
+        QFETCH(QRgb, expected);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        Mesh* part = cube(10, 0xFFFFFFFF, flag);
+        part->tex.push_back(gfx->bindTexture(image));
+        if (!coordinatesFit)
+            part->tcoord.resize(6);
+        setModel(part);
+        QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
+    }
+
+    void reflection_data()
+    {
+        QTest::addColumn<uint32_t>("rColor");
+        QTest::addColumn<QRgb>("expected");
+        QTest::newRow("no reflection: the object colour") << 0x000000FFu << qRgb(255, 0, 0);
+        QTest::newRow("full reflection: the map") << 0xFFFFFFFFu << qRgb(0, 0, 255);
+    }
+
+    void reflection()
+    {
+        // One texture, sphere-mapped and mixed over the lit colour by rColor.
+        QFETCH(uint32_t, rColor);
+        QFETCH(QRgb, expected);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        Mesh* part = cube(10, opaqueRed, plain | SURFACE_TEXTURED | SURFACE_REFLECTIVE);
+        part->rColor = rColor;
+        part->tex.push_back(gfx->bindTexture(image));
+        setModel(part);
+        QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
+    }
+
+    void sharedRootTextures()
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        Mesh* part = cube(10, 0xFFFFFFFF, plain | SURFACE_TEXTURED | SURFACE_SHARE_TEXTURES);
+        setModel(part);
+        Mesh::instance()->tex.push_back(gfx->bindTexture(image));
+        QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), qRgb(0, 0, 255));
+    }
+
+    void blending_data()
+    {
+        QTest::addColumn<uint32_t>("color");
+        QTest::addColumn<int>("red");
+        QTest::newRow("half transparent") << 0xFF000080u << 128;
+        QTest::newRow("below the alpha test") << 0xFF000010u << 0;
+    }
+
+    void blending()
+    {
+        QFETCH(uint32_t, color);
+        QFETCH(int, red);
+        setModel(square(10, color, {}));
+        Mesh::instance()->child->flag |= SURFACE_BLENDED;
+        const QRgb c = centrePixel(gfx->grabFramebuffer(), 20, -20);
+        QVERIFY2(qAbs(qRed(c) - red) <= 2, qPrintable(QString::number(c, 16)));
+        QCOMPARE(qGreen(c), 0);
+    }
+
+    void programPaintsItsColour()
+    {
+        Mesh* part = cube(10, opaqueRed, plain | SURFACE_GLSL);
+        gfx->makeContextCurrent();
+        QCOMPARE(part->shader.loadMemory(
+                     QStringLiteral("void main() { gl_Position = ftransform(); }"),
+                     QStringLiteral("void main() { gl_FragColor = vec4(0.0, 1.0, 1.0, 1.0); }")),
+                 QString());
+        setModel(part);
+        QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), qRgb(0, 255, 255));
+        part->flag &= ~SURFACE_GLSL;
+        QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), qRgb(255, 0, 0));
+    }
+
+    void programThatFailsReportsItsLog()
+    {
+        Shader shader;
+        QTest::ignoreMessage(QtDebugMsg, "Vertex sharder failed to compile");
+        QTest::ignoreMessage(QtDebugMsg, "Fragment shader compiled");
+        QTest::ignoreMessage(QtDebugMsg, "Failed to load shader from memory");
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(".+"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(".+"));
+        const QString log = shader.loadMemory(QStringLiteral("void main() { syntax error }"),
+                                              QStringLiteral("void main() {}"));
+        QVERIFY(log.startsWith(QStringLiteral("Failed to load shader from memory")));
+        QVERIFY(log.size() > int(strlen("Failed to load shader from memory")));
+        QVERIFY(!shader.loaded);
+        shader.bind();
+        QVERIFY(!shader.isActive());
+        shader.destroy();
+    }
+
+    void stripWithRestarts()
+    {
+        // Two squares in one strip, 0 1 2 3 -1 4 5 6 7; the second piece starts at an odd
+        // index, so its first triangle is taken turned round (5 4 6):
+        //   2---3   7---6
+        //   | / |   | \ |
+        //   0---1   5---4
+        auto* part = new Mesh;
+        part->vertex = {{-6, -2, 0}, {-2, -2, 0}, {-6, 2, 0}, {-2, 2, 0},
+                        {6, -2, 0},  {2, -2, 0},  {6, 2, 0},  {2, 2, 0}};
+        part->normal.assign(8, Vec3(0, 0, 1));
+        part->type = MESH_TRIANGLE_STRIP;
+        part->index = {0, 1, 2, 3, MESH_RESTART, 4, 5, 6, 7};
+        part->color = 0xFFFF00FF;
+        part->flag = plain;
+        setModel(part);
+        const QImage image = gfx->grabFramebuffer();
+        for (int dx : {-25, -15, 15, 25})
+            for (int dy : {-6, 6})
+                QCOMPARE(centrePixel(image, dx, dy), qRgb(255, 255, 0));
+        // Nothing between the pieces.
+        QCOMPARE(centrePixel(image, -6, 6), qRgb(0, 0, 0));
+    }
+
+    void deepChainDrawsLikeSideBySide()
+    {
+        // 40 squares, each the child of the one before and 0.5 to the right of it, against
+        // the same squares as siblings at their absolute places.
+        Mesh* chain = square(0.4f, opaqueRed, {-10, 0.5f, 0});
+        Mesh* last = chain;
+        for (int i = 1; i < 40; ++i) {
+            last->child = square(0.4f, opaqueRed, {0.5f, 0, 0});
+            last = last->child;
+        }
+        setModel(chain);
+        const QImage nested = gfx->grabFramebuffer();
+        Mesh* row = square(0.4f, opaqueRed, {-10, 0.5f, 0});
+        last = row;
+        for (int i = 1; i < 40; ++i) {
+            last->next = square(0.4f, opaqueRed, {-10 + 0.5f * i, 0.5f, 0});
+            last = last->next;
+        }
+        setModel(row);
+        const QImage flat = gfx->grabFramebuffer();
+        QCOMPARE(nested, flat);
+        QVERIFY(countPixels(flat, {0, 130, 400, 18}, isRed) > 200);
+    }
+
+    void defaultAnimationOnlyWhileAnimating()
+    {
+        // A periodic cosine translation of frequency 0 stays at translate0.
+        Mesh* part = cube(4, opaqueRed, plain);
+        part->animFlags = ANIM_TRANSLATION | ANIM_TRANSLATION_PERIODIC | ANIM_TRANSLATION_SINUS;
+        part->translate0 = Vec3(10, 0, 0);
+        setModel(part);
+        const QPoint atRest(208, 142), moved(279, 142);
+        QImage image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(atRest), qRgb(255, 0, 0));
+        QCOMPARE(image.pixel(moved), qRgb(0, 0, 0));
+        gfx->setAnimateMode();
+        image = gfx->grabFramebuffer();
+        QCOMPARE(image.pixel(atRest), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(moved), qRgb(255, 0, 0));
+    }
+
+    void widthFactor_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<float>("factor");
+        QTest::newRow("400 x 300") << QSize(400, 300) << 1.0f;
+        QTest::newRow("800 x 300") << QSize(800, 300) << 2.0f;
+    }
+
+    void widthFactor()
+    {
+        QFETCH(QSize, size);
+        QFETCH(float, factor);
+        gfx->resize(size);
+        QCOMPARE(gfx->grabFramebuffer().size(), size);
+        QCOMPARE(gfx->camera.widthFactor, factor);
+    }
+
+    void modesStartAndStopTheTimer()
+    {
+        auto* timer = gfx->findChild<QTimer*>(QStringLiteral("frameTimer"));
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+        gfx->setAnimateMode();
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 16);
+        QSignalSpy frames(gfx, &QOpenGLWidget::frameSwapped);
+        QTRY_VERIFY(frames.count() >= 3);
+        gfx->setEditMode();
+        QVERIFY(!timer->isActive());
+        gfx->setAnimateMode();
+        gfx->setViewMode();
+        QVERIFY(!timer->isActive());
+    }
+
+    void frameClock()
+    {
+        // The first frame steps by the time of day; over midnight the step is what passed.
+        FrameClock clock;
+        QCOMPARE(clock.step(1500), 1.5f);
+        QCOMPARE(clock.step(1750), 0.25f);
+        QCOMPARE(clock.step(86399000), 86397.25f);
+        QCOMPARE(clock.step(1000), 2.0f);
+        QCOMPARE(clock.step(1000), 0.0f);
+    }
+
+    void workOutsidePaintingLeavesTheCurrentContext()
+    {
+        // Another context of the group, current while a texture is made, is current again
+        // afterwards: its state is not the viewport's to change.
+        QOpenGLContext other;
+        other.setShareContext(QOpenGLContext::globalShareContext());
+        QVERIFY(other.create());
+        QOffscreenSurface surface;
+        surface.setFormat(other.format());
+        surface.create();
+        QVERIFY(other.makeCurrent(&surface));
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        uint32_t id = gfx->bindTexture(image);
+        QCOMPARE(QOpenGLContext::currentContext(), &other);
+        GLint bound = -1;
+        other.functions()->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        QCOMPARE(bound, 0);
+        QCOMPARE(gfx->textureWidth(id), 2);
+        gfx->destroyTexture(id);
+        QCOMPARE(QOpenGLContext::currentContext(), &other);
+        other.doneCurrent();
+    }
+
+    void updateSelectionRules()
+    {
+        QSignalSpy changes(gfx, &Gfx::selectionChange);
+        // An empty model has nothing to select, not even its root.
+        gfx->updateSelection(0);
+        QCOMPARE(gfx->selection(), -1);
+        QCOMPARE(changes.count(), 0);
+        setModel(cube(2, opaqueRed, plain));
+        gfx->updateSelection(1);
+        gfx->updateSelection(1);
+        QCOMPARE(gfx->selection(), 1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toInt(), 1);
+        gfx->updateSelection(-1);
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void middleClickPicks()
+    {
+        setModel(cube(10, opaqueRed, plain));
+        const QPoint centre(200, 150);
+        sendRelease(gfx, centre, Qt::LeftButton);
+        sendRelease(gfx, centre, Qt::RightButton);
+        QCOMPARE(gfx->selection(), -1);
+        sendRelease(gfx, centre, Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), 1);
+        sendRelease(gfx, {10, 10}, Qt::LeftButton);
+        QCOMPARE(gfx->selection(), 1);
+        sendRelease(gfx, {10, 10}, Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), -1);
+    }
+
+    void pickingSeesTheTurnedScene()
+    {
+        // A part 10 to the right in the model; the scene turned by 90 degrees about y puts it
+        // straight ahead.
+        setModel(cube(2, opaqueRed, plain, {10, 0, 0}));
+        sendRelease(gfx, {200, 150}, Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), -1);
+        const float turned[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+        std::copy(turned, turned + 16, gfx->sceneMatrix);
+        sendRelease(gfx, {200, 150}, Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), 1);
+    }
+
+    void panOverTheModelKeepsTheGrabbedPoint()
+    {
+        // The front face of the cube at z = 5 is grabbed at the centre of the view; after the
+        // drag the eye ray through the pointer still passes through that point.
+        setModel(cube(10, opaqueRed, plain));
+        sendMove(gfx, {200, 150}, Qt::RightButton);
+        sendMove(gfx, {240, 170}, Qt::RightButton);
+        const Camera& camera = gfx->camera;
+        const Vec3 d = camera.pickDirection(240 / 400.0f, 170 / 300.0f);
+        const Vec3 toGrabbed = Vec3(0, 0, 5) - camera.pos;
+        QVERIFY(toGrabbed.cross(d).norm() < 1e-4f * toGrabbed.norm() * d.norm());
+        QVERIFY(camera.pos.x < 0 && camera.pos.y > 0);
+    }
+
+    void firstMoveOnlyRecords()
+    {
+        const std::vector<float> before(gfx->sceneMatrix, gfx->sceneMatrix + 16);
+        sendMove(gfx, {200, 150}, Qt::LeftButton);
+        QCOMPARE(std::vector<float>(gfx->sceneMatrix, gfx->sceneMatrix + 16), before);
+        // Two buttons at once: no drag either.
+        sendMove(gfx, {210, 150}, Qt::LeftButton | Qt::RightButton);
+        sendMove(gfx, {220, 150}, Qt::LeftButton | Qt::RightButton);
+        QCOMPARE(std::vector<float>(gfx->sceneMatrix, gfx->sceneMatrix + 16), before);
+        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 30));
+        // The same single button as before: the scene turns about y.
+        sendMove(gfx, {230, 150}, Qt::LeftButton);
+        sendMove(gfx, {240, 150}, Qt::LeftButton);
+        QVERIFY(gfx->sceneMatrix[8] != 0.0f);
+        QCOMPARE(gfx->sceneMatrix[5], 1.0f);
+    }
+
+    void trackballOnAnEmptyModel()
+    {
+        // A sphere of radius 20 about the origin: the pointer's motion from the centre of the
+        // view by the angle between the points where the rays enter it.
+        sendMove(gfx, {200, 150}, Qt::LeftButton);
+        sendMove(gfx, {220, 150}, Qt::LeftButton);
+        const Vec3 d2 = gfx->camera.pickDirection(220 / 400.0f, 0.5f).normalized();
+        const Vec3 e(0, 0, 30);
+        const Vec3 q = e + d2 * (-e).dot(d2);
+        const Vec3 p2 = (q - d2 * std::sqrt(400 - q.squaredNorm())).normalized();
+        const float expected = std::atan2(p2.x, p2.z);
+        QVERIFY(qAbs(std::asin(gfx->sceneMatrix[8]) - expected) < 1e-4f);
+    }
+
+    void editModeWithoutSelectionChangesNothing()
+    {
+        setModel(cube(10, opaqueRed, plain));
+        gfx->setEditMode();
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+            sendMove(gfx, {200, 150}, b);
+            sendMove(gfx, {230, 170}, b);
+        }
+        QCOMPARE(Mesh::instance()->child->pos, Vec3());
+        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 30));
+        QCOMPARE(gfx->sceneMatrix[0], 1.0f);
+    }
+
+    void movingTheOriginLeavesTheGeometry()
+    {
+        Mesh* part = cube(4, opaqueGreen, plain);
+        part->child = cube(1, opaqueGreen, plain, {0, 3, 0});
+        setModel(part);
+        gfx->setEditMode();
+        gfx->updateSelection(1);
+        gfx->hideSelection();
+        const QImage before = gfx->grabFramebuffer();
+        // 40 pixels right on the plane through the origin, 30 from the eye: 6 along x.
+        sendMove(gfx, {200, 150}, Qt::LeftButton);
+        sendMove(gfx, {240, 150}, Qt::LeftButton);
+        QVERIFY(qAbs(part->pos.x - 6.0f) < 1e-4f);
+        QVERIFY(qAbs(part->vertex[0].x - (2.0f - 6.0f)) < 1e-4f);
+        QVERIFY(qAbs(part->child->pos.x + 6.0f) < 1e-4f);
+        QCOMPARE(gfx->grabFramebuffer(), before);
+        // Only the marker moves, to the new origin.
+        gfx->showSelection();
+        QVERIFY(countPixels(gfx->grabFramebuffer(), {237, 151, 6, 2}, isRed) > 8);
+    }
+
+    void movingThePartFollowsThePointer()
+    {
+        setModel(cube(4, opaqueRed, plain));
+        gfx->setEditMode();
+        gfx->updateSelection(1);
+        // Grabbed on its front face at z = 2, 28 from the eye: 40 pixels right move it by
+        // 40 / 200 * 28 = 5.6 along x.
+        sendMove(gfx, {200, 150}, Qt::RightButton);
+        sendMove(gfx, {240, 150}, Qt::RightButton);
+        QVERIFY(qAbs(Mesh::instance()->child->pos.x - 5.6f) < 1e-3f);
+        QVERIFY(qAbs(Mesh::instance()->child->pos.y) < 1e-5f);
+    }
+
+    void panKeepsThePointUnderThePointer()
+    {
+        // Over the background: the point of the plane z = 0 under the pointer stays there.
+        sendMove(gfx, {200, 150}, Qt::RightButton);
+        sendMove(gfx, {240, 150}, Qt::RightButton);
+        QVERIFY(qAbs(gfx->camera.pos.x + 0.2f * 30) < 1e-4f);
+        QCOMPARE(gfx->camera.pos.z, 30.0f);
+    }
+
+    void wheelMovesTheEye()
+    {
+        QWheelEvent event(QPointF(200, 150), gfx->mapToGlobal(QPointF(200, 150)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(gfx, &event);
+        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 28.8f));
+    }
+};
+
+VELDRIMAX_GUI_TEST_MAIN(TestGfx)
+#include "tst_gfx.moc"
