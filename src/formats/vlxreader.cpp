@@ -165,33 +165,102 @@ Stop readSurface(ByteReader& in, Mesh& part)
 }
 
 // Stored row y is image row H - 1 - y: the texture then has stored row 0 at t = 0.
-QImage decodePixels(const uint8_t* data, int width, int height, int depth)
+QRgb* storedRow(QImage& image, int y)
+{
+    return reinterpret_cast<QRgb*>(image.scanLine(image.height() - 1 - y));
+}
+
+// A stored row of 32-, 24- or 8-bit pixels (those with a layout) to image pixels.
+void decodeRow(const uint8_t* p, QRgb* row, int width, int depth)
+{
+    for (int x = 0; x < width; ++x) {
+        switch (depth) {
+        case 32:
+            row[x] = qRgba(p[0], p[1], p[2], p[3]);
+            p += 4;
+            break;
+        case 24:
+            row[x] = qRgb(p[0], p[1], p[2]);
+            p += 3;
+            break;
+        default:
+            row[x] = qRgb(p[0], p[0], p[0]);
+            p += 1;
+            break;
+        }
+    }
+}
+
+bool hasLayout(int depth)
+{
+    return depth == 32 || depth == 24 || depth == 8;
+}
+
+QImage decodeRaw(const uint8_t* data, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    const size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height && !image.isNull(); ++y)
+        decodeRow(data + size_t(y) * rowBytes, storedRow(image, y), width, 32);
+    return image;
+}
+
+// Fills `count` bytes from the stream; false when it ends before them or is damaged.
+bool inflateInto(z_stream& stream, uint8_t* out, size_t count)
+{
+    stream.next_out = out;
+    stream.avail_out = uInt(count);
+    while (stream.avail_out > 0) {
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK)
+            return result == Z_STREAM_END && stream.avail_out == 0;
+    }
+    return true;
+}
+
+// Inflates a row at a time straight into the image, so that a texture never needs a second
+// buffer of its size. The stream must hold exactly the pixels' bytes; with a depth that has no
+// pixel layout it must still be whole, and the pixels are transparent black.
+QImage inflatePixels(z_stream& stream, int width, int height, int depth)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull())
         return image;
-    if (depth != 32 && depth != 24 && depth != 8) {
+    bool whole = true;
+    if (hasLayout(depth)) {
+        std::vector<uint8_t> row(size_t(width) * size_t(depth / 8));
+        for (int y = 0; whole && y < height; ++y) {
+            whole = inflateInto(stream, row.data(), row.size());
+            if (whole)
+                decodeRow(row.data(), storedRow(image, y), width, depth);
+        }
+    } else {
         image.fill(Qt::transparent);
-        return image;
-    }
-    const int bytes = depth / 8;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - y));
-        const uint8_t* p = data + size_t(y) * size_t(width) * size_t(bytes);
-        for (int x = 0; x < width; ++x, p += bytes) {
-            switch (depth) {
-            case 32:
-                row[x] = qRgba(p[0], p[1], p[2], p[3]);
-                break;
-            case 24:
-                row[x] = qRgb(p[0], p[1], p[2]);
-                break;
-            default:
-                row[x] = qRgb(p[0], p[0], p[0]);
-                break;
-            }
+        std::vector<uint8_t> scrap(size_t(1) << 16);
+        for (uint64_t left = uint64_t(width) * uint64_t(height) * uint64_t(depth) / 8;
+             whole && left > 0;) {
+            const size_t count = size_t(std::min<uint64_t>(left, scrap.size()));
+            whole = inflateInto(stream, scrap.data(), count);
+            left -= count;
         }
     }
+    // Nothing may follow the pixels: the stream ends there.
+    uint8_t beyond = 0;
+    stream.next_out = &beyond;
+    stream.avail_out = 1;
+    whole = whole && inflate(&stream, Z_NO_FLUSH) == Z_STREAM_END && stream.avail_out == 1;
+    return whole ? image : QImage();
+}
+
+QImage inflateTexture(const uint8_t* data, size_t size, int width, int height, int depth)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = uInt(size);
+    QImage image = inflatePixels(stream, width, height, depth);
+    inflateEnd(&stream);
     return image;
 }
 
@@ -207,7 +276,7 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
     if (!compressed) {
         if (!in.has(pixels * 4))
             return Stop::Truncated;
-        image = decodePixels(in.current(), width, height, 32);
+        image = decodeRaw(in.current(), width, height);
         in.skip(pixels * 4);
         return image.isNull() ? Stop::BadTexture : Stop::None;
     }
@@ -224,12 +293,8 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
     const uint64_t inflated = pixels * depth / 8;
     if (depth == 0 || std::max(inflated, pixels) > Vlx::maxInflateRatio * uint64_t(size))
         return Stop::BadTexture;
-    std::vector<uint8_t> raw(inflated);
-    uLongf filled = uLongf(inflated);
-    if (uncompress(raw.data(), &filled, in.current(), uLong(size)) != Z_OK || filled != inflated)
-        return Stop::BadTexture;
+    image = inflateTexture(in.current(), size_t(size), width, height, depth);
     in.skip(size_t(size));
-    image = decodePixels(raw.data(), width, height, depth);
     return image.isNull() ? Stop::BadTexture : Stop::None;
 }
 
