@@ -95,10 +95,25 @@ void GeometryGraph::updateSelectionID(int id)
     const QString text = QString::number(id);
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if ((*it)->text(1) == text) {
-            tree->setCurrentItem(*it);
+            makeCurrent(*it);
             return;
         }
     }
+}
+
+void GeometryGraph::makeCurrent(QTreeWidgetItem* item)
+{
+    // Scrolling to an item opens every branch above it, and the view lays out an open branch
+    // with one nested call per level: in a long chain of parts that exhausts the stack. An
+    // item that deep becomes current without being scrolled to.
+    constexpr int deepestShown = 1000;
+    int depth = 0;
+    for (const QTreeWidgetItem* p = item->parent(); p && depth <= deepestShown; p = p->parent())
+        ++depth;
+    const bool scroll = tree->hasAutoScroll();
+    tree->setAutoScroll(scroll && depth <= deepestShown);
+    tree->setCurrentItem(item);
+    tree->setAutoScroll(scroll);
 }
 
 void GeometryGraph::deleteSelection()
