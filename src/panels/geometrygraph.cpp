@@ -103,15 +103,10 @@ void GeometryGraph::updateSelectionID(int id)
 
 void GeometryGraph::makeCurrent(QTreeWidgetItem* item)
 {
-    // Scrolling to an item opens every branch above it, and the view lays out an open branch
-    // with one nested call per level: in a long chain of parts that exhausts the stack. An
-    // item that deep becomes current without being scrolled to.
-    constexpr int deepestShown = 1000;
-    int depth = 0;
-    for (const QTreeWidgetItem* p = item->parent(); p && depth <= deepestShown; p = p->parent())
-        ++depth;
+    // Scrolling to an item opens every branch above it: an item deeper than the tree opens
+    // branches becomes current without being scrolled to.
     const bool scroll = tree->hasAutoScroll();
-    tree->setAutoScroll(scroll && depth <= deepestShown);
+    tree->setAutoScroll(scroll && TreeWidget::depth(item) <= TreeWidget::deepestShown);
     tree->setCurrentItem(item);
     tree->setAutoScroll(scroll);
 }

@@ -293,8 +293,8 @@ private slots:
     }
 
     // A chain of parts far deeper than the view can open: selecting its last part makes that
-    // item current (without opening the branches above it), and a shallow part is still
-    // scrolled into view.
+    // item current (without opening the branches above it), a shallow part is still scrolled
+    // into view, and "*" opens no more levels than the view can lay out.
     void aPartDeepInALongChainBecomesCurrent()
     {
         constexpr int length = 100000;
@@ -314,6 +314,15 @@ private slots:
         Gfx::instance()->updateSelection(3);
         QCOMPARE(tree->currentItem()->text(1), QStringLiteral("3"));
         QVERIFY(tree->currentItem()->parent()->isExpanded());
+        // "*" on the first part opens its branches as deep as the view can lay them out.
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        QTreeWidgetItem* below = tree->topLevelItem(0);
+        for (int i = 0; i < TreeWidget::deepestShown; ++i) {
+            QVERIFY(below->isExpanded());
+            below = below->child(0);
+        }
+        QVERIFY(!below->child(0)->isExpanded());
         QTest::qWait(50); // the view lays itself out and paints with the chain in it
         root->clearModel();
         graph->refreshTree();
