@@ -175,6 +175,7 @@ private slots:
 
     void failedLoadKeepsNameAndTitle()
     {
+        buildTwoParts();
         window->filename = folder.filePath(QStringLiteral("kept.vlx"));
         window->updateTitle();
         const QString title = window->windowTitle();
