@@ -51,6 +51,10 @@ void MainWindow::loadMesh()
         reportFileProblem(tr("open"), outcome);
         break;
     case Outcome::Failed:
+        // A reader that could not make sense of the file has left the model empty: the name of
+        // the model that was lost must not let "Save" write the empty one over it.
+        if (Mesh::instance()->isEmptyModel())
+            filename.clear();
         reportFileProblem(name.endsWith(QLatin1String(".s3o"), Qt::CaseInsensitive)
                               ? tr("Spring Model Loader error")
                               : tr("open"),

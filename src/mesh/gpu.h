@@ -28,13 +28,13 @@ public:
 
     virtual ~Gpu();
 
-    // The one image -> texture rule: the image's rows turned over (its top row at t = 1), RGBA,
-    // mipmaps generated, linear / linear-mipmap-linear filtering. Returns the new id.
+    // The one image -> texture rule: the image's top row at t = 0 (where model files put v = 0),
+    // RGBA, mipmaps generated, linear / linear-mipmap-linear filtering. Returns the new id.
     virtual uint32_t createTexture(const QImage& image) = 0;
     // The settings of a texture loaded from a file: clamped to the edge, linear filtering,
     // identity texture matrix.
     virtual void setFileTextureParameters(uint32_t id) = 0;
-    // Level 0 as a 32-bit ARGB image, texture row 0 as image row 0: bind + read back mirrors.
+    // Level 0 as a 32-bit ARGB image, bottom row first: bind + read back mirrors.
     virtual QImage textureImage(uint32_t id) = 0;
     virtual int textureWidth(uint32_t id) = 0;
     virtual int textureHeight(uint32_t id) = 0;

@@ -29,7 +29,7 @@ void Gpu::install(Gpu* gpu)
 uint32_t MemoryGpu::createTexture(const QImage& image)
 {
     const uint32_t id = nextId++;
-    // GL stores the image's bottom row first.
+    // Kept the way textureImage gives it back: bottom row first.
     textures.insert(id, image.convertToFormat(QImage::Format_ARGB32).mirrored());
     return id;
 }

@@ -95,10 +95,20 @@ void GeometryGraph::updateSelectionID(int id)
     const QString text = QString::number(id);
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if ((*it)->text(1) == text) {
-            tree->setCurrentItem(*it);
+            makeCurrent(*it);
             return;
         }
     }
+}
+
+void GeometryGraph::makeCurrent(QTreeWidgetItem* item)
+{
+    // Scrolling to an item opens every branch above it: an item deeper than the tree opens
+    // branches becomes current without being scrolled to.
+    const bool scroll = tree->hasAutoScroll();
+    tree->setAutoScroll(scroll && TreeWidget::depth(item) <= TreeWidget::deepestShown);
+    tree->setCurrentItem(item);
+    tree->setAutoScroll(scroll);
 }
 
 void GeometryGraph::deleteSelection()

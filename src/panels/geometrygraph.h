@@ -33,6 +33,8 @@ private:
     GeometryGraph();
 
     QList<int> selectedIDs() const;
+    // Makes `item` current, scrolled into view unless it lies too deep to be shown.
+    void makeCurrent(QTreeWidgetItem* item);
     // The model follows a drop in the tree.
     void rearrangeModel();
 

@@ -1,6 +1,7 @@
 #include "treewidget.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 
 #include <deque>
 
@@ -37,4 +38,25 @@ void TreeWidget::dropEvent(QDropEvent* event)
     QTreeWidget::dropEvent(event);
     if (placements() != before)
         emit itemsMoved();
+}
+
+int TreeWidget::depth(const QTreeWidgetItem* item)
+{
+    int above = 0;
+    for (const QTreeWidgetItem* p = item->parent(); p && above <= deepestShown; p = p->parent())
+        ++above;
+    return above;
+}
+
+void TreeWidget::keyPressEvent(QKeyEvent* event)
+{
+    QTreeWidgetItem* item = currentItem();
+    if (event->key() != Qt::Key_Asterisk || !item) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    const int levels = deepestShown - depth(item);
+    if (levels >= 0)
+        expandRecursively(indexFromItem(item), levels);
+    event->accept();
 }

@@ -19,10 +19,18 @@ public:
     // children of each item breadth-first, every list in the order shown.
     std::vector<PartPlacement> placements() const;
 
+    // The view lays out an open branch with one nested call per level, so in a long chain of
+    // parts it never opens branches deeper than this (that would exhaust the stack).
+    static constexpr int deepestShown = 1000;
+    // How many items lie above `item`, counted up to deepestShown + 1.
+    static int depth(const QTreeWidgetItem* item);
+
 signals:
     // A drop has rearranged the items.
     void itemsMoved();
 
 protected:
     void dropEvent(QDropEvent* event) override;
+    // "*" opens the current item's branches down to deepestShown only.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -72,8 +72,9 @@ uint32_t GlGpu::createTexture(const QImage& image)
     QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || image.isNull())
         return 0;
-    // GL's first row is the bottom of the picture.
-    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    // The picture's top row goes first, at t = 0: model files put v = 0 at the top of their
+    // pictures (S3O as stored, OBJ and 3DS once their readers have turned v over).
+    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888);
     GLuint id = 0;
     gl->glGenTextures(1, &id);
     gl->glBindTexture(GL_TEXTURE_2D, id);
@@ -138,7 +139,8 @@ QImage GlGpu::textureImage(uint32_t id)
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
-    return image;
+    // Read back bottom row first, as the writers of model files and their pictures expect.
+    return image.mirrored();
 }
 
 void GlGpu::destroyTexture(uint32_t& id)

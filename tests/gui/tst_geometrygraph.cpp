@@ -292,6 +292,42 @@ private slots:
         QCOMPARE(tree->currentItem(), item("barrel"));
     }
 
+    // A chain of parts far deeper than the view can open: selecting its last part makes that
+    // item current (without opening the branches above it), a shallow part is still scrolled
+    // into view, and "*" opens no more levels than the view can lay out.
+    void aPartDeepInALongChainBecomesCurrent()
+    {
+        constexpr int length = 100000;
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        Mesh* part = root;
+        for (int i = 0; i < length; ++i) {
+            part->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+            part->index = {0, 1, 2};
+            if (i + 1 < length)
+                part = part->child = new Mesh;
+        }
+        root->computeInfo();
+        graph->refreshTree();
+        Gfx::instance()->updateSelection(length - 1);
+        QCOMPARE(tree->currentItem()->text(1), QString::number(length - 1));
+        Gfx::instance()->updateSelection(3);
+        QCOMPARE(tree->currentItem()->text(1), QStringLiteral("3"));
+        QVERIFY(tree->currentItem()->parent()->isExpanded());
+        // "*" on the first part opens its branches as deep as the view can lay them out.
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        QTreeWidgetItem* below = tree->topLevelItem(0);
+        for (int i = 0; i < TreeWidget::deepestShown; ++i) {
+            QVERIFY(below->isExpanded());
+            below = below->child(0);
+        }
+        QVERIFY(!below->child(0)->isExpanded());
+        QTest::qWait(50); // the view lays itself out and paints with the chain in it
+        root->clearModel();
+        graph->refreshTree();
+    }
+
     void aClickWithTwoSelectedEmitsNothing()
     {
         show(fivePieces);

@@ -293,6 +293,23 @@ private slots:
         QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
     }
 
+    // A picture red above, blue below. The front face of the cube carries v = 1 along its top
+    // edge, which a model file means as the bottom of the picture.
+    void texturesShowTheRightWayUp()
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        Mesh* part = cube(10, 0xFFFFFFFF, plain | SURFACE_TEXTURED);
+        part->tex.push_back(gfx->bindTexture(image));
+        setModel(part);
+        const QImage frame = gfx->grabFramebuffer();
+        QCOMPARE(centrePixel(frame, -20, -25), qRgb(0, 0, 255));
+        QCOMPARE(centrePixel(frame, -20, 25), qRgb(255, 0, 0));
+    }
+
     void reflection_data()
     {
         QTest::addColumn<uint32_t>("rColor");

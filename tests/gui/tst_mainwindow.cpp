@@ -7,6 +7,7 @@
 #include "render/gfx.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
@@ -174,6 +175,7 @@ private slots:
 
     void failedLoadKeepsNameAndTitle()
     {
+        buildTwoParts();
         window->filename = folder.filePath(QStringLiteral("kept.vlx"));
         window->updateTitle();
         const QString title = window->windowTitle();
@@ -185,6 +187,33 @@ private slots:
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
         QCOMPARE(window->windowTitle(), title);
         QVERIFY(status() != QLatin1String("mesh loaded"));
+    }
+
+    void unreadableFileForgetsTheNameOfTheLostModel()
+    {
+        buildTwoParts();
+        const QString kept = folder.filePath(QStringLiteral("lost.vlx"));
+        QVERIFY(Mesh::instance()->saveVLX(kept).isOk());
+        const qint64 keptSize = QFileInfo(kept).size();
+        window->filename = kept;
+        window->updateTitle();
+        const QString garbage = folder.filePath(QStringLiteral("garbage.s3o"));
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, 'x'));
+        file.close();
+        answerDialogsWith(garbage);
+        ModalAnswer* box = answerNextModal();
+        window->loadMesh();
+        QVERIFY(box->seen);
+        QVERIFY(Mesh::instance()->isEmptyModel());
+        QVERIFY(window->filename.isEmpty());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        // Save asks for a name instead of writing the empty model over the last file.
+        answerDialogsWith(QString());
+        window->saveMesh();
+        QCOMPARE(dialogsAsked, 1);
+        QCOMPARE(QFileInfo(kept).size(), keptSize);
     }
 
     void partialLoadKeepsTheModelButNotTheName()
