@@ -685,6 +685,10 @@
         <source>The model is too large for an S3O file</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>

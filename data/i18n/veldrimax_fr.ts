@@ -685,6 +685,10 @@
         <source>The model is too large for an S3O file</source>
         <translation>Le modèle est trop grand pour un fichier S3O</translation>
     </message>
+    <message>
+        <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
+        <translation>Les pièces sont imbriquées sur plus de %1 niveaux, ce qu'un fichier S3O ne peut contenir</translation>
+    </message>
 </context>
 <context>
     <name>ShaderEditor</name>

@@ -20,6 +20,8 @@ constexpr size_t kVertexSize = 32;
 constexpr char kMagic[12] = "Spring unit";
 // S3O positions are twice the model's.
 constexpr float kScale = 2.0f;
+// The most levels of pieces the reader takes back.
+constexpr size_t kMaxLevels = 1000;
 
 // Little-endian output into a buffer sized in advance.
 class ByteWriter
@@ -79,6 +81,7 @@ struct Layout
     std::vector<QByteArray> names;
     std::vector<uint64_t> offset;
     uint64_t size = 0;
+    size_t depth = 0; // of the deepest piece, the root piece being at 0
 };
 
 uint64_t pieceSize(const Mesh& part, const QByteArray& name, size_t children)
@@ -99,11 +102,14 @@ Layout layOut(Mesh& rootPiece, uint64_t firstPieceOffset)
     Layout layout;
     layout.parts.push_back(&rootPiece);
     layout.parent.push_back(0);
+    std::vector<size_t> depth{0};
     for (size_t i = 0; i < layout.parts.size(); ++i) {
         layout.firstChild.push_back(layout.parts.size());
         for (Mesh* c = layout.parts[i]->child; c; c = c->next) {
             layout.parts.push_back(c);
             layout.parent.push_back(i);
+            depth.push_back(depth[i] + 1);
+            layout.depth = std::max(layout.depth, depth.back());
         }
     }
     uint64_t at = firstPieceOffset;
@@ -185,15 +191,22 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
         out.u32(index);
 }
 
-// The whole file, or an empty array when its offsets would not fit in 32 bits.
-QByteArray encodeS3O(Mesh& rootPiece, const QList<QByteArray>& textureNames)
+// The whole file, or an empty array with `refusal` set when the model does not fit the format.
+QByteArray encodeS3O(Mesh& rootPiece, const QList<QByteArray>& textureNames, QString& refusal)
 {
     uint64_t namesSize = 0;
     for (const QByteArray& name : textureNames)
         namesSize += uint64_t(name.size()) + 1;
     const Layout layout = layOut(rootPiece, kHeaderSize + namesSize);
-    if (layout.size > uint64_t(std::numeric_limits<int32_t>::max()))
+    if (layout.size > uint64_t(std::numeric_limits<int32_t>::max())) {
+        refusal = Mesh::tr("The model is too large for an S3O file");
         return {};
+    }
+    if (layout.depth + 1 > kMaxLevels) {
+        refusal = Mesh::tr("The parts are nested more than %1 deep, which an S3O file cannot hold")
+                      .arg(kMaxLevels);
+        return {};
+    }
     const Extent extent = extentOf(layout);
 
     ByteWriter out(size_t(layout.size));
@@ -256,18 +269,19 @@ Outcome Mesh::saveS3O(const QString& fileName)
     for (const QString& path : images)
         textureNames.append(storedName(path));
     QByteArray bytes;
+    QString refusal;
     if (next) {
         // Several top-level parts: they go under one extra piece, which the model never sees.
         Mesh top;
         top.name = QStringLiteral("root");
         top.child = this;
-        bytes = encodeS3O(top, textureNames);
+        bytes = encodeS3O(top, textureNames, refusal);
         top.child = nullptr;
     } else {
-        bytes = encodeS3O(*this, textureNames);
+        bytes = encodeS3O(*this, textureNames, refusal);
     }
     if (bytes.isEmpty())
-        return Outcome::failed(tr("The model is too large for an S3O file"));
+        return Outcome::failed(refusal);
 
     // The images go first, so that a new S3O file never names images that are missing.
     for (int k = 0; k < images.size(); ++k) {

@@ -856,6 +856,34 @@ private slots:
                  QStringList({"own.s3o", "t0.png"}));
     }
 
+    // The reader takes 1000 levels of pieces; a deeper model is refused before anything is
+    // written, instead of becoming a file that does not open again.
+    void exportRefusesWhatCannotBeReadBack_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("1000 levels") << 1000 << true;
+        QTest::newRow("1001 levels") << 1001 << false;
+    }
+    void exportRefusesWhatCannotBeReadBack()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, written);
+        Mesh* top = part("p", {}, points(3));
+        Mesh* last = top;
+        for (int k = 1; k < levels; ++k)
+            last = last->child = part("p", {}, points(3));
+        setRoot(top);
+        const QString target = path(QStringLiteral("deep%1.s3o").arg(levels));
+        const Outcome outcome = root().saveS3O(target);
+        QCOMPARE(outcome.isOk(), written);
+        QCOMPARE(QFileInfo::exists(target), written);
+        if (written)
+            QVERIFY(root().loadS3O(target).isOk());
+        else
+            QVERIFY(outcome.message.contains(QLatin1String("1000")));
+    }
+
     void exportReportsAFileThatCannotBeWritten()
     {
         setRoot(part("p", {}, points(3)));
