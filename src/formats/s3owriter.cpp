@@ -196,7 +196,8 @@ QByteArray encodeS3O(Mesh& rootPiece, const QList<QByteArray>& textureNames, QSt
 {
     uint64_t namesSize = 0;
     for (const QByteArray& name : textureNames)
-        namesSize += uint64_t(name.size()) + 1;
+        if (!name.isEmpty())
+            namesSize += uint64_t(name.size()) + 1;
     const Layout layout = layOut(rootPiece, kHeaderSize + namesSize);
     if (layout.size > uint64_t(std::numeric_limits<int32_t>::max())) {
         refusal = Mesh::tr("The model is too large for an S3O file");
@@ -219,13 +220,14 @@ QByteArray encodeS3O(Mesh& rootPiece, const QList<QByteArray>& textureNames, QSt
     out.i32(0); // collision data
     uint64_t nameOffset = kHeaderSize;
     for (int k = 0; k < 2; ++k) {
-        const bool present = k < textureNames.size();
+        const bool present = k < textureNames.size() && !textureNames[k].isEmpty();
         out.i32(present ? int64_t(nameOffset) : 0);
         if (present)
             nameOffset += uint64_t(textureNames[k].size()) + 1;
     }
     for (const QByteArray& name : textureNames)
-        out.text(name);
+        if (!name.isEmpty())
+            out.text(name);
     for (size_t i = 0; i < layout.parts.size(); ++i)
         writePiece(out, layout, i);
     return out.take();
@@ -253,11 +255,14 @@ Outcome writeFile(const QString& path, Write&& write)
 
 Outcome Mesh::saveS3O(const QString& fileName)
 {
+    // One image per texture slot that holds a texture; an empty slot (id 0) names none.
     const QString base = fileName.left(fileName.size() - 4);
     QStringList images;
     for (size_t k = 0; k < std::min<size_t>(tex.size(), 2); ++k)
-        images.append(base + QString::number(k) + QLatin1String(".png"));
-    const QStringList targets = QStringList(images) << fileName;
+        images.append(tex[k] ? base + QString::number(k) + QLatin1String(".png") : QString());
+    QStringList targets = images;
+    targets.removeAll(QString());
+    targets << fileName;
     for (const QString& path : targets) {
         if (ModelFiles::contains(path))
             return Outcome::failed(tr("%1 is a file of the current model; the export would "
@@ -267,7 +272,7 @@ Outcome Mesh::saveS3O(const QString& fileName)
 
     QList<QByteArray> textureNames;
     for (const QString& path : images)
-        textureNames.append(storedName(path));
+        textureNames.append(path.isEmpty() ? QByteArray() : storedName(path));
     QByteArray bytes;
     QString refusal;
     if (next) {
@@ -285,6 +290,8 @@ Outcome Mesh::saveS3O(const QString& fileName)
 
     // The images go first, so that a new S3O file never names images that are missing.
     for (int k = 0; k < images.size(); ++k) {
+        if (images[k].isEmpty())
+            continue;
         // Read back, a texture has its rows turned over: turned back, it is its source image.
         const QImage image = Gpu::current()->textureImage(tex[size_t(k)]).mirrored();
         const Outcome saved = writeFile(

@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("vlx to s3o") << "model.vlx" << "model-out.s3o";
         QTest::newRow("s3o to vlx") << "model-out.s3o" << "from-s3o.vlx";
         QTest::newRow("obj to vlx") << "model-out.obj" << "from-obj.vlx";
+        // An OBJ part without a material holds an empty texture slot, which names no image.
+        QTest::newRow("obj to s3o") << "model-out.obj" << "from-obj.s3o";
     }
     void convertsEachWay()
     {
