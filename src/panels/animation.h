@@ -1,11 +1,9 @@
 #pragma once
 
-// Stand-in for the Animation panel: an empty dock with the connections the main window makes.
-// Replaced by the real panel.
+#include "standindock.h"
 
-#include <QDockWidget>
-
-class Animation : public QDockWidget
+// Stand-in for the Animation panel until it is built.
+class Animation : public StandInDock
 {
     Q_OBJECT
 
@@ -13,6 +11,7 @@ public:
     static Animation* instance();
     // The "default animation" page is shown.
     bool defaultAnimationActive() const { return true; }
+
 public slots:
     void updateGUI() {}
 

@@ -1,11 +1,9 @@
 #pragma once
 
-// Stand-in for the Surface properties panel: an empty dock with the connections the main window makes.
-// Replaced by the real panel.
+#include "standindock.h"
 
-#include <QDockWidget>
-
-class SurfaceProperties : public QDockWidget
+// Stand-in for the Surface properties panel until it is built.
+class SurfaceProperties : public StandInDock
 {
     Q_OBJECT
 

@@ -1,11 +1,9 @@
 #pragma once
 
-// Stand-in for the Texture viewer panel: an empty dock with the connections the main window makes.
-// Replaced by the real panel.
+#include "standindock.h"
 
-#include <QDockWidget>
-
-class TextureViewer : public QDockWidget
+// Stand-in for the Texture viewer panel until it is built.
+class TextureViewer : public StandInDock
 {
     Q_OBJECT
 

@@ -1,17 +1,14 @@
 #pragma once
 
-// Stand-in for the toolbox panel: an empty dock with the connections the main window makes.
-// Replaced by the real panel.
+#include "standindock.h"
 
-#include <QDockWidget>
-
-class ToolBox : public QDockWidget
+// Stand-in for the toolbox panel until it is built.
+class ToolBox : public StandInDock
 {
     Q_OBJECT
 
 public:
     static ToolBox* instance();
-
 
 private:
     ToolBox();
