@@ -678,10 +678,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>%1 is a file of the current model; the export would overwrite it. Choose another name.</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>The model is too large for an S3O file</source>
         <translation type="unfinished" />
     </message>

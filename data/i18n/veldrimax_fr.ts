@@ -678,10 +678,6 @@
         <translation>Impossible d’écrire %1 : %2</translation>
     </message>
     <message>
-        <source>%1 is a file of the current model; the export would overwrite it. Choose another name.</source>
-        <translation>%1 est un fichier du modèle actuel ; l’exportation l’écraserait. Choisissez un autre nom.</translation>
-    </message>
-    <message>
         <source>The model is too large for an S3O file</source>
         <translation>Le modèle est trop grand pour un fichier S3O</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "modelfiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -37,6 +39,13 @@ void add(const QString& file)
 bool contains(const QString& file)
 {
     return files().contains(key(file));
+}
+
+QString overwriteRefusal(const QString& file)
+{
+    return QCoreApplication::translate("Mesh", "\"%1\" is a file of the current model; the export "
+                                               "would overwrite it. Choose another name.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 } // namespace ModelFiles

@@ -13,5 +13,7 @@ void add(const QString& file);
 // Whether writing `file` would overwrite one of the recorded files (compared as absolute,
 // clean paths, links resolved where the file exists).
 bool contains(const QString& file);
+// What an export says when it refuses to write over `file`, one of the recorded files.
+QString overwriteRefusal(const QString& file);
 
 } // namespace ModelFiles

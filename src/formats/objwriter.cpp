@@ -191,9 +191,7 @@ Outcome ObjExport::run()
     plan();
     const QString refused = refusedFile();
     if (!refused.isEmpty()) {
-        return Outcome::failed(Mesh::tr("\"%1\" is a file of the current model; the export would "
-                                        "overwrite it. Choose another name.")
-                                   .arg(QDir::toNativeSeparators(refused)));
+        return Outcome::failed(ModelFiles::overwriteRefusal(refused));
     }
     if (!sharedImage.isEmpty()) {
         const Outcome image = writeImage(sharedImage, root->tex[0]);

@@ -265,9 +265,7 @@ Outcome Mesh::saveS3O(const QString& fileName)
     targets << fileName;
     for (const QString& path : targets) {
         if (ModelFiles::contains(path))
-            return Outcome::failed(tr("%1 is a file of the current model; the export would "
-                                      "overwrite it. Choose another name.")
-                                       .arg(path));
+            return Outcome::failed(ModelFiles::overwriteRefusal(path));
     }
 
     QList<QByteArray> textureNames;
