@@ -2,9 +2,9 @@
 #include "formats/imagefile.h"
 #include "mesh/gpu.h"
 #include "support/debuglines.h"
+#include "support/readercheck.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,13 +320,10 @@ private slots:
     // of game-layout models) decode at their stored size and load as textures.
     void corpus()
     {
-        const QString root = QStringLiteral(VELDRIMAX_CORPUS_DIR);
-        if (!QDir(root).exists())
+        if (!corpusPresent())
             QSKIP("no corpus folder beside the checkout");
-        QDirIterator files(root, {"*.dds", "*.DDS"}, QDir::Files, QDirIterator::Subdirectories);
-        int count = 0;
-        while (files.hasNext()) {
-            const QString path = files.next();
+        const QStringList paths = corpusFiles({"*.dds", "*.DDS"});
+        for (const QString& path : paths) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
@@ -339,9 +336,8 @@ private slots:
             uint32_t id = loadTextureFile(path);
             QVERIFY(id != 0);
             Gpu::current()->destroyTexture(id);
-            ++count;
         }
-        QVERIFY(count >= 4);
+        QVERIFY(paths.size() >= 4);
     }
 };
 

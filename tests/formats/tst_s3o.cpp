@@ -1,3 +1,5 @@
+#include "support/readercheck.h"
+
 #include "formats/imagefile.h"
 #include "formats/modelfiles.h"
 #include "formats/s3oreader.h"
@@ -7,7 +9,6 @@
 #include "mesh/triangles.h"
 #include "mesh/walk.h"
 
-#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -896,8 +897,7 @@ private slots:
 
     void corpus_data()
     {
-        const QString corpus = QStringLiteral(VELDRIMAX_CORPUS_DIR);
-        if (!QFileInfo::exists(corpus))
+        if (!corpusPresent())
             QSKIP("the corpus of real model files is not beside the checkout");
         // Piece counts as the files' trees give them, and the textures found beside them or in
         // ../unittextures that Qt or our readers decode.
@@ -922,16 +922,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("pieceCount");
         QTest::addColumn<int>("textures");
-        QDirIterator it(corpus, {"*.s3o"}, QDir::Files, QDirIterator::Subdirectories);
-        int rows = 0;
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QVERIFY2(expected.contains(it.fileName()), qPrintable(file));
-            const Expected e = expected.value(it.fileName());
-            QTest::newRow(qPrintable(it.fileName())) << file << e.pieces << e.textures;
-            ++rows;
+        const QStringList files = corpusFiles({"*.s3o"});
+        for (const QString& file : files) {
+            const QString name = QFileInfo(file).fileName();
+            QVERIFY2(expected.contains(name), qPrintable(file));
+            const Expected e = expected.value(name);
+            QTest::newRow(qPrintable(name)) << file << e.pieces << e.textures;
         }
-        QCOMPARE(rows, expected.size());
+        QCOMPARE(files.size(), expected.size());
     }
     void corpus()
     {

@@ -2,10 +2,10 @@
 #include "formats/tga.h"
 #include "mesh/gpu.h"
 #include "support/debuglines.h"
+#include "support/readercheck.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,17 +256,14 @@ private slots:
     // The real TGA files decode at their stored size; the ones marked NEGATIVE are refused.
     void corpus()
     {
-        const QString root = QStringLiteral(VELDRIMAX_CORPUS_DIR);
-        if (!QDir(root).exists())
+        if (!corpusPresent())
             QSKIP("no corpus folder beside the checkout");
-        QDirIterator files(root, {"*.tga", "*.TGA"}, QDir::Files, QDirIterator::Subdirectories);
-        int count = 0;
-        while (files.hasNext()) {
-            const QString path = files.next();
+        const QStringList paths = corpusFiles({"*.tga", "*.TGA"});
+        for (const QString& path : paths) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
-            const bool negative = files.fileName().startsWith("NEG_");
+            const bool negative = QFileInfo(path).fileName().startsWith("NEG_");
             DebugLines debug;
             const QImage image = decode(bytes);
             const QStringList lines = debug.take();
@@ -274,9 +271,8 @@ private slots:
             const QSize stored(uint8_t(bytes[12]) | uint8_t(bytes[13]) << 8,
                                uint8_t(bytes[14]) | uint8_t(bytes[15]) << 8);
             QCOMPARE(image.size(), negative ? QSize(1, 1) : stored);
-            ++count;
         }
-        QVERIFY(count > 0);
+        QVERIFY(!paths.isEmpty());
     }
 };
 

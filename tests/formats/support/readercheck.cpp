@@ -4,6 +4,7 @@
 #include "mesh/walk.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -43,4 +44,20 @@ int countParts(Mesh* root)
     int count = 0;
     forEachPart(root, [&](Mesh*) { ++count; });
     return count;
+}
+
+bool corpusPresent()
+{
+    return QDir(QStringLiteral(VELDRIMAX_CORPUS_DIR)).exists();
+}
+
+QStringList corpusFiles(const QStringList& patterns)
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(VELDRIMAX_CORPUS_DIR), patterns, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
 }

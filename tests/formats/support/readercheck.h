@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Mesh;
 
@@ -15,3 +16,8 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
 QString modelProblem(Mesh* root);
 
 int countParts(Mesh* root);
+
+// Whether the shared corpus of real files stands beside the checkout; tests skip without it.
+bool corpusPresent();
+// The corpus files, in every folder, whose names match one of `patterns`; sorted.
+QStringList corpusFiles(const QStringList& patterns);
