@@ -1,9 +1,390 @@
 #include "surfaceproperties.h"
 
-SurfaceProperties* SurfaceProperties::instance()
+#include "imagelistview.h"
+
+#include "mesh/mesh.h"
+#include "mesh/uvlayout.h"
+#include "render/gfx.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// Stand-in for the ambient-occlusion baker of the render layer, which is being written: it
+// bakes nothing yet. The command calls the baker itself once it is there.
+void bakeAmbientOcclusion(Mesh*, int, int, int) {}
+
+uint32_t packed(const std::array<QSpinBox*, 4>& boxes)
 {
-    static SurfaceProperties* panel = new SurfaceProperties;
-    return panel;
+    uint32_t word = 0;
+    for (const QSpinBox* box : boxes)
+        word = word << 8 | uint32_t(box->value());
+    return word;
 }
 
-SurfaceProperties::SurfaceProperties() : StandInDock(tr("Surface properties")) {}
+void showPacked(const std::array<QSpinBox*, 4>& boxes, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        boxes[i]->setValue(int(word >> (24 - 8 * i) & 0xFF));
+}
+
+} // namespace
+
+SurfaceProperties::SurfaceProperties(QWidget* parent) : QDockWidget(parent)
+{
+    current = this;
+    setObjectName(QStringLiteral("surfaceProperties"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    askOpenFileName = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    };
+    askSaveFileName = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+    };
+    buildControls();
+    updateWindowTitle();
+    updating = false;
+}
+
+void SurfaceProperties::buildControls()
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+
+    const QString channels[4] = {tr("red"), tr("green"), tr("blue"), tr("alpha")};
+    const auto colorForm = [&](const QString& title, std::array<QSpinBox*, 4>& boxes,
+                               const char* name) {
+        auto* form = new QFormLayout;
+        form->addRow(new QLabel(title));
+        for (int i = 0; i < 4; ++i) {
+            boxes[i] = new QSpinBox;
+            boxes[i]->setRange(0, 255);
+            boxes[i]->setObjectName(QString::fromLatin1(name) + QString::number(i));
+            connect(boxes[i], &QSpinBox::valueChanged, this, &SurfaceProperties::readData);
+            form->addRow(channels[i], boxes[i]);
+        }
+        return form;
+    };
+    auto* colors = new QHBoxLayout;
+    colors->addLayout(colorForm(tr("object color:"), objectColor, "objectColor"));
+    colors->addSpacing(10);
+    colors->addLayout(colorForm(tr("reflection color:"), reflectionColor, "reflectionColor"));
+    layout->addLayout(colors);
+
+    auto* flags = new QGridLayout;
+    const auto flagBox = [&](const QString& caption, const char* name, int row, int column) {
+        auto* box = new QCheckBox(caption);
+        box->setObjectName(QString::fromLatin1(name));
+        connect(box, &QCheckBox::stateChanged, this, &SurfaceProperties::readData);
+        flags->addWidget(box, row, column);
+        return box;
+    };
+    flagBoxes = {{{flagBox(tr("Blended"), "blended", 0, 0), SURFACE_BLENDED},
+                  {flagBox(tr("GLSL"), "glsl", 1, 0), SURFACE_GLSL},
+                  {flagBox(tr("Gouraud"), "gouraud", 2, 0), SURFACE_GOURAUD},
+                  {flagBox(tr("Lighted"), "lighted", 3, 0), SURFACE_LIGHTED},
+                  {flagBox(tr("Player Color"), "playerColor", 0, 1), SURFACE_PLAYER_COLOR},
+                  {flagBox(tr("Reflective"), "reflective", 1, 1), SURFACE_REFLECTIVE},
+                  {flagBox(tr("Textured"), "textured", 2, 1), SURFACE_TEXTURED}}};
+    shareTextures = flagBox(tr("Share textures"), "shareTextures", 3, 1);
+    auto* shader = new QPushButton(QIcon(QStringLiteral("icons/shader.png")), tr("Shader"));
+    shader->setObjectName(QStringLiteral("shader"));
+    connect(shader, &QPushButton::clicked, this, &SurfaceProperties::shaderEditorRequested);
+    flags->addWidget(shader, 4, 0);
+    layout->addLayout(flags);
+
+    layout->addWidget(new QLabel(tr("Textures:")));
+    strip = new ImageListView;
+    strip->setObjectName(QStringLiteral("thumbnails"));
+    layout->addWidget(strip);
+
+    auto* commands = new QGridLayout;
+    int cell = 0;
+    const auto command = [&](const char* icon, const QString& caption, const char* name,
+                             void (SurfaceProperties::*slot)()) {
+        auto* button = icon ? new QPushButton(QIcon(QString::fromLatin1(icon)), caption)
+                            : new QPushButton(caption);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, slot);
+        commands->addWidget(button, cell / 2, cell % 2);
+        ++cell;
+    };
+    command("icons/open.png", tr("&Load"), "loadTexture", &SurfaceProperties::loadTexture);
+    command("icons/save.png", tr("&Save"), "saveTexture", &SurfaceProperties::saveTexture);
+    command("icons/add.png", tr("&New"), "newTexture", &SurfaceProperties::newTexture);
+    command("icons/delete.png", tr("&Delete"), "deleteTexture", &SurfaceProperties::deleteTexture);
+    command("icons/left.png", QString(), "moveTextureLeft", &SurfaceProperties::moveTextureLeft);
+    command("icons/right.png", QString(), "moveTextureRight",
+            &SurfaceProperties::moveTextureRight);
+    command(nullptr, tr("&basic UV"), "basicUV", &SurfaceProperties::basicUV);
+    command(nullptr, tr("&spherical UV"), "sphericalUV", &SurfaceProperties::sphericalUV);
+    command(nullptr, tr("&auto UV"), "autoUV", &SurfaceProperties::autoUV);
+    command("icons/merge.png", tr("&merge vertices"), "mergeVertices",
+            &SurfaceProperties::mergeVertices);
+    command(nullptr, tr("&ambient occlusion"), "ambientOcclusion",
+            &SurfaceProperties::computeAmbientOcclusion);
+    command(nullptr, tr("&flip"), "flipTexture", &SurfaceProperties::flipTexture);
+    layout->addLayout(commands);
+
+    setWidget(content);
+}
+
+Mesh* SurfaceProperties::selectedPart() const
+{
+    const int id = Gfx::instance()->selection();
+    return id < 0 ? nullptr : Mesh::instance()->getMesh(id);
+}
+
+Mesh* SurfaceProperties::textureOwner() const
+{
+    Mesh* root = Mesh::instance();
+    return root->flag & SURFACE_SHARE_TEXTURES ? root : selectedPart();
+}
+
+int SurfaceProperties::selectedTexture(const Mesh* owner) const
+{
+    const int index = strip->selectedIndex();
+    return index >= 0 && size_t(index) < owner->tex.size() ? index : -1;
+}
+
+void SurfaceProperties::updateWindowTitle()
+{
+    const Mesh* part = selectedPart();
+    setWindowTitle(part ? tr("Surface properties") + QStringLiteral(" - ") + part->name
+                        : tr("Surface properties"));
+}
+
+void SurfaceProperties::refreshGUI()
+{
+    updateWindowTitle();
+    updating = true;
+    const Mesh* part = selectedPart();
+    showPacked(objectColor, part ? part->color : 0);
+    showPacked(reflectionColor, part ? part->rColor : 0);
+    for (const FlagBox& flag : flagBoxes)
+        flag.box->setChecked(part && (part->flag & flag.bit));
+    showThumbnails();
+    updating = false;
+}
+
+// Thumbnails come from the cache, so a refresh reads back only textures made since the last.
+void SurfaceProperties::showThumbnails()
+{
+    thumbnails.prune();
+    QList<QImage> images;
+    if (const Mesh* owner = selectedPart() ? textureOwner() : nullptr) {
+        for (uint32_t id : owner->tex)
+            images.append(thumbnails.thumbnail(id));
+    }
+    strip->setImageList(images);
+}
+
+// A colour or flag edit changes the model and redraws; the thumbnails stay as they are (and
+// selected) unless sharing moved the texture list to or from the root.
+void SurfaceProperties::readData()
+{
+    Mesh* part = selectedPart();
+    if (updating || !part)
+        return;
+    const Mesh* ownerBefore = textureOwner();
+    part->color = packed(objectColor);
+    part->rColor = packed(reflectionColor);
+    part->flag = SURFACE_DEFINED;
+    for (const FlagBox& flag : flagBoxes) {
+        if (flag.box->isChecked())
+            part->flag |= flag.bit;
+    }
+    const bool share = shareTextures->isChecked();
+    for (Mesh* each : Mesh::instance()->getTree())
+        each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
+                           : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
+    if (textureOwner() != ownerBefore)
+        showThumbnails();
+    emit surfaceChanged();
+}
+
+void SurfaceProperties::loadTexture()
+{
+    Mesh* owner = textureOwner();
+    if (!owner)
+        return;
+    const QString name = askOpenFileName(
+        tr("Load texture"), tr("texture images(*.png *.jpg *.jpeg *.tga *.dds *.bmp)")
+                                + QStringLiteral(";;")
+                                + tr("all files(*.*);;jpeg images(*.jpg);;png images(*.png)"));
+    if (name.isEmpty())
+        return;
+    const uint32_t id = Gfx::instance()->loadTextureFile(name);
+    if (id == 0) {
+        emit statusMessage(tr("Could not read the texture file %1").arg(name));
+        return;
+    }
+    owner->tex.push_back(id);
+    refreshGUI();
+    emit surfaceChanged();
+}
+
+// Writes the picture as it looks: the texture read back, turned upright again.
+void SurfaceProperties::saveTexture()
+{
+    const Mesh* owner = textureOwner();
+    const int index = owner ? selectedTexture(owner) : -1;
+    if (index < 0)
+        return;
+    const QString name = askSaveFileName(
+        tr("Save texture as"), tr("all files(*.*);;jpeg images(*.jpg);;png images(*.png)"));
+    if (name.isEmpty())
+        return;
+    if (!Gfx::instance()->textureImage(owner->tex[index]).mirrored().save(name))
+        emit statusMessage(tr("Could not save the texture to %1").arg(name));
+}
+
+void SurfaceProperties::newTexture()
+{
+    Mesh* owner = textureOwner();
+    if (!owner)
+        return;
+    // A cancelled dialog gives its default; the texture is made all the same.
+    const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
+                                           128, 1, 1024, 1);
+    const int height = QInputDialog::getInt(this, tr("Texture height"),
+                                            tr("Enter texture height:"), 128, 1, 1024, 1);
+    owner->tex.push_back(Gfx::instance()->bindTexture(drawUVLayout(*owner, width, height)));
+    refreshGUI();
+    emit surfaceChanged();
+}
+
+// The read-back has the bottom row first; made a texture again, it is the picture upside down.
+void SurfaceProperties::flipTexture()
+{
+    Mesh* owner = textureOwner();
+    const int index = owner ? selectedTexture(owner) : -1;
+    if (index < 0)
+        return;
+    Gfx* gfx = Gfx::instance();
+    uint32_t& id = owner->tex[index];
+    const QImage image = gfx->textureImage(id);
+    gfx->destroyTexture(id);
+    id = gfx->bindTexture(image);
+    refreshGUI();
+    emit surfaceChanged();
+}
+
+void SurfaceProperties::deleteTexture()
+{
+    Mesh* owner = textureOwner();
+    const int index = owner ? selectedTexture(owner) : -1;
+    if (index < 0)
+        return;
+    Gfx::instance()->destroyTexture(owner->tex[index]);
+    owner->tex.erase(owner->tex.begin() + index);
+    refreshGUI();
+    emit surfaceChanged();
+}
+
+void SurfaceProperties::moveTexture(int by)
+{
+    Mesh* owner = textureOwner();
+    const int index = owner ? selectedTexture(owner) : -1;
+    const int to = index + by;
+    if (index < 0 || to < 0 || size_t(to) >= owner->tex.size())
+        return;
+    std::swap(owner->tex[index], owner->tex[to]);
+    refreshGUI();
+    strip->selectIndex(to);
+    emit surfaceChanged();
+}
+
+void SurfaceProperties::moveTextureLeft()
+{
+    moveTexture(-1);
+}
+
+void SurfaceProperties::moveTextureRight()
+{
+    moveTexture(1);
+}
+
+// With shared textures every part gets coordinates, packed into one grid over the texture.
+void SurfaceProperties::generateUV(void (Mesh::*generator)())
+{
+    Mesh* owner = textureOwner();
+    if (!owner)
+        return;
+    if (owner->flag & SURFACE_SHARE_TEXTURES) {
+        for (Mesh* part : Mesh::instance()->getTree())
+            (part->*generator)();
+        tileSharedUV();
+    } else {
+        (owner->*generator)();
+    }
+    refreshGUI();
+    emit surfaceChanged();
+}
+
+void SurfaceProperties::basicUV()
+{
+    generateUV(&Mesh::basicUV);
+}
+
+void SurfaceProperties::sphericalUV()
+{
+    generateUV(&Mesh::sphericalUV);
+}
+
+void SurfaceProperties::autoUV()
+{
+    generateUV(&Mesh::autoUV);
+}
+
+void SurfaceProperties::tileSharedUV()
+{
+    tileUV(Mesh::instance()->getTree());
+}
+
+// With shared textures the owner is the root, which need not be the part the user selected:
+// like the coordinates, the weld then reaches every part.
+void SurfaceProperties::mergeVertices()
+{
+    Mesh* owner = textureOwner();
+    if (!owner)
+        return;
+    if (owner->flag & SURFACE_SHARE_TEXTURES) {
+        for (Mesh* part : Mesh::instance()->getTree())
+            part->mergeVertices();
+    } else {
+        owner->mergeVertices();
+    }
+    refreshGUI();
+    emit surfaceChanged();
+}
+
+void SurfaceProperties::computeAmbientOcclusion()
+{
+    Mesh* owner = textureOwner();
+    if (!owner)
+        return;
+    // Cancelled dialogs give their defaults; the bake goes on.
+    const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
+                                           128, 1, 1024, 1);
+    const int height = QInputDialog::getInt(this, tr("Texture height"),
+                                            tr("Enter texture height:"), width, 1, 1024, 1);
+    const int precision = QInputDialog::getInt(this, tr("Precision"),
+                                               tr("Enter required precision (1-1024)"), 128, 1,
+                                               1024, 1);
+    bakeAmbientOcclusion(owner, width, height, precision);
+    refreshGUI();
+    emit surfaceChanged();
+}

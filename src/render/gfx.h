@@ -49,6 +49,8 @@ public:
     int textureHeight(uint32_t id);
     QImage textureImage(uint32_t id);
     void destroyTexture(uint32_t& id);
+    // Tells a texture from an earlier one with the same id (see GlGpu); 0 for none.
+    uint64_t textureStamp(uint32_t id) const { return gpu.textureStamp(id); }
     // A new texture from an image file, 0 when the file is missing or unreadable.
     uint32_t loadTextureFile(const QString& fileName);
 

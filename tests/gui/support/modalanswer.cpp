@@ -27,7 +27,9 @@ bool answer(QWidget* modal, QDialogButtonBox::StandardButton button, const QStri
     }
     if (auto* input = qobject_cast<QInputDialog*>(modal)) {
         record->text = input->labelText();
-        if (!typed.isNull())
+        if (!typed.isNull() && input->inputMode() == QInputDialog::IntInput)
+            input->setIntValue(typed.toInt());
+        else if (!typed.isNull())
             input->setTextValue(typed);
         if (button == QDialogButtonBox::Cancel)
             input->reject();
