@@ -65,6 +65,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     const QPoint centred((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
     move(appSettings().value(QStringLiteral("mainwindow.pos"), centred).toPoint());
 
+    addDockWidget(Qt::RightDockWidgetArea, new TextureViewer(this));
+    new ShaderEditor(this);
+
     Gfx* gfx = Gfx::instance();
     connect(Mesh::instance(), &Mesh::loaded, GeometryGraph::instance(),
             &GeometryGraph::refreshTree);
