@@ -15,8 +15,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-QPointer<ShaderEditor> ShaderEditor::made;
-
 namespace {
 
 QTextEdit* programEditor(const char* objectName)
@@ -48,7 +46,7 @@ QString programText(const QByteArray& bytes)
 
 ShaderEditor::ShaderEditor(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    made = this;
+    current = this;
     updating = true;
     fragmentEditor = programEditor("fragmentEditor");
     vertexEditor = programEditor("vertexEditor");
@@ -101,11 +99,6 @@ ShaderEditor::ShaderEditor(QWidget* parent) : QWidget(parent, Qt::Window)
         return QFileDialog::getSaveFileName(this, caption, QString(), filter);
     };
     updating = false;
-}
-
-ShaderEditor* ShaderEditor::instance()
-{
-    return made;
 }
 
 Mesh* ShaderEditor::selectedPart() const

@@ -20,8 +20,8 @@ public:
     // A window of its own even with a parent (the main window, which makes the one editor).
     explicit ShaderEditor(QWidget* parent = nullptr);
 
-    // The editor the main window made; null before that.
-    static ShaderEditor* instance();
+    // The editor the main window made; null before it and after the window is gone.
+    static ShaderEditor* instance() { return current; }
 
     // The file dialogs (caption, filter) -> chosen name, empty for none; tests answer them
     // instead of a person.
@@ -52,5 +52,5 @@ private:
     QTextEdit* outputView = nullptr;
     bool updating = false;
 
-    static QPointer<ShaderEditor> made;
+    static inline QPointer<ShaderEditor> current;
 };

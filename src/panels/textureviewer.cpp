@@ -4,21 +4,14 @@
 #include "render/gfx.h"
 #include "render/textureview.h"
 
-QPointer<TextureViewer> TextureViewer::made;
-
 TextureViewer::TextureViewer(QWidget* parent) : QDockWidget(parent)
 {
-    made = this;
+    current = this;
     setObjectName(QStringLiteral("textureViewer"));
     setWindowTitle(tr("Texture viewer"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     textureView = new TextureView;
     setWidget(textureView);
-}
-
-TextureViewer* TextureViewer::instance()
-{
-    return made;
 }
 
 void TextureViewer::updateSelection(int ID)

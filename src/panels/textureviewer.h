@@ -15,8 +15,8 @@ class TextureViewer : public QDockWidget
 public:
     explicit TextureViewer(QWidget* parent = nullptr);
 
-    // The viewer the main window made; null before that.
-    static TextureViewer* instance();
+    // The dock the main window made; null before it and after the window is gone.
+    static TextureViewer* instance() { return current; }
 
     TextureView* view() const { return textureView; }
 
@@ -27,5 +27,5 @@ public slots:
 private:
     TextureView* textureView = nullptr;
 
-    static QPointer<TextureViewer> made;
+    static inline QPointer<TextureViewer> current;
 };

@@ -79,6 +79,7 @@ class TestShaderEditor : public QObject
 {
     Q_OBJECT
 
+    MainWindow* window = nullptr;
     ShaderEditor* editor = nullptr;
     QTextEdit* vertexEditor = nullptr;
     QTextEdit* fragmentEditor = nullptr;
@@ -109,7 +110,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
-        MainWindow::instance();
+        window = new MainWindow;
         editor = ShaderEditor::instance();
         QVERIFY(editor);
         vertexEditor = editor->findChild<QTextEdit*>(QStringLiteral("vertexEditor"));
@@ -125,7 +126,7 @@ private slots:
         editor->askSaveFileName = dialog;
         // The viewport alone, at a known size, outside the main window.
         gfx = Gfx::instance();
-        MainWindow::instance()->takeCentralWidget();
+        window->takeCentralWidget();
         gfx->resize(200, 200);
         gfx->camera.pos = Vec3(0, 0, 30);
         QSignalSpy frames(gfx, &QOpenGLWidget::frameSwapped);
@@ -133,6 +134,12 @@ private slots:
         QTRY_VERIFY(frames.count() > 0);
         editor->showEditor();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        delete gfx;
     }
 
     void init()
@@ -353,7 +360,7 @@ private slots:
         QFETCH(QString, message);
         gfx->updateSelection(0);
         dialogAnswer = folder.filePath(name);
-        ModalAnswer* box = answerNextModal();
+        const auto box = answerNextModal();
         QVERIFY(QMetaObject::invokeMethod(editor, command.toLatin1().constData()));
         QVERIFY(box->seen);
         QCOMPARE(box->title, QStringLiteral("Error opening file"));

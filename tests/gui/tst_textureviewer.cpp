@@ -77,6 +77,7 @@ class TestTextureViewer : public QObject
 {
     Q_OBJECT
 
+    MainWindow* window = nullptr;
     TextureViewer* viewer = nullptr;
     TextureView* view = nullptr;
     Gfx* gfx = nullptr;
@@ -133,7 +134,7 @@ class TestTextureViewer : public QObject
 private slots:
     void initTestCase()
     {
-        MainWindow* window = MainWindow::instance();
+        window = new MainWindow;
         gfx = Gfx::instance();
         viewer = TextureViewer::instance();
         QVERIFY(viewer);
@@ -145,6 +146,8 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
+
+    void cleanupTestCase() { delete window; }
 
     void init()
     {
@@ -315,7 +318,7 @@ private slots:
         frames.clear();
         QTest::qWait(200);
         QCOMPARE(frames.count(), 0);
-        MainWindow::instance()->showTextureViewer();
+        window->showTextureViewer();
         QVERIFY(viewer->isVisible());
         QVERIFY(timer->isActive());
         QTRY_VERIFY(frames.count() >= 3);
