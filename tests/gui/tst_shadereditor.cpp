@@ -51,8 +51,8 @@ QChar colourLetter(const QColor& colour)
     if (!colour.isValid())
         return QLatin1Char('.');
     const QList<std::pair<QColor, char>> letters = {
-        {QColor(127, 0, 127), 'T'},   {QColor(127, 127, 127), 'Q'}, {QColor(127, 127, 0), 'F'},
-        {QColor(255, 0, 0), 'R'},     {QColor(0, 0, 127), 'N'},     {QColor(0, 127, 0), 'C'}};
+        {QColor(127, 0, 127), 'T'}, {QColor(127, 127, 127), 'Q'}, {QColor(127, 127, 0), 'F'},
+        {QColor(255, 0, 0), 'R'},   {QColor(0, 0, 127), 'N'},     {QColor(0, 127, 0), 'C'}};
     for (const auto& [c, letter] : letters)
         if (c == colour)
             return QLatin1Char(letter);
@@ -238,18 +238,20 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::newRow("uniform sampler2D") << "uniform sampler2D tex0;"
                                            << "QQQQQQQ.TTTTTTTTT......";
-        QTest::newRow("block comment over four lines")
-            << "int /* one\ntwo\nthree\nfour */ int"
-            << "TTT.CCCCCC\nCCC\nCCCCC\nCCCCCCC.TTT";
+        QTest::newRow("block comment over four lines") << "int /* one\ntwo\nthree\nfour */ int"
+                                                       << "TTT.CCCCCC\nCCC\nCCCCC\nCCCCCCC.TTT";
         QTest::newRow("empty line ends a comment") << "/* one\n\nint two */"
                                                    << "CCCCCC\n\nTTT.......";
         QTest::newRow("two comments on a line") << "/* a */ int /* b */"
                                                 << "CCCCCCC.TTT.CCCCCCC";
-        QTest::newRow("/*/ opens and closes") << "/*/ int" << "CCC.TTT";
-        QTest::newRow("line comment over words") << "float x; // int y" << "TTTTT....CCCCCCCC";
+        QTest::newRow("/*/ opens and closes") << "/*/ int"
+                                              << "CCC.TTT";
+        QTest::newRow("line comment over words") << "float x; // int y"
+                                                 << "TTTTT....CCCCCCCC";
         QTest::newRow("constants and flow") << "if (true) return 0x12 + 7;"
                                             << "FF..NNNN..FFFFFF.NNNN...N.";
-        QTest::newRow("reserved words") << "double d; switch" << "RRRRRR....RRRRRR";
+        QTest::newRow("reserved words") << "double d; switch"
+                                        << "RRRRRR....RRRRRR";
         QTest::newRow("parts of words") << "integer sampler2DRect vec2x"
                                         << "........RRRRRRRRRRRRR......";
         // A directive after a letter or digit only, and then whole.
@@ -294,11 +296,15 @@ private slots:
         QTest::addColumn<QString>("editorName");
         QTest::addColumn<QString>("loadDialog");
         QTest::addColumn<QString>("saveDialog");
-        QTest::newRow("vertex") << "loadVertexProgram" << "saveVertexProgram" << "vertexEditor"
+        QTest::newRow("vertex") << "loadVertexProgram"
+                                << "saveVertexProgram"
+                                << "vertexEditor"
                                 << "load vertex progam|all files(*.*);;vertex programs(*.vert)"
                                 << "save vertex progam as|all files(*.*);;vertex programs(*.vert)";
         QTest::newRow("fragment")
-            << "loadFragmentProgram" << "saveFragmentProgram" << "fragmentEditor"
+            << "loadFragmentProgram"
+            << "saveFragmentProgram"
+            << "fragmentEditor"
             << "load fragment progam|all files(*.*);;fragment programs(*.frag)"
             << "save fragment progam as|all files(*.*);;fragment programs(*.frag)";
     }
@@ -346,11 +352,12 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("load a missing file") << "loadVertexProgram" << "missing.vert"
+        QTest::newRow("load a missing file") << "loadVertexProgram"
+                                             << "missing.vert"
                                              << "Error: could not read file %1";
-        QTest::newRow("save into a missing folder")
-            << "saveFragmentProgram" << "no folder/out.frag"
-            << "Error: could not open file %1 for writing";
+        QTest::newRow("save into a missing folder") << "saveFragmentProgram"
+                                                    << "no folder/out.frag"
+                                                    << "Error: could not open file %1 for writing";
     }
 
     void fileErrors()
