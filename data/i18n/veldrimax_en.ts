@@ -251,6 +251,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>&amp;Frame model</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>&amp;Interface</source>
         <translation type="unfinished" />
     </message>
@@ -692,11 +696,231 @@
         <source>Shader editor</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>&amp;save vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;save fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load vertex progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;vertex programs(*.vert)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save vertex progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load fragment progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;fragment programs(*.frag)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save fragment progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>SurfaceProperties</name>
     <message>
         <source>Surface properties</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>red</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>green</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>blue</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>alpha</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>object color:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>reflection color:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Blended</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>GLSL</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Gouraud</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Lighted</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Player Color</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reflective</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Textured</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Share textures</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shader</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Textures:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;basic UV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;spherical UV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;auto UV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;merge vertices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;ambient occlusion</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;flip</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Load texture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>texture images(*.png *.jpg *.jpeg *.tga *.dds *.bmp)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;jpeg images(*.jpg);;png images(*.png)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Could not read the texture file %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save texture as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Could not save the texture to %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Texture width</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enter texture width:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Texture height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enter texture height:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enter required precision (1-1024)</source>
         <translation type="unfinished" />
     </message>
 </context>

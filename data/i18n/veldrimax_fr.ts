@@ -251,6 +251,10 @@
         <translation>&amp;Cacher la sélection</translation>
     </message>
     <message>
+        <source>&amp;Frame model</source>
+        <translation>&amp;Cadrer le modèle</translation>
+    </message>
+    <message>
         <source>&amp;Interface</source>
         <translation>&amp;Interface</translation>
     </message>
@@ -692,12 +696,232 @@
         <source>Shader editor</source>
         <translation>Éditeur de shaders</translation>
     </message>
+    <message>
+        <source>&amp;save vertex program</source>
+        <translation>&amp;enregistrer le programme de sommets</translation>
+    </message>
+    <message>
+        <source>&amp;load vertex program</source>
+        <translation>&amp;charger un programme de sommets</translation>
+    </message>
+    <message>
+        <source>&amp;save fragment program</source>
+        <translation>&amp;enregistrer le programme de fragments</translation>
+    </message>
+    <message>
+        <source>&amp;load fragment program</source>
+        <translation>&amp;charger un programme de fragments</translation>
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation>&amp;Compiler</translation>
+    </message>
+    <message>
+        <source>&amp;Vertex program</source>
+        <translation>Programme de &amp;sommets</translation>
+    </message>
+    <message>
+        <source>&amp;Fragment program</source>
+        <translation>Programme de &amp;fragments</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>S&amp;ortie</translation>
+    </message>
+    <message>
+        <source>load vertex progam</source>
+        <translation>charger un programme de sommets</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;vertex programs(*.vert)</source>
+        <translation>tous les fichiers(*.*);;programmes de sommets(*.vert)</translation>
+    </message>
+    <message>
+        <source>save vertex progam as</source>
+        <translation>enregistrer le programme de sommets sous</translation>
+    </message>
+    <message>
+        <source>load fragment progam</source>
+        <translation>charger un programme de fragments</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;fragment programs(*.frag)</source>
+        <translation>tous les fichiers(*.*);;programmes de fragments(*.frag)</translation>
+    </message>
+    <message>
+        <source>save fragment progam as</source>
+        <translation>enregistrer le programme de fragments sous</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation>Erreur : impossible de lire le fichier %1</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
+    </message>
 </context>
 <context>
     <name>SurfaceProperties</name>
     <message>
         <source>Surface properties</source>
         <translation>Propriétés de surface</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rouge</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>vert</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>bleu</translation>
+    </message>
+    <message>
+        <source>alpha</source>
+        <translation>alpha</translation>
+    </message>
+    <message>
+        <source>object color:</source>
+        <translation>couleur de l'objet :</translation>
+    </message>
+    <message>
+        <source>reflection color:</source>
+        <translation>couleur de réflexion :</translation>
+    </message>
+    <message>
+        <source>Blended</source>
+        <translation>Mélangé</translation>
+    </message>
+    <message>
+        <source>GLSL</source>
+        <translation>GLSL</translation>
+    </message>
+    <message>
+        <source>Gouraud</source>
+        <translation>Gouraud</translation>
+    </message>
+    <message>
+        <source>Lighted</source>
+        <translation>Éclairé</translation>
+    </message>
+    <message>
+        <source>Player Color</source>
+        <translation>Couleur du joueur</translation>
+    </message>
+    <message>
+        <source>Reflective</source>
+        <translation>Réfléchissant</translation>
+    </message>
+    <message>
+        <source>Textured</source>
+        <translation>Texturé</translation>
+    </message>
+    <message>
+        <source>Share textures</source>
+        <translation>Partager les textures</translation>
+    </message>
+    <message>
+        <source>Shader</source>
+        <translation>Shader</translation>
+    </message>
+    <message>
+        <source>Textures:</source>
+        <translation>Textures :</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Charger</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouvelle</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>&amp;basic UV</source>
+        <translation>UV &amp;basiques</translation>
+    </message>
+    <message>
+        <source>&amp;spherical UV</source>
+        <translation>UV s&amp;phériques</translation>
+    </message>
+    <message>
+        <source>&amp;auto UV</source>
+        <translation>UV &amp;automatiques</translation>
+    </message>
+    <message>
+        <source>&amp;merge vertices</source>
+        <translation>&amp;fusionner les sommets</translation>
+    </message>
+    <message>
+        <source>&amp;ambient occlusion</source>
+        <translation>&amp;occlusion ambiante</translation>
+    </message>
+    <message>
+        <source>&amp;flip</source>
+        <translation>&amp;retourner</translation>
+    </message>
+    <message>
+        <source>Load texture</source>
+        <translation>Charger une texture</translation>
+    </message>
+    <message>
+        <source>texture images(*.png *.jpg *.jpeg *.tga *.dds *.bmp)</source>
+        <translation>images de texture(*.png *.jpg *.jpeg *.tga *.dds *.bmp)</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;jpeg images(*.jpg);;png images(*.png)</source>
+        <translation>tous les fichiers(*.*);;images jpeg(*.jpg);;images png(*.png)</translation>
+    </message>
+    <message>
+        <source>Could not read the texture file %1</source>
+        <translation>Impossible de lire le fichier de texture %1</translation>
+    </message>
+    <message>
+        <source>Save texture as</source>
+        <translation>Enregistrer la texture sous</translation>
+    </message>
+    <message>
+        <source>Could not save the texture to %1</source>
+        <translation>Impossible d'enregistrer la texture dans %1</translation>
+    </message>
+    <message>
+        <source>Texture width</source>
+        <translation>Largeur de la texture</translation>
+    </message>
+    <message>
+        <source>Enter texture width:</source>
+        <translation>Entrez la largeur de la texture :</translation>
+    </message>
+    <message>
+        <source>Texture height</source>
+        <translation>Hauteur de la texture</translation>
+    </message>
+    <message>
+        <source>Enter texture height:</source>
+        <translation>Entrez la hauteur de la texture :</translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation>Précision</translation>
+    </message>
+    <message>
+        <source>Enter required precision (1-1024)</source>
+        <translation>Entrez la précision voulue (1-1024)</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
+#include "support/corpus.h"
 #include "support/guitestmain.h"
 #include "support/modalanswer.h"
 
-#include "app/mainwindow.h"
 #include "formats/imagefile.h"
 #include "mesh/mesh.h"
 #include "mesh/uvlayout.h"
@@ -11,7 +11,7 @@
 #include "render/gfx.h"
 
 #include <QCheckBox>
-#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -182,11 +182,8 @@ class TestSurfaceProperties : public QObject
 private slots:
     void initTestCase()
     {
-        // The viewport still tells the geometry graph of a selection, whose dock needs the
-        // main window: made first, before the viewport asks for the graph.
-        MainWindow::instance();
+        // The viewport alone, without a main window: the dock needs no more.
         gfx = Gfx::instance();
-        MainWindow::instance()->takeCentralWidget();
         gfx->resize(400, 300);
         gfx->show();
         QSignalSpy frames(gfx, &QOpenGLWidget::frameSwapped);
@@ -213,6 +210,8 @@ private slots:
         dock.reset();
         Mesh::instance()->clearModel();
     }
+
+    void cleanupTestCase() { delete gfx; }
 
     void nothingSelected()
     {
@@ -307,8 +306,8 @@ private slots:
         select(1);
         QCOMPARE(thumbnails().size(), 1);
 
-        answerNextModal(QDialogButtonBox::Ok, QStringLiteral("16"));
-        answerNextModal(QDialogButtonBox::Ok, QStringLiteral("16"));
+        const auto width = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("16"));
+        const auto height = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("16"));
         press("newTexture");
         QCOMPARE(root->tex.size(), size_t(2));
         QCOMPARE(part->tex.size(), size_t(2));
@@ -477,8 +476,8 @@ private slots:
             return answerNextModal(given ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel,
                                    QString::fromLatin1(typed));
         };
-        ModalAnswer* width = answer(widthGiven, "64");
-        ModalAnswer* height = answer(heightGiven, "32");
+        const auto width = answer(widthGiven, "64");
+        const auto height = answer(heightGiven, "32");
         QSignalSpy changed(dock.get(), &SurfaceProperties::surfaceChanged);
         press("newTexture");
         QCOMPARE(width->title, QStringLiteral("Texture width"));
@@ -501,8 +500,8 @@ private slots:
         part->tcoord = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
         part->flag = SURFACE_DEFINED | SURFACE_GOURAUD | SURFACE_TEXTURED;
         select(0);
-        answerNextModal();
-        answerNextModal();
+        const auto width = answerNextModal();
+        const auto height = answerNextModal();
         press("newTexture");
         gfx->camera.pos = Vec3(0, 0, 30);
         gfx->hideSelection();
@@ -650,9 +649,9 @@ private slots:
     {
         buildModel(1);
         select(0);
-        ModalAnswer* width = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("64"));
-        ModalAnswer* height = answerNextModal();
-        ModalAnswer* precision = answerNextModal(QDialogButtonBox::Cancel);
+        const auto width = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("64"));
+        const auto height = answerNextModal();
+        const auto precision = answerNextModal(QDialogButtonBox::Cancel);
         QSignalSpy changed(dock.get(), &SurfaceProperties::surfaceChanged);
         press("ambientOcclusion");
         QCOMPARE(width->title, QStringLiteral("Texture width"));
@@ -673,10 +672,10 @@ private slots:
     void loadedS3OShowsItsTexturesUpright()
     {
         const QString dir = QStringLiteral(VELDRIMAX_CORPUS_DIR "/s3o/metalfactions");
-        if (!QDir(dir).exists())
-            QSKIP("no corpus beside the checkout");
+        const QString model = dir + QStringLiteral("/behepine_regular_1__tga_textures.s3o");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(model);
         Mesh* root = Mesh::instance();
-        QVERIFY(root->load(dir + QStringLiteral("/behepine_regular_1__tga_textures.s3o")).isOk());
+        QVERIFY(root->load(model).isOk());
         select(0);
         QCOMPARE(thumbnails().size(), int(root->tex.size()));
         QVERIFY(!root->tex.empty());
