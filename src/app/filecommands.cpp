@@ -72,9 +72,8 @@ void MainWindow::loadMesh()
     case Outcome::Failed: {
         // The model on screen, its name and the title stay as they were.
         const ModelFormat* format = modelFormatOf(name);
-        reportFileProblem(format && format->openErrorTitle ? tr(format->openErrorTitle)
-                                                           : tr("open"),
-                          outcome);
+        reportFileProblem(
+            format && format->openErrorTitle ? tr(format->openErrorTitle) : tr("open"), outcome);
         break;
     }
     }

@@ -21,8 +21,9 @@ QString readWhole(const QString& fileName, const ModelFormat& format, QByteArray
     };
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile()) {
-        return own(format.unopenableText, Mesh::tr("\"%1\" is not a file that can be read.")
-                                              .arg(QDir::toNativeSeparators(fileName)));
+        return own(format.unopenableText,
+                   Mesh::tr("\"%1\" is not a file that can be read.")
+                       .arg(QDir::toNativeSeparators(fileName)));
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {

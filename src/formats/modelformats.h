@@ -24,7 +24,7 @@ struct ModelFormat
     // MainWindow context; a read-only format has no save entry.
     const char* openFilter;
     const char* saveFilter;
-    Read read; // one of the byte-level readers (modelreaders.h)
+    Read read;   // one of the byte-level readers (modelreaders.h)
     Write write; // null for a read-only format
     // The title of the box reporting a failed open, in the MainWindow context; null: "open".
     const char* openErrorTitle = nullptr;

@@ -454,9 +454,9 @@ Outcome read3DSData(Mesh& model, const uint8_t* data, size_t size, const QString
 
 Outcome Mesh::load3DS(const QString& fileName, float scale)
 {
-    return loadModelFile(*this, fileName, *modelFormatNamed(QStringLiteral("3ds")),
-                         [scale](Mesh& model, const uint8_t* data, size_t size,
-                                 const QString& file) {
-                             return read3DSData(model, data, size, file, scale);
-                         });
+    return loadModelFile(
+        *this, fileName, *modelFormatNamed(QStringLiteral("3ds")),
+        [scale](Mesh& model, const uint8_t* data, size_t size, const QString& file) {
+            return read3DSData(model, data, size, file, scale);
+        });
 }

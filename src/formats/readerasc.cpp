@@ -211,8 +211,8 @@ Outcome readASCData(Mesh& model, const uint8_t* data, size_t size, const QString
     for (size_t at = 0; at < size;) {
         const size_t room = std::min(size - at, LINE_BUFFER - 1);
         const void* newline = std::memchr(data + at, '\n', room);
-        const size_t count = newline ? size_t(static_cast<const uint8_t*>(newline) - data) - at + 1
-                                     : room;
+        const size_t count =
+            newline ? size_t(static_cast<const uint8_t*>(newline) - data) - at + 1 : room;
         std::memcpy(line, data + at, count);
         at += count;
         const size_t length = strnlen(line, count);
@@ -238,9 +238,9 @@ Outcome readASCData(Mesh& model, const uint8_t* data, size_t size, const QString
 
 Outcome Mesh::loadASC(const QString& fileName, float size)
 {
-    return loadModelFile(*this, fileName, *modelFormatNamed(QStringLiteral("asc")),
-                         [size](Mesh& model, const uint8_t* data, size_t count,
-                                const QString& file) {
-                             return readASCData(model, data, count, file, size);
-                         });
+    return loadModelFile(
+        *this, fileName, *modelFormatNamed(QStringLiteral("asc")),
+        [size](Mesh& model, const uint8_t* data, size_t count, const QString& file) {
+            return readASCData(model, data, count, file, size);
+        });
 }

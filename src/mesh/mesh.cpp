@@ -37,7 +37,9 @@ void Mesh::takeContents(Mesh& source)
         return;
     const Mesh fresh;
     // Each field is taken, the source getting the value of a new part.
-    auto take = [](auto& into, auto& from, const auto& initial) { into = std::exchange(from, initial); };
+    auto take = [](auto& into, auto& from, const auto& initial) {
+        into = std::exchange(from, initial);
+    };
     const QSignalBlocker quiet(this);
     destroy();
     take(name, source.name, fresh.name);

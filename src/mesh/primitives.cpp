@@ -110,7 +110,8 @@ std::unique_ptr<Mesh> makeSphere(float radius, int horizontal, int vertical)
     });
 }
 
-std::unique_ptr<Mesh> makeTorus(float bigRadius, float smallRadius, int bigResolution, int smallResolution)
+std::unique_ptr<Mesh> makeTorus(float bigRadius, float smallRadius, int bigResolution,
+                                int smallResolution)
 {
     const unsigned long long n = bigResolution, m = smallResolution;
     if (bigResolution < 1 || smallResolution < 1 || !fits((n + 1) * (m + 1), 6 * n * m))

@@ -15,5 +15,6 @@ std::unique_ptr<Mesh> makeCube(float size);
 std::unique_ptr<Mesh> makeSphere(float radius, int horizontal, int vertical);
 std::unique_ptr<Mesh> makeCylinder(float radius, float height, int segments, bool capped);
 std::unique_ptr<Mesh> makeCone(float radius, float height, int segments, bool capped);
-std::unique_ptr<Mesh> makeTorus(float bigRadius, float smallRadius, int bigResolution, int smallResolution);
+std::unique_ptr<Mesh> makeTorus(float bigRadius, float smallRadius, int bigResolution,
+                                int smallResolution);
 std::unique_ptr<Mesh> makeEmpty();

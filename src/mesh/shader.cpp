@@ -57,8 +57,7 @@ Shader::Shader(Shader&& other) noexcept
       program(std::exchange(other.program, 0)),
       fragmentShader(std::exchange(other.fragmentShader, 0)),
       vertexShader(std::exchange(other.vertexShader, 0))
-{
-}
+{}
 
 Shader& Shader::operator=(Shader&& other) noexcept
 {

@@ -171,8 +171,8 @@ private slots:
             const QString suffix = format.suffix();
             QVERIFY2(readList.contains(suffix), qPrintable(suffix));
             QCOMPARE(writeList.contains(suffix), !format.readOnly());
-            const Run to = convert({QStringLiteral("--to"), QString(format.extension).toUpper(),
-                                    path("none")});
+            const Run to = convert(
+                {QStringLiteral("--to"), QString(format.extension).toUpper(), path("none")});
             QCOMPARE(to.status == 2, format.readOnly());
         }
     }
@@ -213,8 +213,9 @@ private slots:
                 arguments.prepend(QStringLiteral("--partial"));
             const Run run = convert(arguments);
             QCOMPARE(run.status, partial ? 0 : 1);
-            QCOMPARE(run.out, partial ? QByteArray("2 converted, 0 failed\n")
-                                      : QByteArray("1 converted, 1 failed\n"));
+            QCOMPARE(run.out,
+                     partial ? QByteArray("2 converted, 0 failed\n")
+                             : QByteArray("1 converted, 1 failed\n"));
             QVERIFY(run.err.contains("one-bad-face.obj"));
             QCOMPARE(run.err.contains("warning: "), partial);
             QCOMPARE(QFile::exists(inputs.filePath("one-bad-face.s3o")), partial);

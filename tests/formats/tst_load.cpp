@@ -22,12 +22,16 @@ struct Expected
 const std::map<QString, Expected> expectedReaders = {
     {"vlx", {readVLXData, "vlx/tree-textures-program-animation.vlx"}},
     {"asc",
-     {[](Mesh& m, const uint8_t* d, size_t n, const QString& f) { return readASCData(m, d, n, f, 10); },
+     {[](Mesh& m, const uint8_t* d, size_t n, const QString& f) {
+          return readASCData(m, d, n, f, 10);
+      },
       "asc/two-objects.asc"}},
     {"s3o", {readS3OData, "s3o/five_pieces.s3o"}},
     {"3do", {read3DOData, "3do/tree-quad-and-lines.3do"}},
     {"3ds",
-     {[](Mesh& m, const uint8_t* d, size_t n, const QString& f) { return read3DSData(m, d, n, f, 10); },
+     {[](Mesh& m, const uint8_t* d, size_t n, const QString& f) {
+          return read3DSData(m, d, n, f, 10);
+      },
       "3ds/two-objects-missing-material.3ds"}},
     {"obj", {readOBJData, "obj/triangle-no-mtl.obj"}},
 };
@@ -127,8 +131,9 @@ private slots:
 
         QCOMPARE(modelFormatOf(name), modelFormatNamed(extension));
         Mesh direct;
-        const Outcome read = expected.read(direct, reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                           size_t(bytes.size()), name);
+        const Outcome read =
+            expected.read(direct, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                          size_t(bytes.size()), name);
         Mesh root;
         fillCurrent(root);
         const Outcome loaded = root.load(name);
@@ -145,7 +150,8 @@ private slots:
             QVERIFY(QString::fromLatin1(format.openFilter).contains("(*" + format.suffix() + ")"));
             QCOMPARE(format.readOnly(), !format.saveFilter);
             if (format.saveFilter)
-                QVERIFY(QString::fromLatin1(format.saveFilter).contains("(*" + format.suffix() + ")"));
+                QVERIFY(
+                    QString::fromLatin1(format.saveFilter).contains("(*" + format.suffix() + ")"));
         }
         QCOMPARE(extensions, QStringList({"vlx", "asc", "s3o", "3do", "3ds", "obj"}));
     }

@@ -1,9 +1,9 @@
-#include "support/corpus.h"
 #include "formats/modelfiles.h"
 #include "formats/objtext.h"
 #include "mesh/gpu.h"
 #include "mesh/mesh.h"
 #include "mesh/walk.h"
+#include "support/corpus.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -192,7 +192,8 @@ int textureCount()
 Outcome read(const std::vector<uint8_t>& bytes, const QString& folder = QString())
 {
     root().clearModel();
-    return readS3OData(root(), bytes.data(), bytes.size(), QDir(folder).filePath(QStringLiteral("model.s3o")));
+    return readS3OData(root(), bytes.data(), bytes.size(),
+                       QDir(folder).filePath(QStringLiteral("model.s3o")));
 }
 
 QList<Mesh*> childList(const Mesh* part)

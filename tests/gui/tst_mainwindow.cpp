@@ -77,8 +77,8 @@ private slots:
 
     void startsInItsDefaultState()
     {
-        const QRect first =
-            MainWindow::defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        const QRect first = MainWindow::defaultWindowGeometry(
+            QGuiApplication::primaryScreen()->availableGeometry());
         QCOMPARE(window->size(), first.size());
         QCOMPARE(window->pos(), first.topLeft());
         QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
@@ -204,8 +204,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("boxTitle");
-        QTest::newRow("S3O") << "garbage.s3o" << QByteArray(64, 'x')
-                             << "Spring Model Loader error";
+        QTest::newRow("S3O") << "garbage.s3o" << QByteArray(64, 'x') << "Spring Model Loader error";
         QTest::newRow("OBJ") << "garbage.obj" << QByteArray(64, '\xff') << "open";
     }
     void corruptFileKeepsTheModelAndItsName()
@@ -344,9 +343,9 @@ private slots:
         window->showToolBox();
         QPointer<Gfx> viewport = Gfx::instance();
         QCOMPARE(window->centralWidget(), viewport.data());
-        const QList<QPointer<QWidget>> panels = {GeometryGraph::instance(), TextureViewer::instance(),
-                                                 SurfaceProperties::instance(), ShaderEditor::instance(),
-                                                 Animation::instance(), ToolBox::instance()};
+        const QList<QPointer<QWidget>> panels = {
+            GeometryGraph::instance(), TextureViewer::instance(), SurfaceProperties::instance(),
+            ShaderEditor::instance(),  Animation::instance(),     ToolBox::instance()};
         for (const QPointer<QWidget>& panel : panels)
             QVERIFY(panel);
         delete window;

@@ -146,9 +146,9 @@ private slots:
         QFETCH(int, shape);
         const int big = 2147483647;
         const std::unique_ptr<Mesh> m = shape == 0 ? makeSphere(1, big, big / 2)
-                  : shape == 1 ? makeTorus(1, 0.5f, 5000, 5000)
-                  : shape == 2 ? makeCylinder(1, 1, big, true)
-                               : makeCone(1, 1, 5592406, true); // 6 x 5592406 passes 2^24
+            : shape == 1                           ? makeTorus(1, 0.5f, 5000, 5000)
+            : shape == 2                           ? makeCylinder(1, 1, big, true)
+                         : makeCone(1, 1, 5592406, true); // 6 x 5592406 passes 2^24
         QVERIFY(!m);
     }
 };
