@@ -158,8 +158,8 @@ public:
     void mergeVertices();
     // Cuts the part into one part per connected piece: the part keeps the piece of its first
     // vertex (name + "0"), the others follow it in its chain (name + number, the last piece
-    // first) with the part's position, surface, program and copies of its textures. A part
-    // without a whole triangle stays as it is.
+    // first) with the part's position, surface, program, default animation and copies of its
+    // textures (settings included). A part without a whole triangle stays as it is.
     void splitComponents();
     // A new part (the caller's) with the triangles of this part, its following siblings and all
     // their descendants in this part's parent's frame; it takes this part's name, surface and

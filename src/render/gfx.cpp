@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
-#include <QTime>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
@@ -297,7 +296,7 @@ void Gfx::paintGL()
         return;
     applyViewportState(gl);
     Mesh* root = Mesh::instance();
-    root->animate(clock.step(QTime::currentTime().msecsSinceStartOfDay()));
+    root->animate(clock.step());
 
     const qreal ratio = devicePixelRatioF();
     const int w = qRound(width() * ratio), h = qRound(height() * ratio);
