@@ -6,17 +6,19 @@
 
 #include "formats/imagefile.h"
 #include "mesh/mesh.h"
-#include "panels/geometrygraph.h"
 
 #include <QMouseEvent>
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
 {
-    static Gfx* gfx = new Gfx;
-    return gfx;
+    static QPointer<Gfx> viewport;
+    if (!viewport)
+        viewport = new Gfx;
+    return viewport;
 }
 
 Gfx::Gfx()
@@ -78,8 +80,15 @@ void Gfx::updateSelection(int id)
         return;
     selected = id;
     updateGL();
-    GeometryGraph::instance()->updateSelectionID(id);
     emit selectionChange(id);
+}
+
+void Gfx::setScriptAnimation(bool on)
+{
+    if (renderer.scriptAnimation != on) {
+        renderer.scriptAnimation = on;
+        updateGL();
+    }
 }
 
 void Gfx::showSelection()
