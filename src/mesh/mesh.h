@@ -141,6 +141,9 @@ public:
     Mesh* getPieceByScriptIndex(int scriptPosition);
     void resetScriptData();
     void resetScriptIndex();
+    // Called on the root: true for a model as "New" leaves it, a root with the construction
+    // defaults (no children, siblings, geometry, textures, name, position, surface, programs or
+    // default animation). An empty model has nothing to select, and a new shape replaces it.
     bool isEmptyModel() const;
 
     // --- geometry of one part (geometry.cpp) ---

@@ -80,17 +80,18 @@ bool sphereEntry(const Camera& camera, const Vec3& direction, float radius, Vec3
 bool trackballDrag(const Camera& camera, float* sceneMatrix, Mesh* root, QSize size, QPoint from,
                    QPoint to)
 {
-    float radius = 20.0f;
-    if (!root->isEmptyModel()) {
-        const SceneRotation scene(sceneMatrix, dragIterations);
-        Vec3 hit;
-        const Vec3 direction = eyeDirection(camera, size, from);
-        radius = root->rayHit(scene.toModel.transformDirection(camera.pos),
-                              scene.toModel.transformDirection(direction), hit)
-                >= 0
-            ? hit.norm()
-            : root->radius;
-    }
+    // The sphere through the point grabbed, else the one that holds the root part; a model
+    // without extent (empty, or parts without geometry) turns on one of radius 20.
+    const SceneRotation scene(sceneMatrix, dragIterations);
+    Vec3 hit;
+    const Vec3 direction = eyeDirection(camera, size, from);
+    float radius = root->rayHit(scene.toModel.transformDirection(camera.pos),
+                                scene.toModel.transformDirection(direction), hit)
+            >= 0
+        ? hit.norm()
+        : root->radius;
+    if (!(radius > 0.0f))
+        radius = 20.0f;
     Vec3 p1, p2;
     if (!sphereEntry(camera, eyeDirection(camera, size, from), radius, p1)
         || !sphereEntry(camera, eyeDirection(camera, size, to), radius, p2))

@@ -725,10 +725,19 @@ private slots:
         QCOMPARE(gfx->sceneMatrix[5], 1.0f);
     }
 
+    void trackballOnAnEmptyModel_data()
+    {
+        QTest::addColumn<QString>("rootName");
+        QTest::newRow("empty model") << QString();
+        QTest::newRow("a lone empty part") << QStringLiteral("empty");
+    }
+
     void trackballOnAnEmptyModel()
     {
         // A sphere of radius 20 about the origin: the pointer's motion from the centre of the
         // view by the angle between the points where the rays enter it.
+        QFETCH(QString, rootName);
+        Mesh::instance()->name = rootName;
         sendMove(gfx, {200, 150}, Qt::LeftButton);
         sendMove(gfx, {220, 150}, Qt::LeftButton);
         const Vec3 d2 = gfx->camera.pickDirection(220 / 400.0f, 0.5f).normalized();
