@@ -29,19 +29,6 @@ Matrix4 rotations(const Vec3& degrees)
         * Matrix4::rotation(degrees.z, zAxis);
 }
 
-// A corner past the vertices, or the restart value (which the weld also writes for such
-// entries), leaves its triangle out: drawing and picking take the same triangles.
-bool isCorner(uint32_t i, const Mesh& part)
-{
-    return i < part.vertex.size();
-}
-
-bool indicesFit(const Mesh& part)
-{
-    return std::all_of(part.index.begin(), part.index.end(),
-                       [&](uint32_t i) { return isCorner(i, part); });
-}
-
 void selectUnit(QOpenGLFunctions_2_1* gl, int unit)
 {
     gl->glActiveTexture(GL_TEXTURE0 + unit);
@@ -277,64 +264,7 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
     }
     if (!highlightPass)
         setUpSurface(gl, part, *context.root, context.units);
-    drawTriangles(context, part);
+    triangles.draw(gl, part);
     if (!highlightPass)
         tearDownSurface(gl, part, *context.root, context.units);
-}
-
-// A strip is drawn as the pieces between its restart values (and corners past the vertices).
-// The model takes triangle k of a strip with the winding of the whole strip's parity of k
-// (strips read with doubled restarts rely on it), while GL starts counting afresh at each
-// piece: pieces that start at an odd index are therefore drawn with the front face turned
-// round.
-void MeshRenderer::drawTriangles(const Context& context, const Mesh& part)
-{
-    QOpenGLFunctions_2_1* gl = context.gl;
-    const std::vector<uint32_t>& index = part.index;
-    if (part.type != MESH_TRIANGLE_STRIP) {
-        const std::vector<uint32_t>& drawn = indicesFit(part) ? index : wholeTriangles(part);
-        gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn.size()), GL_UNSIGNED_INT,
-                           drawn.data());
-        return;
-    }
-    for (int parity = 0; parity < 2; ++parity) {
-        offsets[parity].clear();
-        counts[parity].clear();
-    }
-    const size_t n = index.size();
-    for (size_t k = 0; k < n;) {
-        if (!isCorner(index[k], part)) {
-            ++k;
-            continue;
-        }
-        size_t end = k;
-        while (end < n && isCorner(index[end], part))
-            ++end;
-        if (end - k >= 3) {
-            offsets[k & 1].push_back(index.data() + k);
-            counts[k & 1].push_back(static_cast<int>(end - k));
-        }
-        k = end;
-    }
-    for (int parity = 0; parity < 2; ++parity) {
-        if (counts[parity].empty())
-            continue;
-        gl->glFrontFace(parity ? GL_CW : GL_CCW);
-        gl->glMultiDrawElements(GL_TRIANGLE_STRIP, counts[parity].data(), GL_UNSIGNED_INT,
-                                offsets[parity].data(),
-                                static_cast<GLsizei>(counts[parity].size()));
-    }
-    gl->glFrontFace(GL_CCW);
-}
-
-// The triangles of a list whose three corners are vertices.
-const std::vector<uint32_t>& MeshRenderer::wholeTriangles(const Mesh& part)
-{
-    kept.clear();
-    const std::vector<uint32_t>& index = part.index;
-    for (size_t k = 0; k + 2 < index.size(); k += 3)
-        if (isCorner(index[k], part) && isCorner(index[k + 1], part)
-            && isCorner(index[k + 2], part))
-            kept.insert(kept.end(), index.begin() + k, index.begin() + k + 3);
-    return kept;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "triangledrawer.h"
+
 #include "mesh/matrix4.h"
 
 #include <QElapsedTimer>
 
-#include <cstdint>
 #include <vector>
 
 class Mesh;
@@ -36,16 +37,9 @@ public:
 private:
     struct Context;
     void drawPart(const Context& context, Mesh& part, const Matrix4& frame);
-    void drawTriangles(const Context& context, const Mesh& part);
     Matrix4 localMatrix(const Context& context, const Mesh& part) const;
-    const std::vector<uint32_t>& wholeTriangles(const Mesh& part);
-
-    // Strip pieces between restarts, grouped by the parity of their first index.
-    std::vector<const void*> offsets[2];
-    std::vector<int> counts[2];
+    TriangleDrawer triangles;
     // The time base of the default animations: seconds on a monotonic clock since the renderer
     // was made, so that neither midnight nor a change of the computer's clock makes them jump.
     QElapsedTimer animationClock;
-    // The whole triangles of a list that names missing vertices.
-    std::vector<uint32_t> kept;
 };
