@@ -25,8 +25,11 @@ public:
     // of the caller's own. Null without GL.
     QOpenGLFunctions_2_1* makeCurrent();
 
+    // An image larger than the GPU takes is halved (smoothly) until it fits, with a debug
+    // line; a texture GL cannot make gives 0.
     uint32_t createTexture(const QImage& image) override;
     void setFileTextureParameters(uint32_t id) override;
+    uint32_t copyTexture(uint32_t id) override;
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
@@ -35,6 +38,10 @@ public:
     // earlier one with the same id (GL hands deleted ids out again); 0 for an id not in use.
     // Lets whoever keeps something derived from a texture (thumbnails) know when it is stale.
     uint64_t textureStamp(uint32_t id) const;
+
+    // Takes `size` as the largest texture side when GL allows more (0: GL's own limit), so
+    // that tests can reach the limit with small pictures.
+    void limitTextureSize(int size);
 
     CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
     uint32_t createProgram() override;
@@ -50,10 +57,12 @@ private:
     class Scope;
     bool isOwn(const QOpenGLContext* current) const;
     int textureLevel0(uint32_t id, unsigned parameter);
+    int maxTextureSize(QOpenGLFunctions_2_1* gl) const;
 
     const QOpenGLWidget* viewport;
     QOpenGLContext context;
     QOffscreenSurface surface;
+    int sizeLimit = 0;
     std::unordered_map<uint32_t, uint64_t> stamps;
     uint64_t lastStamp = 0;
 };
