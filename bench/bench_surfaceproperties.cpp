@@ -71,8 +71,8 @@ void uncachedRefresh(benchmark::State& state)
         red->setValue(value);
         QList<QImage> images;
         for (uint32_t id : Mesh::instance()->tex)
-            images.append(Gfx::instance()->textureImage(id).scaled(
-                128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            images.append(Gfx::instance()->textureImage(id).scaled(128, 128, Qt::IgnoreAspectRatio,
+                                                                   Qt::FastTransformation));
         strip->setImageList(images);
     }
 }

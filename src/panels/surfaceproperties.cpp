@@ -126,8 +126,7 @@ void SurfaceProperties::buildControls()
     command("icons/add.png", tr("&New"), "newTexture", &SurfaceProperties::newTexture);
     command("icons/delete.png", tr("&Delete"), "deleteTexture", &SurfaceProperties::deleteTexture);
     command("icons/left.png", QString(), "moveTextureLeft", &SurfaceProperties::moveTextureLeft);
-    command("icons/right.png", QString(), "moveTextureRight",
-            &SurfaceProperties::moveTextureRight);
+    command("icons/right.png", QString(), "moveTextureRight", &SurfaceProperties::moveTextureRight);
     command(nullptr, tr("&basic UV"), "basicUV", &SurfaceProperties::basicUV);
     command(nullptr, tr("&spherical UV"), "sphericalUV", &SurfaceProperties::sphericalUV);
     command(nullptr, tr("&auto UV"), "autoUV", &SurfaceProperties::autoUV);
@@ -221,9 +220,9 @@ void SurfaceProperties::loadTexture()
     if (!owner)
         return;
     const QString name = askOpenFileName(
-        tr("Load texture"), tr("texture images(*.png *.jpg *.jpeg *.tga *.dds *.bmp)")
-                                + QStringLiteral(";;")
-                                + tr("all files(*.*);;jpeg images(*.jpg);;png images(*.png)"));
+        tr("Load texture"),
+        tr("texture images(*.png *.jpg *.jpeg *.tga *.dds *.bmp)") + QStringLiteral(";;")
+            + tr("all files(*.*);;jpeg images(*.jpg);;png images(*.png)"));
     if (name.isEmpty())
         return;
     const uint32_t id = Gfx::instance()->loadTextureFile(name);
@@ -251,17 +250,24 @@ void SurfaceProperties::saveTexture()
         emit statusMessage(tr("Could not save the texture to %1").arg(name));
 }
 
+// A cancelled dialog gives its default, and the command goes on.
+QSize SurfaceProperties::askTextureSize(bool heightDefaultsToWidth)
+{
+    const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
+                                           128, 1, 1024, 1);
+    const int height = QInputDialog::getInt(this, tr("Texture height"), tr("Enter texture height:"),
+                                            heightDefaultsToWidth ? width : 128, 1, 1024, 1);
+    return {width, height};
+}
+
 void SurfaceProperties::newTexture()
 {
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    // A cancelled dialog gives its default; the texture is made all the same.
-    const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
-                                           128, 1, 1024, 1);
-    const int height = QInputDialog::getInt(this, tr("Texture height"),
-                                            tr("Enter texture height:"), 128, 1, 1024, 1);
-    owner->tex.push_back(Gfx::instance()->bindTexture(drawUVLayout(*owner, width, height)));
+    const QSize size = askTextureSize(false);
+    owner->tex.push_back(
+        Gfx::instance()->bindTexture(drawUVLayout(*owner, size.width(), size.height())));
     refreshGUI();
     emit surfaceChanged();
 }
@@ -376,15 +382,11 @@ void SurfaceProperties::computeAmbientOcclusion()
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    // Cancelled dialogs give their defaults; the bake goes on.
-    const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
-                                           128, 1, 1024, 1);
-    const int height = QInputDialog::getInt(this, tr("Texture height"),
-                                            tr("Enter texture height:"), width, 1, 1024, 1);
-    const int precision = QInputDialog::getInt(this, tr("Precision"),
-                                               tr("Enter required precision (1-1024)"), 128, 1,
-                                               1024, 1);
-    bakeAmbientOcclusion(owner, width, height, precision);
+    const QSize size = askTextureSize(true);
+    // A cancelled dialog gives its default; the bake goes on.
+    const int precision = QInputDialog::getInt(
+        this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1);
+    bakeAmbientOcclusion(owner, size.width(), size.height(), precision);
     refreshGUI();
     emit surfaceChanged();
 }

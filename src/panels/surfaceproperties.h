@@ -70,6 +70,8 @@ private:
     // The position of the selected thumbnail in the owner's texture list, -1 for none.
     int selectedTexture(const Mesh* owner) const;
     void showThumbnails();
+    // The width and height dialogs of a new texture, 1 ... 1024 each, 128 by default.
+    QSize askTextureSize(bool heightDefaultsToWidth);
     void moveTexture(int by);
     void generateUV(void (Mesh::*generator)());
     void tileSharedUV();

@@ -4,9 +4,9 @@
 
 namespace {
 
-// The texel under the centre of each thumbnail pixel, taken from a texture read back bottom row first,
-// so the thumbnail shows the picture upright: one pass over the thumbnail whatever the size of
-// the texture. It shows the colours alone: the alpha of a model's texture is often a mask (the
+// The texel under the centre of each thumbnail pixel, taken from a texture read back bottom row
+// first, so the thumbnail shows the picture upright: one pass over the thumbnail whatever the size
+// of the texture. It shows the colours alone: the alpha of a model's texture is often a mask (the
 // team colour of S3O textures, 0 all over), through which the thumbnail would show nothing.
 QImage uprightThumbnail(const QImage& readBack, int side)
 {

@@ -111,7 +111,7 @@ double meanDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                   + std::abs(qBlue(p) - qBlue(q));
+                + std::abs(qBlue(p) - qBlue(q));
         }
     }
     return sum / (3.0 * a.width() * a.height());
@@ -158,17 +158,17 @@ class TestSurfaceProperties : public QObject
     QList<int> colourBoxes() const
     {
         QList<int> values;
-        for (const char* name : {"objectColor0", "objectColor1", "objectColor2", "objectColor3",
-                                 "reflectionColor0", "reflectionColor1", "reflectionColor2",
-                                 "reflectionColor3"})
+        for (const char* name :
+             {"objectColor0", "objectColor1", "objectColor2", "objectColor3", "reflectionColor0",
+              "reflectionColor1", "reflectionColor2", "reflectionColor3"})
             values.append(box(name)->value());
         return values;
     }
     QList<bool> flagBoxes() const
     {
         QList<bool> ticks;
-        for (const char* name : {"blended", "glsl", "gouraud", "lighted", "playerColor",
-                                 "reflective", "textured"})
+        for (const char* name :
+             {"blended", "glsl", "gouraud", "lighted", "playerColor", "reflective", "textured"})
             ticks.append(find<QCheckBox>(name)->isChecked());
         return ticks;
     }
@@ -198,11 +198,11 @@ private slots:
         connect(gfx, &Gfx::selectionChange, dock.get(), &SurfaceProperties::refreshGUI);
         askedFilter.clear();
         answerFile.clear();
-        dock->askOpenFileName = dock->askSaveFileName = [this](const QString&,
-                                                               const QString& filter) {
-            askedFilter = filter;
-            return answerFile;
-        };
+        dock->askOpenFileName =
+            dock->askSaveFileName = [this](const QString&, const QString& filter) {
+                askedFilter = filter;
+                return answerFile;
+            };
     }
 
     void cleanup()
@@ -336,8 +336,7 @@ private slots:
         QTest::newRow("left on the first") << "moveTextureLeft" << 0 << QList<int>{0, 1, 2} << 0;
         QTest::newRow("right on the last") << "moveTextureRight" << 2 << QList<int>{0, 1, 2} << 2;
         QTest::newRow("left on the second") << "moveTextureLeft" << 1 << QList<int>{1, 0, 2} << 0;
-        QTest::newRow("right on the second")
-            << "moveTextureRight" << 1 << QList<int>{0, 2, 1} << 2;
+        QTest::newRow("right on the second") << "moveTextureRight" << 1 << QList<int>{0, 2, 1} << 2;
         QTest::newRow("none selected") << "moveTextureRight" << -1 << QList<int>{0, 1, 2} << -1;
     }
 
@@ -407,8 +406,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, share);
         void (Mesh::*generator)() = command == "basicUV" ? &Mesh::basicUV
-                                    : command == "sphericalUV" ? &Mesh::sphericalUV
-                                                               : &Mesh::autoUV;
+            : command == "sphericalUV"                   ? &Mesh::sphericalUV
+                                                         : &Mesh::autoUV;
         buildModel(5);
         std::vector<std::unique_ptr<Mesh>> twins;
         QList<Mesh*> reference;
@@ -555,9 +554,10 @@ private slots:
         select(0);
         QSignalSpy changed(dock.get(), &SurfaceProperties::surfaceChanged);
         press("loadTexture");
-        QCOMPARE(askedFilter, QStringLiteral("texture images(*.png *.jpg *.jpeg *.tga *.dds "
-                                             "*.bmp);;all files(*.*);;jpeg images(*.jpg);;png "
-                                             "images(*.png)"));
+        QCOMPARE(askedFilter,
+                 QStringLiteral("texture images(*.png *.jpg *.jpeg *.tga *.dds "
+                                "*.bmp);;all files(*.*);;jpeg images(*.jpg);;png "
+                                "images(*.png)"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(Mesh::instance()->tex.size(), size_t(1));
         const QImage shown = thumbnail(0);

@@ -43,8 +43,8 @@ private slots:
         QTest::newRow("4 parts, 2 x 2: the first") << 4 << 0 << 0.25f << 0.125f;
         QTest::newRow("4 parts, 2 x 2: the last") << 4 << 3 << 0.75f << 0.625f;
         QTest::newRow("5 parts, 3 x 3: the second") << 5 << 1 << 0.5f / 3 + 1.0f / 3 << 0.25f / 3;
-        QTest::newRow("5 parts, 3 x 3: the fifth") << 5 << 4 << 0.5f / 3 + 1.0f / 3
-                                                   << 0.25f / 3 + 1.0f / 3;
+        QTest::newRow("5 parts, 3 x 3: the fifth")
+            << 5 << 4 << 0.5f / 3 + 1.0f / 3 << 0.25f / 3 + 1.0f / 3;
     }
 
     void tileUV()
@@ -90,12 +90,12 @@ private slots:
         QTest::addColumn<std::vector<float>>("tcoord");
         QTest::addColumn<std::vector<uint32_t>>("index");
         const std::vector<float> uv = {0.1f, 0.1f, 0.9f, 0.1f, 0.1f, 0.9f};
-        QTest::newRow("no coordinates") << int(MESH_TRIANGLES) << std::vector<float>()
-                                        << std::vector<uint32_t>{0, 1, 2};
+        QTest::newRow("no coordinates")
+            << int(MESH_TRIANGLES) << std::vector<float>() << std::vector<uint32_t>{0, 1, 2};
         QTest::newRow("indices past the coordinates")
             << int(MESH_TRIANGLES) << uv << std::vector<uint32_t>{0, 3, 4};
-        QTest::newRow("an incomplete triangle") << int(MESH_TRIANGLES) << uv
-                                                << std::vector<uint32_t>{0, 1};
+        QTest::newRow("an incomplete triangle")
+            << int(MESH_TRIANGLES) << uv << std::vector<uint32_t>{0, 1};
         QTest::newRow("unknown type") << 2 << uv << std::vector<uint32_t>{0, 1, 2};
     }
 
