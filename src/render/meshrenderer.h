@@ -4,6 +4,8 @@
 
 #include "mesh/matrix4.h"
 
+#include <QElapsedTimer>
+
 #include <vector>
 
 class Mesh;
@@ -16,6 +18,8 @@ class QOpenGLFunctions_2_1;
 class MeshRenderer
 {
 public:
+    MeshRenderer();
+
     // Apply the default or the script animation (the viewport is in animation mode).
     bool animating = false;
     // While animating, draw the parts' script state instead of their default animations.
@@ -34,6 +38,8 @@ private:
     struct Context;
     void drawPart(const Context& context, Mesh& part, const Matrix4& frame);
     Matrix4 localMatrix(const Context& context, const Mesh& part) const;
-
     TriangleDrawer triangles;
+    // The time base of the default animations: seconds on a monotonic clock since the renderer
+    // was made, so that neither midnight nor a change of the computer's clock makes them jump.
+    QElapsedTimer animationClock;
 };
