@@ -107,9 +107,7 @@ void MainWindow::buildPanels()
     connect(surfaceProperties, &SurfaceProperties::statusMessage, this,
             &MainWindow::setStatusBarMessage);
     connect(surfaceProperties, &SurfaceProperties::shaderEditorRequested, shaderEditor,
-            &ShaderEditor::show);
-    connect(surfaceProperties, &SurfaceProperties::shaderEditorRequested, shaderEditor,
-            &ShaderEditor::raise);
+            &ShaderEditor::showEditor);
     connect(gfx, &Gfx::selectionChange, shaderEditor, &ShaderEditor::updateGUI);
     connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
