@@ -77,7 +77,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(SurfaceProperties::instance(), &SurfaceProperties::surfaceChanged, gfx,
             &Gfx::updateGL);
     connect(gfx, &Gfx::selectionChange, ShaderEditor::instance(), &ShaderEditor::updateGUI);
-    connect(gfx, &Gfx::selectionChange, Animation::instance(), &Animation::updateGUI);
+    auto* animation = new Animation(this);
+    addDockWidget(Qt::RightDockWidgetArea, animation);
+    connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
+    connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
+    connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
+    connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
 
     setViewMode();
 }
@@ -198,7 +203,14 @@ void MainWindow::showHelpViewer()
 
 void MainWindow::showToolBox()
 {
+    if (!ToolBox::instance())
+        addDockWidget(Qt::LeftDockWidgetArea, new ToolBox(this));
     ToolBox::instance()->setVisible(true);
+}
+
+void MainWindow::showLuaEditor()
+{
+    setStatusBarMessage(tr("The Lua editor is not available yet"));
 }
 
 void MainWindow::endProgram()

@@ -83,6 +83,14 @@ void Gfx::updateSelection(int id)
     emit selectionChange(id);
 }
 
+void Gfx::setScriptAnimation(bool on)
+{
+    if (renderer.scriptAnimation != on) {
+        renderer.scriptAnimation = on;
+        updateGL();
+    }
+}
+
 void Gfx::showSelection()
 {
     if (!selectionVisible) {

@@ -39,6 +39,13 @@ public:
 
     int selection() const { return selected; }
     int mode() const { return currentMode; }
+    // What the animation mode plays: the script state of the parts, or their default animations.
+    bool scriptAnimation() const { return renderer.scriptAnimation; }
+    // Replaces the clock of the default animations (seconds since midnight): tests set their own.
+    void setTimeOfDay(std::function<double()> secondsOfDay)
+    {
+        renderer.timeOfDay = std::move(secondsOfDay);
+    }
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();
@@ -62,6 +69,7 @@ signals:
 
 public slots:
     void updateSelection(int id);
+    void setScriptAnimation(bool on);
     void showSelection();
     void hideSelection();
     void setViewMode();

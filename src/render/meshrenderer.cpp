@@ -5,7 +5,6 @@
 #include "mesh/color.h"
 #include "mesh/defaultanimation.h"
 #include "mesh/mesh.h"
-#include "panels/animation.h"
 
 #include <QOpenGLFunctions_2_1>
 #include <QString>
@@ -154,6 +153,11 @@ void tearDownSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int
 
 } // namespace
 
+double localSecondsOfDay()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() * 0.001;
+}
+
 Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) const
 {
     Matrix4 local = Matrix4::translation(part.pos);
@@ -161,8 +165,7 @@ Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) cons
         return local;
     if (context.defaultAnimation) {
         // Read afresh for every part, as the clock runs on while the tree is drawn.
-        const double t = QTime::currentTime().msecsSinceStartOfDay() * 0.001;
-        const float seconds = static_cast<float>(t);
+        const float seconds = static_cast<float>(timeOfDay());
         return local * Matrix4::translation(defaultTranslation(part, seconds))
             * rotations(defaultRotation(part, seconds));
     }
@@ -179,7 +182,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
     GLint units = 0;
     gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     const Context context{gl, root ? root : first, std::clamp<int>(units, 1, 8),
-                          animating && Animation::instance()->defaultAnimationActive()};
+                          animating && !scriptAnimation};
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPushMatrix();
     gl->glEnableClientState(GL_VERTEX_ARRAY);

@@ -2,10 +2,14 @@
 
 #include "mesh/matrix4.h"
 
+#include <functional>
 #include <vector>
 
 class Mesh;
 class QOpenGLFunctions_2_1;
+
+// Seconds since midnight, local time.
+double localSecondsOfDay();
 
 // Draws the part tree with fixed-function GL and client arrays straight from the parts'
 // arrays. Each part's matrix (scene x ancestors x the part's own translation and animation)
@@ -16,6 +20,10 @@ class MeshRenderer
 public:
     // Apply the default or the script animation (the viewport is in animation mode).
     bool animating = false;
+    // Animating plays the parts' script state (else their default animations).
+    bool scriptAnimation = false;
+    // The time the default animations follow, read afresh for every part.
+    std::function<double()> timeOfDay = localSecondsOfDay;
     // Draw the triangles only, touching no colour, texture, flag or program state (the
     // selection highlight).
     bool highlightPass = false;
