@@ -27,8 +27,6 @@
 
 namespace {
 
-MainWindow* mainWindow = nullptr;
-
 // The view shortcuts turn the scene by a quarter: built with the single-precision cosine of 90
 // degrees on the diagonal, as the rows below read, stored column-major.
 void setSceneRows(float* m, const float rows[3][3])
@@ -42,7 +40,6 @@ void setSceneRows(float* m, const float rows[3][3])
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    mainWindow = this;
     askOpenFileName = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };
@@ -65,42 +62,43 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     const QPoint centred((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
     move(appSettings().value(QStringLiteral("mainwindow.pos"), centred).toPoint());
 
-    Gfx* gfx = Gfx::instance();
-    connect(Mesh::instance(), &Mesh::loaded, GeometryGraph::instance(),
-            &GeometryGraph::refreshTree);
-    connect(GeometryGraph::instance(), &GeometryGraph::objectSelected, gfx,
-            &Gfx::updateSelection);
-    connect(gfx, &Gfx::selectionChange, TextureViewer::instance(),
-            &TextureViewer::updateSelection);
-    connect(gfx, &Gfx::selectionChange, SurfaceProperties::instance(),
-            &SurfaceProperties::refreshGUI);
-    connect(SurfaceProperties::instance(), &SurfaceProperties::surfaceChanged, gfx,
-            &Gfx::updateGL);
-    connect(gfx, &Gfx::selectionChange, ShaderEditor::instance(), &ShaderEditor::updateGUI);
-    auto* animation = new Animation(this);
-    addDockWidget(Qt::RightDockWidgetArea, animation);
-    connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
-    connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
-    connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
-    connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
-
+    buildPanels();
     setViewMode();
 }
 
-MainWindow::~MainWindow()
+MainWindow::~MainWindow() = default;
+
+QDockWidget* MainWindow::addRightDock(QDockWidget* dock)
 {
-    // The viewport lives on after the window (its accessor owns it).
-    takeCentralWidget();
-    delete statusBarWidget;
-    if (mainWindow == this)
-        mainWindow = nullptr;
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    return dock;
 }
 
-MainWindow* MainWindow::instance()
+void MainWindow::buildPanels()
 {
-    if (!mainWindow)
-        new MainWindow;
-    return mainWindow;
+    Gfx* gfx = Gfx::instance();
+    geometryGraph = new GeometryGraph(this);
+    addRightDock(geometryGraph);
+    textureViewer = new TextureViewer(this);
+    addRightDock(textureViewer);
+    surfaceProperties = new SurfaceProperties(this);
+    addRightDock(surfaceProperties);
+    shaderEditor = new ShaderEditor(this);
+    animation = new Animation(this);
+    addRightDock(animation);
+
+    connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::refreshTree);
+    connect(geometryGraph, &GeometryGraph::objectSelected, gfx, &Gfx::updateSelection);
+    // The graph hears of a selection before the docks do.
+    connect(gfx, &Gfx::selectionChange, geometryGraph, &GeometryGraph::updateSelectionID);
+    connect(gfx, &Gfx::selectionChange, textureViewer, &TextureViewer::updateSelection);
+    connect(gfx, &Gfx::selectionChange, surfaceProperties, &SurfaceProperties::refreshGUI);
+    connect(surfaceProperties, &SurfaceProperties::surfaceChanged, gfx, &Gfx::updateGL);
+    connect(gfx, &Gfx::selectionChange, shaderEditor, &ShaderEditor::updateGUI);
+    connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
+    connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
+    connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
+    connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)
@@ -118,7 +116,7 @@ void MainWindow::updateTitle()
 
 void MainWindow::refreshAndRedraw()
 {
-    GeometryGraph::instance()->refreshTree();
+    geometryGraph->refreshTree();
     Gfx::instance()->updateGL();
 }
 
@@ -178,22 +176,22 @@ void MainWindow::aboutQt()
 
 void MainWindow::showGeometryGraph()
 {
-    GeometryGraph::instance()->setVisible(true);
+    geometryGraph->setVisible(true);
 }
 
 void MainWindow::showTextureViewer()
 {
-    TextureViewer::instance()->show();
+    textureViewer->show();
 }
 
 void MainWindow::showSurfaceProperties()
 {
-    SurfaceProperties::instance()->setVisible(true);
+    surfaceProperties->setVisible(true);
 }
 
 void MainWindow::showAnimation()
 {
-    Animation::instance()->setVisible(true);
+    animation->setVisible(true);
 }
 
 void MainWindow::showHelpViewer()
@@ -203,9 +201,11 @@ void MainWindow::showHelpViewer()
 
 void MainWindow::showToolBox()
 {
-    if (!ToolBox::instance())
-        addDockWidget(Qt::LeftDockWidgetArea, new ToolBox(this));
-    ToolBox::instance()->setVisible(true);
+    if (!toolBox) {
+        toolBox = new ToolBox(this);
+        addDockWidget(Qt::LeftDockWidgetArea, toolBox);
+    }
+    toolBox->setVisible(true);
 }
 
 void MainWindow::showLuaEditor()

@@ -2,7 +2,6 @@
 
 #include "treewidget.h"
 
-#include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "mesh/reparent.h"
 #include "render/gfx.h"
@@ -18,18 +17,12 @@
 
 #include <deque>
 
-GeometryGraph* GeometryGraph::instance()
+GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
 {
-    static GeometryGraph* panel = new GeometryGraph;
-    return panel;
-}
-
-GeometryGraph::GeometryGraph() : QDockWidget(MainWindow::instance())
-{
+    current = this;
     setObjectName(QStringLiteral("geometryGraph"));
     setWindowTitle(tr("Geometry Graph"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    MainWindow::instance()->addDockWidget(Qt::RightDockWidgetArea, this);
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);

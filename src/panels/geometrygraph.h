@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QList>
+#include <QPointer>
 
 class QTreeWidgetItem;
 class TreeWidget;
@@ -14,7 +15,10 @@ class GeometryGraph : public QDockWidget
     Q_OBJECT
 
 public:
-    static GeometryGraph* instance();
+    // Made by the main window, in its dock area.
+    explicit GeometryGraph(QWidget* parent);
+    // The graph the main window made; null before it and after the window is gone.
+    static GeometryGraph* instance() { return current; }
 
 signals:
     void objectSelected(int ID);
@@ -30,7 +34,7 @@ public slots:
     void mergeSelection();
 
 private:
-    GeometryGraph();
+    static inline QPointer<GeometryGraph> current;
 
     QList<int> selectedIDs() const;
     // Makes `item` current, scrolled into view unless it lies too deep to be shown.

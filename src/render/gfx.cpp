@@ -6,18 +6,20 @@
 
 #include "formats/imagefile.h"
 #include "mesh/mesh.h"
-#include "panels/geometrygraph.h"
 
 #include <QMouseEvent>
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
+#include <QPointer>
 #include <QTime>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
 {
-    static Gfx* gfx = new Gfx;
-    return gfx;
+    static QPointer<Gfx> viewport;
+    if (!viewport)
+        viewport = new Gfx;
+    return viewport;
 }
 
 Gfx::Gfx()
@@ -79,7 +81,6 @@ void Gfx::updateSelection(int id)
         return;
     selected = id;
     updateGL();
-    GeometryGraph::instance()->updateSelectionID(id);
     emit selectionChange(id);
 }
 

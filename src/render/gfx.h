@@ -33,7 +33,8 @@ public:
         AnimateMode = 2
     };
 
-    // The one viewport, made hidden on the first call.
+    // The viewport, made hidden on the first call after none was left; its owner (the main
+    // window, which makes it its central widget) deletes it.
     static Gfx* instance();
     ~Gfx() override;
 
@@ -65,6 +66,7 @@ public:
     Light light;
 
 signals:
+    // The selection changed; the main window connects the geometry graph first, then the docks.
     void selectionChange(int ID);
 
 public slots:

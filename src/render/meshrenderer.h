@@ -20,7 +20,7 @@ class MeshRenderer
 public:
     // Apply the default or the script animation (the viewport is in animation mode).
     bool animating = false;
-    // Animating plays the parts' script state (else their default animations).
+    // While animating, draw the parts' script state instead of their default animations.
     bool scriptAnimation = false;
     // The time the default animations follow, read afresh for every part.
     std::function<double()> timeOfDay = localSecondsOfDay;

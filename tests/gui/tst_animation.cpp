@@ -145,11 +145,7 @@ private slots:
         gfx->setViewMode();
     }
 
-    void cleanupTestCase()
-    {
-        gfx->setTimeOfDay(localSecondsOfDay);
-        delete window;
-    }
+    void cleanupTestCase() { delete window; }
 
     void noSelectionShowsZerosAndEditsSnapBack_data()
     {

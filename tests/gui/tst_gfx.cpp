@@ -1,8 +1,8 @@
 #include "support/guitestmain.h"
 
-#include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "render/frameclock.h"
+#include "panels/geometrygraph.h"
 #include "render/gfx.h"
 
 #include <QMouseEvent>
@@ -116,10 +116,8 @@ class TestGfx : public QObject
 private slots:
     void initTestCase()
     {
-        MainWindow::instance();
+        // The viewport alone, at a known size, without a main window: it needs no panel.
         gfx = Gfx::instance();
-        // The viewport alone, at a known size, outside the main window.
-        MainWindow::instance()->takeCentralWidget();
     }
 
     void texturesWorkBeforeTheViewportIsShown()
@@ -529,6 +527,8 @@ private slots:
 
     void updateSelectionRules()
     {
+        // The viewport selects on its own: no panel was made, and none is needed.
+        QVERIFY(!GeometryGraph::instance());
         QSignalSpy changes(gfx, &Gfx::selectionChange);
         // An empty model has nothing to select, not even its root.
         gfx->updateSelection(0);

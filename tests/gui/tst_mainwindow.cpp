@@ -4,11 +4,18 @@
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "panels/aboutwindow.h"
+#include "panels/animation.h"
+#include "panels/geometrygraph.h"
+#include "panels/shadereditor.h"
+#include "panels/surfaceproperties.h"
+#include "panels/textureviewer.h"
+#include "panels/toolbox.h"
 #include "render/gfx.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -59,7 +66,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
-        window = MainWindow::instance();
+        window = new MainWindow;
         auto dialog = [this](const QString&, const QString&) {
             ++dialogsAsked;
             return dialogAnswer;
@@ -181,7 +188,7 @@ private slots:
         const QString title = window->windowTitle();
         window->setStatusBarMessage(QStringLiteral("before"));
         answerDialogsWith(folder.filePath(QStringLiteral("missing.vlx")));
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
@@ -203,7 +210,7 @@ private slots:
         file.write(QByteArray(64, 'x'));
         file.close();
         answerDialogsWith(garbage);
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
         QVERIFY(Mesh::instance()->isEmptyModel());
@@ -227,7 +234,7 @@ private slots:
         file.close();
         window->filename = folder.filePath(QStringLiteral("original.vlx"));
         answerDialogsWith(path);
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
         QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
@@ -243,7 +250,7 @@ private slots:
         window->updateTitle();
         window->setStatusBarMessage(QStringLiteral("before"));
         answerDialogsWith(folder.filePath(QStringLiteral("no/such/folder/x")));
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->saveMeshAs();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
@@ -273,10 +280,34 @@ private slots:
         QCOMPARE(Gfx::instance()->selection(), -1);
     }
 
+    void deletingTheWindowDeletesItsViewportAndPanels()
+    {
+        window->showToolBox();
+        QPointer<Gfx> viewport = Gfx::instance();
+        QCOMPARE(window->centralWidget(), viewport.data());
+        const QList<QPointer<QWidget>> panels = {GeometryGraph::instance(), TextureViewer::instance(),
+                                                 SurfaceProperties::instance(), ShaderEditor::instance(),
+                                                 Animation::instance(), ToolBox::instance()};
+        for (const QPointer<QWidget>& panel : panels)
+            QVERIFY(panel);
+        delete window;
+        QVERIFY(viewport.isNull());
+        for (const QPointer<QWidget>& panel : panels)
+            QVERIFY(panel.isNull());
+        QVERIFY(!GeometryGraph::instance() && !ToolBox::instance() && !Animation::instance());
+
+        // A new window starts from a viewport and panels of its own; the toolbox waits for its
+        // command.
+        window = new MainWindow;
+        QVERIFY(GeometryGraph::instance());
+        QCOMPARE(window->centralWidget(), Gfx::instance());
+        QVERIFY(!ToolBox::instance());
+    }
+
     // Last: the switch ends the program's event loop.
     void frenchIsStoredAndTheProgramQuits()
     {
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         QTimer::singleShot(0, window, &MainWindow::setFrench);
         QTimer watchdog;
         watchdog.setSingleShot(true);
