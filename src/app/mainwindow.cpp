@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,16 +58,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setStatusBarMessage(tr("Veldrimax started"));
 
     setBaseSize(640, 480);
-    resize(appSettings().value(QStringLiteral("mainwindow.size"), QSize(640, 480)).toSize());
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    const QPoint centred((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
-    move(appSettings().value(QStringLiteral("mainwindow.pos"), centred).toPoint());
+    const QRect first = defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    resize(appSettings().value(QStringLiteral("mainwindow.size"), first.size()).toSize());
+    move(appSettings().value(QStringLiteral("mainwindow.pos"), first.topLeft()).toPoint());
 
     buildPanels();
     setViewMode();
 }
 
 MainWindow::~MainWindow() = default;
+
+QRect MainWindow::defaultWindowGeometry(const QRect& available)
+{
+    // Three quarters of each side, at least 1024 x 700 where the screen has room for it.
+    const QSize wanted(std::max(available.width() * 3 / 4, 1024),
+                       std::max(available.height() * 3 / 4, 700));
+    QRect placed(QPoint(), wanted.boundedTo(available.size()));
+    placed.moveCenter(available.center());
+    return placed;
+}
 
 QDockWidget* MainWindow::addRightDock(QDockWidget* dock)
 {
@@ -87,7 +97,7 @@ void MainWindow::buildPanels()
     animation = new Animation(this);
     addRightDock(animation);
 
-    connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::refreshTree);
+    connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::showLoadedModel);
     connect(geometryGraph, &GeometryGraph::objectSelected, gfx, &Gfx::updateSelection);
     // The graph hears of a selection before the docks do.
     connect(gfx, &Gfx::selectionChange, geometryGraph, &GeometryGraph::updateSelectionID);
@@ -99,6 +109,8 @@ void MainWindow::buildPanels()
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
     connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
     connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
+    // The right docks take about a quarter of the window, the viewport the rest.
+    resizeDocks({geometryGraph}, {width() / 4}, Qt::Horizontal);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)
@@ -271,7 +283,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         if (rows) {
             event->accept();
             setSceneRows(gfx->sceneMatrix, rows);
-            gfx->camera.pos = Vec3(0.0f, 0.0f, 30.0f);
+            // The eye back in front of the origin, with the clipping planes it started with.
+            gfx->camera = Camera();
         }
     }
     Gfx::instance()->updateGL();

@@ -29,6 +29,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Where the window opens when no size and position are stored: centred in the screen's
+    // `available` area.
+    static QRect defaultWindowGeometry(const QRect& available);
+
     // The file the model was last loaded from or saved to.
     QString filename;
     QStatusBar* statusBarWidget = nullptr;

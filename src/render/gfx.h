@@ -72,6 +72,8 @@ signals:
 public slots:
     void updateSelection(int id);
     void setScriptAnimation(bool on);
+    // Places the camera so that the whole model fits the view, keeping the scene's rotation.
+    void frameModel();
     void showSelection();
     void hideSelection();
     void setViewMode();
@@ -80,6 +82,7 @@ public slots:
     void updateGL();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -100,6 +103,9 @@ private:
     int lastX = 0;
     int lastY = 0;
     Qt::MouseButtons lastButtons;
+    // A left press not yet moved further than a click may: its release picks a part.
+    bool clickPending = false;
+    QPoint pressedAt;
     int selected = -1;
     bool selectionVisible = true;
     Mode currentMode = ViewMode;

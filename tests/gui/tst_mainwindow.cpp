@@ -77,9 +77,10 @@ private slots:
 
     void startsInItsDefaultState()
     {
-        QCOMPARE(window->size(), QSize(640, 480));
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(window->pos(), QPoint((desktop.width() - 640) / 2, (desktop.height() - 480) / 2));
+        const QRect first =
+            MainWindow::defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        QCOMPARE(window->size(), first.size());
+        QCOMPARE(window->pos(), first.topLeft());
         QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
         QCOMPARE(status(), QStringLiteral("Veldrimax started"));
         QVERIFY(window->viewModeButton->isChecked());
@@ -278,6 +279,54 @@ private slots:
         QVERIFY(root->isEmptyModel());
         QVERIFY(window->filename.isEmpty());
         QCOMPARE(Gfx::instance()->selection(), -1);
+    }
+
+    void firstWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("window");
+        QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << QRect(128, 128, 1024, 768);
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QRect(240, 135, 1440, 810);
+        QTest::newRow("below a panel") << QRect(0, 40, 1920, 1040) << QRect(240, 170, 1440, 780);
+        QTest::newRow("small screen") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    }
+
+    void firstWindowFitsTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, window);
+        QCOMPARE(MainWindow::defaultWindowGeometry(available), window);
+    }
+
+    // Shown at its first size, every tool bar shows all its buttons: none behind an overflow.
+    void everyToolButtonIsVisible()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions())
+                QVERIFY2(action->isSeparator() || bar->widgetForAction(action)->isVisible(),
+                         qPrintable(bar->windowTitle() + ": " + action->text()));
+        }
+        QVERIFY(window->viewModeButton->isVisible() && window->animateModeButton->isVisible());
+        window->hide();
+    }
+
+    void openFramesTheModelAndClearsTheSelection()
+    {
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->vertex = {{0, 0, 0}, {5000, 0, 0}, {0, 5000, 0}};
+        root->index = {0, 1, 2};
+        root->computeInfo();
+        const QString file = folder.filePath(QStringLiteral("large.vlx"));
+        QVERIFY(root->saveVLX(file).isOk());
+        Gfx::instance()->updateSelection(0);
+        dialogAnswer = file;
+        window->loadMesh();
+        QCOMPARE(Gfx::instance()->selection(), -1);
+        QVERIFY(Gfx::instance()->camera.pos.z > 5000.0f);
+        QVERIFY(Gfx::instance()->camera.zfar > Gfx::instance()->camera.pos.z);
     }
 
     void deletingTheWindowDeletesItsViewportAndPanels()
