@@ -15,8 +15,9 @@
 namespace {
 
 // The bits the check boxes edit, in the order of the boxes.
-constexpr uint8_t flagBits[6] = {ANIM_ROTATION,    ANIM_ROTATION_PERIODIC,    ANIM_ROTATION_SINUS,
-                                 ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC, ANIM_TRANSLATION_SINUS};
+constexpr uint8_t flagBits[6] = {
+    ANIM_ROTATION,    ANIM_ROTATION_PERIODIC,    ANIM_ROTATION_SINUS,
+    ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC, ANIM_TRANSLATION_SINUS};
 
 // A part's default animation; all zeros for no part.
 struct Fields
@@ -32,7 +33,7 @@ Fields fieldsOf(const Mesh* part)
 {
     if (!part)
         return {};
-    return {part->animFlags, part->angle0,     part->angle1,    part->angleW,
+    return {part->animFlags,  part->angle0,     part->angle1,    part->angleW,
             part->translate0, part->translate1, part->translateW};
 }
 

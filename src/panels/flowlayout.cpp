@@ -1,5 +1,6 @@
 #include "flowlayout.h"
 
+#include <QApplication>
 #include <QStyle>
 #include <QWidget>
 
@@ -79,24 +80,29 @@ QSize FlowLayout::sizeHint() const
     return minimumSize();
 }
 
-// The space between two items is the layout's spacing plus what the item's style puts between
-// two push buttons; a style that names no such spacing (-1) adds nothing.
+namespace {
+
+// What the style puts between two push buttons, of the item's widget or else of the layout's; a
+// style that names no such spacing (-1) adds nothing.
+int styleSpacing(const QLayoutItem* item, const QWidget* parent, Qt::Orientation orientation)
+{
+    const QWidget* widget = item->widget() ? item->widget() : parent;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    return std::max(
+        0, style->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, orientation));
+}
+
+} // namespace
+
+// The space between two items is the layout's spacing plus the style's.
 int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
 {
     int x = rect.x();
     int y = rect.y();
     int lineHeight = 0;
     for (QLayoutItem* item : items) {
-        const QWidget* widget = item->widget();
-        const QStyle* style = widget ? widget->style() : parentWidget() ? parentWidget()->style()
-                                                                        : nullptr;
-        auto styleSpacing = [style](Qt::Orientation orientation) {
-            return style ? std::max(0, style->layoutSpacing(QSizePolicy::PushButton,
-                                                            QSizePolicy::PushButton, orientation))
-                         : 0;
-        };
-        const int spaceX = spacing() + styleSpacing(Qt::Horizontal);
-        const int spaceY = spacing() + styleSpacing(Qt::Vertical);
+        const int spaceX = spacing() + styleSpacing(item, parentWidget(), Qt::Horizontal);
+        const int spaceY = spacing() + styleSpacing(item, parentWidget(), Qt::Vertical);
         const QSize hint = item->sizeHint();
         // An item fits when its last column is inside the rectangle.
         if (x + hint.width() > rect.x() + rect.width() && lineHeight > 0) {

@@ -188,8 +188,8 @@ private slots:
         QTest::addColumn<int>("after");
         const int bits[6] = {0x01, 0x02, 0x04, 0x10, 0x20, 0x40};
         for (int i = 0; i < 6; ++i)
-            QTest::addRow("tick %s", checkBoxes[i]) << QString::fromLatin1(checkBoxes[i]) << 0
-                                                    << bits[i];
+            QTest::addRow("tick %s", checkBoxes[i])
+                << QString::fromLatin1(checkBoxes[i]) << 0 << bits[i];
         QTest::newRow("rotation clears 0x08") << "rotation" << 0x08 << 0x01;
         QTest::newRow("rotation clears 0x80") << "rotation" << 0xA0 << 0x21;
         QTest::newRow("untick sinus") << "translationSinus" << 0x75 << 0x35;
@@ -316,11 +316,11 @@ private slots:
             for (const auto& [point, colour] : expected)
                 if (image.pixel(point) != colour)
                     differences += QStringLiteral("t = %1: (%2, %3) is %4, not %5\n")
-                                 .arg(frame.time)
-                                 .arg(point.x())
-                                 .arg(point.y())
-                                 .arg(image.pixel(point), 0, 16)
-                                 .arg(colour, 0, 16);
+                                       .arg(frame.time)
+                                       .arg(point.x())
+                                       .arg(point.y())
+                                       .arg(image.pixel(point), 0, 16)
+                                       .arg(colour, 0, 16);
             return differences;
         };
         QString wrong;

@@ -141,6 +141,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             layout->addItem(new CountedItem(&deleted));
         QCOMPARE(layout->count(), 3);
+        // Items without a widget take rows too: three of 10 x 10 in a width of 15.
+        QVERIFY(layout->heightForWidth(15) >= 30);
         QVERIFY(layout->itemAt(2));
         for (int outside : {-1, 3})
             QVERIFY(!layout->itemAt(outside) && !layout->takeAt(outside));
@@ -183,10 +185,11 @@ private slots:
             QVERIFY(button->isCheckable());
             tips << button->toolTip();
         }
-        QCOMPARE(tips, QStringList({ToolBox::tr("Scale X"), ToolBox::tr("Scale Y"),
-                                    ToolBox::tr("Scale Z"), ToolBox::tr("Scale radial X"),
-                                    ToolBox::tr("Scale radial Y"), ToolBox::tr("Scale radial Z"),
-                                    ToolBox::tr("Scale")}));
+        QCOMPARE(
+            tips,
+            QStringList({ToolBox::tr("Scale X"), ToolBox::tr("Scale Y"), ToolBox::tr("Scale Z"),
+                         ToolBox::tr("Scale radial X"), ToolBox::tr("Scale radial Y"),
+                         ToolBox::tr("Scale radial Z"), ToolBox::tr("Scale")}));
     }
 
     void toolButtonsAreExclusiveAndWrap()
