@@ -30,15 +30,6 @@ Matrix4 rotations(const Vec3& degrees)
         * Matrix4::rotation(degrees.z, zAxis);
 }
 
-bool indicesFit(const Mesh& part)
-{
-    const uint32_t count = static_cast<uint32_t>(part.vertex.size());
-    for (uint32_t i : part.index)
-        if (i >= count && !(i == MESH_RESTART && part.type == MESH_TRIANGLE_STRIP))
-            return false;
-    return true;
-}
-
 void selectUnit(QOpenGLFunctions_2_1* gl, int unit)
 {
     gl->glActiveTexture(GL_TEXTURE0 + unit);
@@ -254,51 +245,7 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
     }
     if (!highlightPass)
         setUpSurface(gl, part, *context.root, context.units);
-    if (indicesFit(part))
-        drawTriangles(context, part);
+    triangles.draw(gl, part);
     if (!highlightPass)
         tearDownSurface(gl, part, *context.root, context.units);
-}
-
-// A strip is drawn as the pieces between its restart values. The model takes triangle k of a
-// strip with the winding of the whole strip's parity of k (strips read with doubled restarts
-// rely on it), while GL starts counting afresh at each piece: pieces that start at an odd
-// index are therefore drawn with the front face turned round.
-void MeshRenderer::drawTriangles(const Context& context, const Mesh& part)
-{
-    QOpenGLFunctions_2_1* gl = context.gl;
-    const std::vector<uint32_t>& index = part.index;
-    if (part.type != MESH_TRIANGLE_STRIP) {
-        gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT,
-                           index.data());
-        return;
-    }
-    for (int parity = 0; parity < 2; ++parity) {
-        offsets[parity].clear();
-        counts[parity].clear();
-    }
-    const size_t n = index.size();
-    for (size_t k = 0; k < n;) {
-        if (index[k] == MESH_RESTART) {
-            ++k;
-            continue;
-        }
-        size_t end = k;
-        while (end < n && index[end] != MESH_RESTART)
-            ++end;
-        if (end - k >= 3) {
-            offsets[k & 1].push_back(index.data() + k);
-            counts[k & 1].push_back(static_cast<int>(end - k));
-        }
-        k = end;
-    }
-    for (int parity = 0; parity < 2; ++parity) {
-        if (counts[parity].empty())
-            continue;
-        gl->glFrontFace(parity ? GL_CW : GL_CCW);
-        gl->glMultiDrawElements(GL_TRIANGLE_STRIP, counts[parity].data(), GL_UNSIGNED_INT,
-                                offsets[parity].data(),
-                                static_cast<GLsizei>(counts[parity].size()));
-    }
-    gl->glFrontFace(GL_CCW);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "triangledrawer.h"
+
 #include "mesh/matrix4.h"
 
 #include <functional>
@@ -37,10 +39,7 @@ public:
 private:
     struct Context;
     void drawPart(const Context& context, Mesh& part, const Matrix4& frame);
-    void drawTriangles(const Context& context, const Mesh& part);
     Matrix4 localMatrix(const Context& context, const Mesh& part) const;
 
-    // Strip pieces between restarts, grouped by the parity of their first index.
-    std::vector<const void*> offsets[2];
-    std::vector<int> counts[2];
+    TriangleDrawer triangles;
 };
