@@ -8,7 +8,6 @@
 
 #include <QOpenGLFunctions_2_1>
 #include <QString>
-#include <QTime>
 
 #include <algorithm>
 
@@ -45,9 +44,16 @@ void switchOffUnit(QOpenGLFunctions_2_1* gl, int unit)
 }
 
 // The last unit of a reflective part mixes a sphere-mapped texture over what the units below
-// made: texture x rColor + previous x (1 - rColor), channel by channel.
+// made: texture x rColor + previous x (1 - rColor), channel by channel. Sphere mapping puts
+// what is reflected from above at t > 0.5, and the top of a picture is at t = 0: the texture
+// matrix turns t over, so a mirror facing the eye shows the top of the picture in its upper
+// half.
 void setReflection(QOpenGLFunctions_2_1* gl, uint32_t rColor)
 {
+    static const float turnOver[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    gl->glMatrixMode(GL_TEXTURE);
+    gl->glLoadMatrixf(turnOver);
+    gl->glMatrixMode(GL_MODELVIEW);
     gl->glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     gl->glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     gl->glEnable(GL_TEXTURE_GEN_S);
@@ -69,32 +75,45 @@ const std::vector<uint32_t>& textureList(const Mesh& part, const Mesh& root)
     return (part.flag & SURFACE_SHARE_TEXTURES) ? root.tex : part.tex;
 }
 
-// Textures are used only with one (u, v) pair per vertex.
-int usedTextures(const Mesh& part, const Mesh& root, int units)
+// The textures of the part's units, as many as there are units.
+int textureCount(const Mesh& part, const Mesh& root, int units)
 {
-    if (!(part.flag & SURFACE_TEXTURED) || part.tcoord.size() != 2 * part.vertex.size())
+    if (!(part.flag & SURFACE_TEXTURED))
         return 0;
     return std::min<int>(textureList(part, root).size(), units);
 }
 
+// A texture is applied with one (u, v) pair per vertex; the reflection, the last unit of a
+// reflective part, makes its own.
+bool isReflection(const Mesh& part, int unit, int count)
+{
+    return (part.flag & SURFACE_REFLECTIVE) && unit == count - 1;
+}
+
+bool hasCoordinates(const Mesh& part)
+{
+    return part.tcoord.size() == 2 * part.vertex.size();
+}
+
 void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
 {
-    const int n = usedTextures(part, root, units);
-    if (n == 0) {
-        for (int unit = units - 1; unit >= 0; --unit)
-            switchOffUnit(gl, unit);
-        return;
-    }
+    const int n = textureCount(part, root, units);
     const std::vector<uint32_t>& list = textureList(part, root);
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = units - 1; i >= 0; --i) {
+        const bool reflection = isReflection(part, i, n);
+        if (i >= n || !(reflection || hasCoordinates(part))) {
+            switchOffUnit(gl, i);
+            continue;
+        }
         selectUnit(gl, i);
-        gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         gl->glEnable(GL_TEXTURE_2D);
         gl->glBindTexture(GL_TEXTURE_2D, list[i]);
-        gl->glTexCoordPointer(2, GL_FLOAT, 0, part.tcoord.data());
-        if ((part.flag & SURFACE_REFLECTIVE) && i == n - 1) {
+        if (reflection) {
+            gl->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             setReflection(gl, part.rColor);
         } else {
+            gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            gl->glTexCoordPointer(2, GL_FLOAT, 0, part.tcoord.data());
             gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
             gl->glDisable(GL_TEXTURE_GEN_S);
             gl->glDisable(GL_TEXTURE_GEN_T);
@@ -138,15 +157,15 @@ void tearDownSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int
         gl->glDisable(GL_BLEND);
         gl->glDisable(GL_ALPHA_TEST);
     }
-    for (int i = usedTextures(part, root, units) - 1; i >= 0; --i)
+    for (int i = textureCount(part, root, units) - 1; i >= 0; --i)
         switchOffUnit(gl, i);
 }
 
 } // namespace
 
-double localSecondsOfDay()
+MeshRenderer::MeshRenderer()
 {
-    return QTime::currentTime().msecsSinceStartOfDay() * 0.001;
+    animationClock.start();
 }
 
 Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) const
@@ -156,7 +175,9 @@ Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) cons
         return local;
     if (context.defaultAnimation) {
         // Read afresh for every part, as the clock runs on while the tree is drawn.
-        const float seconds = static_cast<float>(timeOfDay());
+        const double seconds = animationTime
+            ? animationTime()
+            : static_cast<double>(animationClock.nsecsElapsed()) * 1e-9;
         return local * Matrix4::translation(defaultTranslation(part, seconds))
             * rotations(defaultRotation(part, seconds));
     }

@@ -4,14 +4,13 @@
 
 #include "mesh/matrix4.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <vector>
 
 class Mesh;
 class QOpenGLFunctions_2_1;
-
-// Seconds since midnight, local time.
-double localSecondsOfDay();
 
 // Draws the part tree with fixed-function GL and client arrays straight from the parts'
 // arrays. Each part's matrix (scene x ancestors x the part's own translation and animation)
@@ -20,12 +19,15 @@ double localSecondsOfDay();
 class MeshRenderer
 {
 public:
+    MeshRenderer();
+
     // Apply the default or the script animation (the viewport is in animation mode).
     bool animating = false;
     // While animating, draw the parts' script state instead of their default animations.
     bool scriptAnimation = false;
-    // The time the default animations follow, read afresh for every part.
-    std::function<double()> timeOfDay = localSecondsOfDay;
+    // The seconds the default animations have run, read afresh for every part; when empty,
+    // the time since the renderer was made. Tests set their own clock.
+    std::function<double()> animationTime;
     // Draw the triangles only, touching no colour, texture, flag or program state (the
     // selection highlight).
     bool highlightPass = false;
@@ -40,6 +42,8 @@ private:
     struct Context;
     void drawPart(const Context& context, Mesh& part, const Matrix4& frame);
     Matrix4 localMatrix(const Context& context, const Mesh& part) const;
-
     TriangleDrawer triangles;
+    // The time base of the default animations: seconds on a monotonic clock since the renderer
+    // was made, so that neither midnight nor a change of the computer's clock makes them jump.
+    QElapsedTimer animationClock;
 };

@@ -90,7 +90,7 @@ class TestAnimation : public QObject
     Animation* dock = nullptr;
     Mesh* first = nullptr;
     Mesh* second = nullptr;
-    // The time of day the default animations see.
+    // The time the default animations have run.
     double now = 0.0;
 
     template <typename T>
@@ -295,7 +295,7 @@ private slots:
         select(nullptr);
         QCOMPARE(int(bar->animFlags), int(ANIM_ROTATION));
 
-        gfx->setTimeOfDay([this] { return now; });
+        gfx->setAnimationTime([this] { return now; });
         gfx->setAnimateMode();
         struct Frame
         {
