@@ -29,6 +29,7 @@ void deleteAll(Mesh* first)
 // Empties a part whose data another part has taken over, without deleting anything it named.
 void emptyTakenPart(Mesh* part)
 {
+    part->geometryChanged();
     part->child = nullptr;
     part->next = nullptr;
     part->vertex.clear();
@@ -113,6 +114,7 @@ void Mesh::computeInfo()
 
 void Mesh::destroy()
 {
+    geometryChanged();
     deleteAll(std::exchange(child, nullptr));
     deleteAll(std::exchange(next, nullptr));
     vertex.clear();
@@ -171,6 +173,7 @@ void Mesh::deleteMesh(int id)
 
 void Mesh::copy(Mesh* source)
 {
+    geometryChanged();
     name = source->name;
     pos = source->pos;
     child = source->child;

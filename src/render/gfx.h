@@ -42,6 +42,9 @@ public:
     int mode() const { return currentMode; }
     // What the animation mode plays: the script state of the parts, or their default animations.
     bool scriptAnimation() const { return renderer.scriptAnimation; }
+    // Draw from buffer objects (the default) or straight from the parts' arrays: for comparing
+    // the two.
+    void setDrawFromBuffers(bool on) { renderer.useBuffers = on; }
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();
