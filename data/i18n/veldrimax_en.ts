@@ -251,6 +251,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>&amp;Frame model</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>&amp;Interface</source>
         <translation type="unfinished" />
     </message>

@@ -251,6 +251,10 @@
         <translation>&amp;Cacher la sélection</translation>
     </message>
     <message>
+        <source>&amp;Frame model</source>
+        <translation>&amp;Cadrer le modèle</translation>
+    </message>
+    <message>
         <source>&amp;Interface</source>
         <translation>&amp;Interface</translation>
     </message>

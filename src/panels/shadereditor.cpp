@@ -1,12 +1,7 @@
 #include "shadereditor.h"
 
-ShaderEditor* ShaderEditor::instance()
+ShaderEditor::ShaderEditor(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    static ShaderEditor* editor = new ShaderEditor;
-    return editor;
-}
-
-ShaderEditor::ShaderEditor()
-{
+    current = this;
     setWindowTitle(tr("Shader editor"));
 }

@@ -1,9 +1,6 @@
 #include "textureviewer.h"
 
-TextureViewer* TextureViewer::instance()
+TextureViewer::TextureViewer(QWidget* parent) : StandInDock(tr("Texture viewer"), parent)
 {
-    static TextureViewer* panel = new TextureViewer;
-    return panel;
+    current = this;
 }
-
-TextureViewer::TextureViewer() : StandInDock(tr("Texture viewer")) {}

@@ -5,7 +5,6 @@
 #include "mesh/color.h"
 #include "mesh/defaultanimation.h"
 #include "mesh/mesh.h"
-#include "panels/animation.h"
 
 #include <QOpenGLFunctions_2_1>
 #include <QString>
@@ -179,7 +178,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
     GLint units = 0;
     gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     const Context context{gl, root ? root : first, std::clamp<int>(units, 1, 8),
-                          animating && Animation::instance()->defaultAnimationActive()};
+                          animating && !scriptAnimation};
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPushMatrix();
     gl->glEnableClientState(GL_VERTEX_ARRAY);

@@ -16,6 +16,8 @@ class MeshRenderer
 public:
     // Apply the default or the script animation (the viewport is in animation mode).
     bool animating = false;
+    // While animating, draw the parts' script state instead of their default animations.
+    bool scriptAnimation = false;
     // Draw the triangles only, touching no colour, texture, flag or program state (the
     // selection highlight).
     bool highlightPass = false;

@@ -1,8 +1,8 @@
 #include "support/guitestmain.h"
 
-#include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "render/frameclock.h"
+#include "panels/geometrygraph.h"
 #include "render/gfx.h"
 
 #include <QMouseEvent>
@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 
@@ -71,6 +73,11 @@ QRgb centrePixel(const QImage& image, int dx = 0, int dy = 0)
     return image.pixel(image.width() / 2 + dx, image.height() / 2 + dy);
 }
 
+bool isYellow(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 80;
+}
+
 bool isRed(QRgb c)
 {
     return qRed(c) > 100 && qRed(c) > 2 * qGreen(c) && qRed(c) > 2 * qBlue(c);
@@ -88,6 +95,21 @@ int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
 void sendMove(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void wheel(QWidget* widget, int notches)
+{
+    QWheelEvent event(QPointF(200, 150), widget->mapToGlobal(QPointF(200, 150)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendPress(QWidget* widget, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -116,10 +138,8 @@ class TestGfx : public QObject
 private slots:
     void initTestCase()
     {
-        MainWindow::instance();
+        // The viewport alone, at a known size, without a main window: it needs no panel.
         gfx = Gfx::instance();
-        // The viewport alone, at a known size, outside the main window.
-        MainWindow::instance()->takeCentralWidget();
     }
 
     void texturesWorkBeforeTheViewportIsShown()
@@ -168,7 +188,7 @@ private slots:
         gfx->updateSelection(-1);
         gfx->showSelection();
         gfx->setViewMode();
-        gfx->camera.pos = Vec3(0, 0, 30);
+        gfx->camera = Camera();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         std::copy(identity, identity + 16, gfx->sceneMatrix);
         gfx->resize(400, 300);
@@ -529,6 +549,8 @@ private slots:
 
     void updateSelectionRules()
     {
+        // The viewport selects on its own: no panel was made, and none is needed.
+        QVERIFY(!GeometryGraph::instance());
         QSignalSpy changes(gfx, &Gfx::selectionChange);
         // An empty model has nothing to select, not even its root.
         gfx->updateSelection(0);
@@ -603,20 +625,100 @@ private slots:
         QCOMPARE(gfx->sceneMatrix[5], 1.0f);
     }
 
-    void trackballOnAnEmptyModel()
+    void trackballTurnsFromAnywhereAtOneRate_data()
     {
-        // A sphere of radius 20 about the origin: the pointer's motion from the centre of the
-        // view by the angle between the points where the rays enter it.
-        sendMove(gfx, {200, 150}, Qt::LeftButton);
-        sendMove(gfx, {220, 150}, Qt::LeftButton);
-        const Vec3 d2 = gfx->camera.pickDirection(220 / 400.0f, 0.5f).normalized();
-        const Vec3 e(0, 0, 30);
-        const Vec3 q = e + d2 * (-e).dot(d2);
-        const Vec3 p2 = (q - d2 * std::sqrt(400 - q.squaredNorm())).normalized();
-        const float expected = std::atan2(p2.x, p2.z);
-        QVERIFY(qAbs(std::asin(gfx->sceneMatrix[8]) - expected) < 1e-4f);
+        QTest::addColumn<float>("size");
+        QTest::newRow("empty model") << 0.0f;
+        QTest::newRow("tiny model") << 0.5f;
+        QTest::newRow("huge model") << 5000.0f;
     }
 
+    // A drag across the whole width through the middle turns the scene by half a turn about y,
+    // whatever lies under the pointer; one from an empty corner turns it too.
+    void trackballTurnsFromAnywhereAtOneRate()
+    {
+        QFETCH(float, size);
+        if (size > 0)
+            setModel(cube(size, opaqueRed, plain));
+        for (int x = 0; x <= 400; x += 10)
+            sendMove(gfx, {x, 150}, Qt::LeftButton);
+        QVERIFY(qAbs(gfx->sceneMatrix[0] + 1.0f) < 1e-3f);
+        QVERIFY(qAbs(gfx->sceneMatrix[5] - 1.0f) < 1e-3f);
+
+        const std::vector<float> before(gfx->sceneMatrix, gfx->sceneMatrix + 16);
+        sendRelease(gfx, {400, 150}, Qt::LeftButton);
+        sendMove(gfx, {3, 3}, Qt::LeftButton);
+        sendMove(gfx, {3, 40}, Qt::LeftButton);
+        QVERIFY(std::vector<float>(gfx->sceneMatrix, gfx->sceneMatrix + 16) != before);
+    }
+
+    void leftClickSelectsAndDragDoesNot_data()
+    {
+        QTest::addColumn<bool>("editMode");
+        QTest::newRow("view mode") << false;
+        QTest::newRow("edit mode") << true;
+    }
+
+    void leftClickSelectsAndDragDoesNot()
+    {
+        QFETCH(bool, editMode);
+        setModel(cube(10, opaqueRed, plain));
+        if (editMode)
+            gfx->setEditMode();
+        const QPoint centre(200, 150);
+        sendPress(gfx, centre, Qt::LeftButton);
+        sendMove(gfx, centre + QPoint(1, 1), Qt::LeftButton);
+        sendRelease(gfx, centre + QPoint(1, 1), Qt::LeftButton);
+        QCOMPARE(gfx->selection(), 1);
+        QCOMPARE(gfx->sceneMatrix[0], 1.0f);
+
+        gfx->updateSelection(-1);
+        sendPress(gfx, centre, Qt::LeftButton);
+        for (int x = 210; x <= 250; x += 10)
+            sendMove(gfx, {x, 150}, Qt::LeftButton);
+        sendRelease(gfx, {250, 150}, Qt::LeftButton);
+        QCOMPARE(gfx->selection(), -1);
+        QVERIFY(editMode || gfx->sceneMatrix[0] < 1.0f);
+    }
+
+    void framingFitsModelsOfAnySize_data()
+    {
+        QTest::addColumn<float>("size");
+        QTest::addColumn<Vec3>("centre");
+        QTest::newRow("0.5-unit square") << -0.5f << Vec3(1, 1, 1);
+        QTest::newRow("5-unit cube") << 5.0f << Vec3();
+        QTest::newRow("5000-unit box") << 5000.0f << Vec3();
+        QTest::newRow("off the origin") << 5.0f << Vec3(300, -200, 50);
+        QTest::newRow("tiny far away") << 0.5f << Vec3(-4000, 0, 0);
+    }
+
+    // After framing, the model's picture covers 30 to 95 % of the view's height or width and
+    // touches no edge.
+    void framingFitsModelsOfAnySize()
+    {
+        QFETCH(float, size);
+        QFETCH(Vec3, centre);
+        constexpr uint32_t opaqueYellow = 0xFFFF00FF;
+        setModel(size < 0 ? square(-size, opaqueYellow, centre) : cube(size, opaqueYellow, plain, centre));
+        const float turned[16] = {0.8f, 0, -0.6f, 0, 0, 1, 0, 0, 0.6f, 0, 0.8f, 0, 0, 0, 0, 1};
+        std::copy(turned, turned + 16, gfx->sceneMatrix);
+        gfx->frameModel();
+        const QImage frame = gfx->grabFramebuffer();
+        QRect box;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (isYellow(frame.pixel(x, y)))
+                    box |= QRect(x, y, 1, 1);
+        QVERIFY(!box.isEmpty());
+        const double share = std::max(double(box.width()) / frame.width(),
+                                      double(box.height()) / frame.height());
+        QVERIFY2(share >= 0.3 && share <= 0.95, qPrintable(QString::number(share)));
+        QVERIFY(frame.rect().adjusted(1, 1, -1, -1).contains(box));
+        // Filled, not cut open by the near plane (the axis arrows may cover part of it).
+        QVERIFY(countPixels(frame, box, isYellow) > box.width() * box.height() * 2 / 5);
+        // The rotation is the scene's own: framing kept it.
+        QCOMPARE(gfx->sceneMatrix[0], 0.8f);
+    }
     void editModeWithoutSelectionChangesNothing()
     {
         setModel(cube(10, opaqueRed, plain));
@@ -673,13 +775,31 @@ private slots:
         QCOMPARE(gfx->camera.pos.z, 30.0f);
     }
 
-    void wheelMovesTheEye()
+    // A notch moves the eye by a tenth of its distance to what it looks at, on small and large
+    // models alike; ten in and ten out come back; it never passes what it looks at.
+    void wheelZoomScalesWithTheDistance_data()
     {
-        QWheelEvent event(QPointF(200, 150), gfx->mapToGlobal(QPointF(200, 150)), QPoint(),
-                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
-        QCoreApplication::sendEvent(gfx, &event);
-        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 28.8f));
+        QTest::addColumn<float>("size");
+        QTest::newRow("2 units") << 2.0f;
+        QTest::newRow("2000 units") << 2000.0f;
+    }
+
+    void wheelZoomScalesWithTheDistance()
+    {
+        QFETCH(float, size);
+        setModel(cube(size, opaqueRed, plain));
+        gfx->frameModel();
+        const Vec3 start = gfx->camera.pos;
+        wheel(gfx, 1);
+        QVERIFY(qAbs(gfx->camera.pos.z - 0.9f * start.z) < 1e-4f * start.z);
+        for (int i = 1; i < 10; ++i)
+            wheel(gfx, 1);
+        for (int i = 0; i < 10; ++i)
+            wheel(gfx, -1);
+        QVERIFY((gfx->camera.pos - start).norm() < 1e-4f * start.norm());
+        for (int i = 0; i < 500; ++i)
+            wheel(gfx, 1);
+        QVERIFY(gfx->camera.pos.z > 0.0f);
     }
 };
 
