@@ -5,22 +5,28 @@
 class Mesh;
 
 // How a bake ended.
-enum class BakeStatus {
-  Baked,                // the part has one more texture, at the end of its list
-  NoTextureCoordinates, // nothing to lay the texture out in: nothing done
-  Cancelled, // stopped by the progress callback: the part's textures unchanged
-  Failed     // no GL, or no frame buffer: nothing added
+enum class BakeStatus
+{
+    Baked,                // the part has one more texture, at the end of its list
+    NoTextureCoordinates, // nothing to lay the texture out in: nothing done
+    Cancelled,            // stopped by the progress callback: the part's textures unchanged
+    Failed                // no GL, or no frame buffer: nothing added
 };
 
 // Which way the visibility is counted: shadow maps compared by two GLSL
 // programs of the data folder ("shaders/ambientoccluder",
 // "shaders/ambientocclusionmap"), or colour-coded views of the model read back
 // and counted on the processor.
-enum class BakePath { Shader, Fallback };
+enum class BakePath
+{
+    Shader,
+    Fallback
+};
 
-struct BakeOutcome {
-  BakeStatus status = BakeStatus::Failed;
-  BakePath path = BakePath::Fallback; // the path taken
+struct BakeOutcome
+{
+    BakeStatus status = BakeStatus::Failed;
+    BakePath path = BakePath::Fallback; // the path taken
 };
 
 // Told the progress in percent (0 ... 100, 100 once at the end, whatever the
@@ -41,7 +47,6 @@ using BakeProgress = std::function<bool(int percent)>;
 // the environment variable VELDRIMAX_AO_FALLBACK set to anything but "0",
 // forces the fallback. Runs in the viewport's share group (making a context of
 // it current) and leaves that context's GL state as it was.
-BakeOutcome bakeAmbientOcclusion(Mesh &part, int width, int height,
-                                 int precision,
-                                 const BakeProgress &progress = {},
+BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precision,
+                                 const BakeProgress& progress = {},
                                  BakePath path = BakePath::Shader);
