@@ -14,7 +14,6 @@
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
 #include <QPointer>
-#include <QTime>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
@@ -331,7 +330,7 @@ void Gfx::paintGL()
         return;
     applyViewportState(gl);
     Mesh* root = Mesh::instance();
-    root->animate(clock.step(QTime::currentTime().msecsSinceStartOfDay()));
+    root->animate(clock.step());
 
     const qreal ratio = devicePixelRatioF();
     const int w = qRound(width() * ratio), h = qRound(height() * ratio);

@@ -4,6 +4,7 @@
 #include "render/frameclock.h"
 #include "panels/geometrygraph.h"
 #include "render/gfx.h"
+#include "render/glgpu.h"
 
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -182,6 +183,47 @@ private slots:
         gfx->destroyTexture(id);
     }
 
+    void copiesKeepTheTextureSettings()
+    {
+        // A texture loaded from a file is clamped to its edges, and so is its copy.
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("red.png"));
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(name));
+        uint32_t id = gfx->loadTextureFile(name);
+        uint32_t copy = Gpu::current()->copyTexture(id);
+        QVERIFY(copy != 0 && copy != id);
+        QCOMPARE(gfx->textureImage(copy), gfx->textureImage(id));
+        gfx->makeContextCurrent();
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        gl->glBindTexture(GL_TEXTURE_2D, copy);
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+            GLint mode = 0;
+            gl->glGetTexParameteriv(GL_TEXTURE_2D, wrap, &mode);
+            QCOMPARE(mode, GLint(GL_CLAMP_TO_EDGE));
+        }
+        gfx->destroyTexture(id);
+        gfx->destroyTexture(copy);
+    }
+
+    void texturesLargerThanTheLimitAreHalved()
+    {
+        // With a limit of 64, a 200 x 100 picture is halved twice, smoothly.
+        auto* gpu = static_cast<GlGpu*>(Gpu::current());
+        gpu->limitTextureSize(64);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QTest::ignoreMessage(QtDebugMsg,
+                             "texture of 200 x 100 scaled down to 50 x 25 to fit the limit of 64");
+        uint32_t id = gfx->bindTexture(image);
+        gpu->limitTextureSize(0);
+        QCOMPARE(gfx->textureWidth(id), 50);
+        QCOMPARE(gfx->textureHeight(id), 25);
+        QCOMPARE(gfx->textureImage(id).pixel(20, 10), qRgb(0, 0, 255));
+        gfx->destroyTexture(id);
+    }
+
     void init()
     {
         Mesh::instance()->clearModel();
@@ -352,6 +394,42 @@ private slots:
         QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
     }
 
+    // A mirror facing the eye, its map red above and blue below: the upper half shows the top
+    // of the picture, with or without texture coordinates of its own (sphere mapping makes
+    // them), and with a modulated texture below it.
+    void reflectionIsTheRightWayUp_data()
+    {
+        QTest::addColumn<bool>("coordinates");
+        QTest::addColumn<int>("textures");
+        QTest::newRow("one texture") << true << 1;
+        QTest::newRow("no texture coordinates") << false << 1;
+        QTest::newRow("over a texture, no coordinates") << false << 2;
+    }
+
+    void reflectionIsTheRightWayUp()
+    {
+        QFETCH(bool, coordinates);
+        QFETCH(int, textures);
+        QImage map(64, 64, QImage::Format_RGB32);
+        map.fill(Qt::blue);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                map.setPixel(x, y, qRgb(255, 0, 0));
+        QImage green(4, 4, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        Mesh* mirror = square(16, 0xFFFFFFFF, {});
+        mirror->flag |= SURFACE_TEXTURED | SURFACE_REFLECTIVE;
+        if (coordinates)
+            mirror->tcoord.assign(8, 0.5f);
+        if (textures == 2)
+            mirror->tex.push_back(gfx->bindTexture(green));
+        mirror->tex.push_back(gfx->bindTexture(map));
+        setModel(mirror);
+        const QImage frame = gfx->grabFramebuffer();
+        QCOMPARE(centrePixel(frame, 10, -40), qRgb(255, 0, 0));
+        QCOMPARE(centrePixel(frame, 10, 40), qRgb(0, 0, 255));
+    }
+
     void sharedRootTextures()
     {
         QImage image(4, 4, QImage::Format_RGB32);
@@ -437,6 +515,50 @@ private slots:
         QCOMPARE(centrePixel(image, -6, 6), qRgb(0, 0, 0));
     }
 
+    // One bad entry leaves out the triangles that hold it, no more, in drawing as in picking:
+    // a corner past the vertices, or the restart value in a list (the weld writes it there).
+    //   2---3   6---7
+    //   | / |   | / |
+    //   0---1   4---5
+    void badIndexLeavesOutItsTriangles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<std::vector<uint32_t>>("index");
+        QTest::newRow("list, corner past the vertices")
+            << int(MESH_TRIANGLES) << std::vector<uint32_t>{0, 1, 3, 0, 3, 2, 4, 5, 8, 4, 5, 7};
+        QTest::newRow("list, restart value")
+            << int(MESH_TRIANGLES)
+            << std::vector<uint32_t>{0, 1, 3, 0, 3, 2, 4, 5, MESH_RESTART, 4, 5, 7};
+        QTest::newRow("strip, corner past the vertices")
+            << int(MESH_TRIANGLE_STRIP) << std::vector<uint32_t>{0, 1, 2, 3, 9, 9, 4, 5, 7};
+    }
+
+    void badIndexLeavesOutItsTriangles()
+    {
+        QFETCH(int, type);
+        QFETCH(std::vector<uint32_t>, index);
+        auto* part = new Mesh;
+        part->vertex = {{-6, -2, 0}, {-2, -2, 0}, {-6, 2, 0}, {-2, 2, 0},
+                        {2, -2, 0},  {6, -2, 0},  {2, 2, 0},  {6, 2, 0}};
+        part->normal.assign(8, Vec3(0, 0, 1));
+        part->type = type;
+        part->index = index;
+        part->color = 0xFFFF00FF;
+        part->flag = plain;
+        setModel(part);
+        const QImage image = gfx->grabFramebuffer();
+        // The left square whole; of the right one only the triangle 4 5 7, below its diagonal.
+        for (int dx : {-25, -15})
+            for (int dy : {-6, 6})
+                QCOMPARE(centrePixel(image, dx, dy), qRgb(255, 255, 0));
+        QCOMPARE(centrePixel(image, 25, 6), qRgb(255, 255, 0));
+        QCOMPARE(centrePixel(image, 15, -6), qRgb(0, 0, 0));
+        sendRelease(gfx, QPoint(200 + 25, 150 + 6), Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), 1);
+        sendRelease(gfx, QPoint(200 + 15, 150 - 6), Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), -1);
+    }
+
     void deepChainDrawsLikeSideBySide()
     {
         // 40 squares, each the child of the one before and 0.5 to the right of it, against
@@ -512,15 +634,15 @@ private slots:
         QVERIFY(!timer->isActive());
     }
 
-    void frameClock()
+    void frameClockMeasuresTimePassed()
     {
-        // The first frame steps by the time of day; over midnight the step is what passed.
+        // Steps are the time that passed, whatever the time of day: the first one since the
+        // clock was made.
         FrameClock clock;
-        QCOMPARE(clock.step(1500), 1.5f);
-        QCOMPARE(clock.step(1750), 0.25f);
-        QCOMPARE(clock.step(86399000), 86397.25f);
-        QCOMPARE(clock.step(1000), 2.0f);
-        QCOMPARE(clock.step(1000), 0.0f);
+        QTest::qSleep(50);
+        const float first = clock.step();
+        QVERIFY2(first >= 0.05f && first < 5.0f, qPrintable(QString::number(first)));
+        QVERIFY(clock.step() < 0.05f);
     }
 
     void workOutsidePaintingLeavesTheCurrentContext()

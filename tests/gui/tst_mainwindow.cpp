@@ -107,6 +107,28 @@ private slots:
         QVERIFY(about.contains(QLatin1String("Veldrimax")));
     }
 
+    // A language the program has no catalogue for is English, the about text included.
+    void unknownLanguageIsEnglish_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("none") << QString();
+        QTest::newRow("no file") << QStringLiteral("de");
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
+    void unknownLanguageIsEnglish()
+    {
+        QFETCH(QString, language);
+        appSettings().setValue(QStringLiteral("language"), language);
+        installTranslation();
+        const QString about =
+            QCoreApplication::translate("AboutWindow", "ABOUT_TEXT", "text of about window");
+        appSettings().remove(QStringLiteral("language"));
+        installTranslation();
+        QVERIFY(about.startsWith(QLatin1String("<h2>Veldrimax</h2>")));
+        QCOMPARE(QCoreApplication::translate("MainWindow", "&File"), QStringLiteral("&File"));
+    }
+
     void ctrlHoldsEditMode_data()
     {
         QTest::addColumn<bool>("startInEdit");
