@@ -45,6 +45,11 @@ public:
     // Draw from buffer objects (the default) or straight from the parts' arrays: for comparing
     // the two.
     void setDrawFromBuffers(bool on) { renderer.useBuffers = on; }
+    // Replaces the clock of the default animations (seconds they have run): tests set their own.
+    void setAnimationTime(std::function<double()> seconds)
+    {
+        renderer.animationTime = std::move(seconds);
+    }
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();
