@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // Every imported part is drawn lit, smooth and with the root's textures.
 constexpr uint32_t kPieceFlags = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_TEXTURED |
                                  SURFACE_GOURAUD | SURFACE_SHARE_TEXTURES;
@@ -178,12 +177,12 @@ private:
 
         QByteArray name;
         ByteReader children, vertices, indices;
-        if (!readString(file, nameOffset, name) ||
-            !readTable(file, childOffset, childCount, 4, children) ||
-            !readTable(file, vertexOffset, vertexCount, S3o::vertexSize, vertices) ||
-            !readTable(file, indexOffset, indexCount, 4, indices) ||
-            !claim(S3o::pieceSize + uint64_t(name.size()) + 1 + children.size() + vertices.size() +
-                   indices.size()))
+        if (!readString(file, nameOffset, name)
+            || !readTable(file, childOffset, childCount, 4, children)
+            || !readTable(file, vertexOffset, vertexCount, S3o::vertexSize, vertices)
+            || !readTable(file, indexOffset, indexCount, 4, indices)
+            || !claim(S3o::pieceSize + uint64_t(name.size()) + 1 + children.size() + vertices.size()
+                      + indices.size()))
             return false;
 
         Mesh& part = *piece.part;

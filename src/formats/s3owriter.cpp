@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Little-endian output into a buffer sized in advance.
 class ByteWriter
 {
@@ -80,8 +79,8 @@ struct Layout
 
 uint64_t pieceBytes(const Mesh& part, const QByteArray& name, size_t children)
 {
-    return S3o::pieceSize + uint64_t(name.size()) + 1 + 4 * uint64_t(children) +
-           S3o::vertexSize * uint64_t(part.vertex.size()) + 4 * uint64_t(part.index.size());
+    return S3o::pieceSize + uint64_t(name.size()) + 1 + 4 * uint64_t(children)
+        + S3o::vertexSize * uint64_t(part.vertex.size()) + 4 * uint64_t(part.index.size());
 }
 
 size_t childCount(const Layout& layout, size_t i)

@@ -687,8 +687,8 @@ private slots:
         const Outcome written = model.writeVLX(&buffer);
         compressionFails = false;
         QVERIFY(saved.isFailed());
-        QVERIFY2(saved.message.contains(QLatin1String("kept.vlx")) &&
-                     saved.message.contains(QLatin1String("\"hull\" could not be compressed")),
+        QVERIFY2(saved.message.contains(QLatin1String("kept.vlx"))
+                     && saved.message.contains(QLatin1String("\"hull\" could not be compressed")),
                  qPrintable(saved.message));
         QCOMPARE(fileBytes(name), before);
         QVERIFY(written.isFailed());
