@@ -1,6 +1,7 @@
 #include "surfaceproperties.h"
 
 #include "imagelistview.h"
+#include "progressdialog.h"
 
 #include "mesh/mesh.h"
 #include "mesh/uvlayout.h"
@@ -21,10 +22,6 @@
 #include <utility>
 
 namespace {
-
-// Stand-in for the ambient-occlusion baker of the render layer, which is being written: it
-// bakes nothing yet. The command calls the baker itself once it is there.
-void bakeAmbientOcclusion(Mesh*, int, int, int) {}
 
 uint32_t packed(const std::array<QSpinBox*, 4>& boxes)
 {
@@ -386,7 +383,11 @@ void SurfaceProperties::computeAmbientOcclusion()
     // A cancelled dialog gives its default; the bake goes on.
     const int precision = QInputDialog::getInt(
         this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1);
-    bakeAmbientOcclusion(owner, size.width(), size.height(), precision);
+    const BakeOutcome outcome =
+        ProgressDialog::bake(*owner, size.width(), size.height(), precision);
+    emit statusMessage(ProgressDialog::outcomeMessage(outcome.status));
+    if (outcome.status != BakeStatus::Baked)
+        return;
     refreshGUI();
     emit surfaceChanged();
 }

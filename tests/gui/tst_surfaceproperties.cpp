@@ -645,20 +645,44 @@ private slots:
         QCOMPARE(thumbnail(1).pixel(4, 4), qRgb(0, 0, 255));
     }
 
-    void ambientOcclusionAsks()
+    void ambientOcclusion_data()
     {
+        QTest::addColumn<bool>("coordinates");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("baked") << true << "ambient occlusion baked";
+        QTest::newRow("no texture coordinates")
+            << false << "no ambient occlusion: this part has no texture coordinates";
+    }
+
+    // Three dialogs (the height defaulting to the width given), then the bake on the owner.
+    void ambientOcclusion()
+    {
+        QFETCH(bool, coordinates);
+        QFETCH(QString, status);
         buildModel(1);
+        if (coordinates)
+            Mesh::instance()->tcoord = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
         select(0);
         const auto width = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("64"));
         const auto height = answerNextModal();
-        const auto precision = answerNextModal(QDialogButtonBox::Cancel);
+        const auto precision = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("1"));
         QSignalSpy changed(dock.get(), &SurfaceProperties::surfaceChanged);
+        QSignalSpy said(dock.get(), &SurfaceProperties::statusMessage);
         press("ambientOcclusion");
         QCOMPARE(width->title, QStringLiteral("Texture width"));
         QCOMPARE(height->title, QStringLiteral("Texture height"));
         QCOMPARE(precision->title, QStringLiteral("Precision"));
         QCOMPARE(precision->text, QStringLiteral("Enter required precision (1-1024)"));
-        QCOMPARE(changed.count(), 1);
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said[0][0].toString(), status);
+        const std::vector<uint32_t>& tex = Mesh::instance()->tex;
+        QCOMPARE(tex.size(), size_t(coordinates));
+        QCOMPARE(changed.count(), int(coordinates));
+        QCOMPARE(thumbnails().size(), int(coordinates));
+        if (coordinates) {
+            QCOMPARE(gfx->textureWidth(tex[0]), 64);
+            QCOMPARE(gfx->textureHeight(tex[0]), 64);
+        }
     }
 
     void shaderButtonAsksForTheEditor()

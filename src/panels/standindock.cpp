@@ -1,8 +1,0 @@
-#include "standindock.h"
-
-StandInDock::StandInDock(const QString& title, QWidget* parent) : QDockWidget(parent)
-{
-    setWindowTitle(title);
-    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    hide();
-}
