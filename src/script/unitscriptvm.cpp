@@ -80,10 +80,23 @@ int guardedPcall(lua_State* L)
     return lua_gettop(L);
 }
 
+// An error raised by the count hook reaches the error handler while hooks are off: the
+// handler would then run unchecked. Once the budget is spent it is skipped.
+int guardedHandler(lua_State* L)
+{
+    if (budgetSpent(L))
+        return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
 int guardedXpcall(lua_State* L)
 {
     luaL_checkany(L, 2);
     lua_settop(L, 2);
+    lua_pushcclosure(L, guardedHandler, 1);
     lua_insert(L, 1); // the handler under the function
     const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
     if (status != 0 && budgetSpent(L))
