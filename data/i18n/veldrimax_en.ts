@@ -251,6 +251,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>&amp;Frame model</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>&amp;Interface</source>
         <translation type="unfinished" />
     </message>
@@ -690,6 +694,74 @@
     <name>ShaderEditor</name>
     <message>
         <source>Shader editor</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;save vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;save fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load vertex progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;vertex programs(*.vert)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save vertex progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load fragment progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;fragment programs(*.frag)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save fragment progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>

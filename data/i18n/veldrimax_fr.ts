@@ -251,6 +251,10 @@
         <translation>&amp;Cacher la sélection</translation>
     </message>
     <message>
+        <source>&amp;Frame model</source>
+        <translation>&amp;Cadrer le modèle</translation>
+    </message>
+    <message>
         <source>&amp;Interface</source>
         <translation>&amp;Interface</translation>
     </message>
@@ -691,6 +695,74 @@
     <message>
         <source>Shader editor</source>
         <translation>Éditeur de shaders</translation>
+    </message>
+    <message>
+        <source>&amp;save vertex program</source>
+        <translation>&amp;enregistrer le programme de sommets</translation>
+    </message>
+    <message>
+        <source>&amp;load vertex program</source>
+        <translation>&amp;charger un programme de sommets</translation>
+    </message>
+    <message>
+        <source>&amp;save fragment program</source>
+        <translation>&amp;enregistrer le programme de fragments</translation>
+    </message>
+    <message>
+        <source>&amp;load fragment program</source>
+        <translation>&amp;charger un programme de fragments</translation>
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation>&amp;Compiler</translation>
+    </message>
+    <message>
+        <source>&amp;Vertex program</source>
+        <translation>Programme de &amp;sommets</translation>
+    </message>
+    <message>
+        <source>&amp;Fragment program</source>
+        <translation>Programme de &amp;fragments</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>S&amp;ortie</translation>
+    </message>
+    <message>
+        <source>load vertex progam</source>
+        <translation>charger un programme de sommets</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;vertex programs(*.vert)</source>
+        <translation>tous les fichiers(*.*);;programmes de sommets(*.vert)</translation>
+    </message>
+    <message>
+        <source>save vertex progam as</source>
+        <translation>enregistrer le programme de sommets sous</translation>
+    </message>
+    <message>
+        <source>load fragment progam</source>
+        <translation>charger un programme de fragments</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;fragment programs(*.frag)</source>
+        <translation>tous les fichiers(*.*);;programmes de fragments(*.frag)</translation>
+    </message>
+    <message>
+        <source>save fragment progam as</source>
+        <translation>enregistrer le programme de fragments sous</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation>Erreur : impossible de lire le fichier %1</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@ void MainWindow::newMesh()
     Mesh::instance()->clearModel();
     ModelFiles::reset();
     Gfx::instance()->updateSelection(-1);
+    Gfx::instance()->frameModel();
     refreshAndRedraw();
 }
 
@@ -39,6 +40,10 @@ void MainWindow::loadMesh()
     if (name.isEmpty())
         return;
     const Outcome outcome = Mesh::instance()->load(name);
+    // The old selection's number would name some unrelated part of the new model.
+    Gfx::instance()->updateSelection(-1);
+    if (outcome.status != Outcome::Failed)
+        Gfx::instance()->frameModel();
     refreshAndRedraw();
     switch (outcome.status) {
     case Outcome::Ok:

@@ -23,11 +23,10 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-MainWindow* mainWindow = nullptr;
 
 // The view shortcuts turn the scene by a quarter: built with the single-precision cosine of 90
 // degrees on the diagonal, as the rows below read, stored column-major.
@@ -42,7 +41,6 @@ void setSceneRows(float* m, const float rows[3][3])
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    mainWindow = this;
     askOpenFileName = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };
@@ -60,42 +58,57 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setStatusBarMessage(tr("Veldrimax started"));
 
     setBaseSize(640, 480);
-    resize(appSettings().value(QStringLiteral("mainwindow.size"), QSize(640, 480)).toSize());
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    const QPoint centred((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
-    move(appSettings().value(QStringLiteral("mainwindow.pos"), centred).toPoint());
+    const QRect first = defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    resize(appSettings().value(QStringLiteral("mainwindow.size"), first.size()).toSize());
+    move(appSettings().value(QStringLiteral("mainwindow.pos"), first.topLeft()).toPoint());
 
-    Gfx* gfx = Gfx::instance();
-    connect(Mesh::instance(), &Mesh::loaded, GeometryGraph::instance(),
-            &GeometryGraph::refreshTree);
-    connect(GeometryGraph::instance(), &GeometryGraph::objectSelected, gfx,
-            &Gfx::updateSelection);
-    connect(gfx, &Gfx::selectionChange, TextureViewer::instance(),
-            &TextureViewer::updateSelection);
-    connect(gfx, &Gfx::selectionChange, SurfaceProperties::instance(),
-            &SurfaceProperties::refreshGUI);
-    connect(SurfaceProperties::instance(), &SurfaceProperties::surfaceChanged, gfx,
-            &Gfx::updateGL);
-    connect(gfx, &Gfx::selectionChange, ShaderEditor::instance(), &ShaderEditor::updateGUI);
-    connect(gfx, &Gfx::selectionChange, Animation::instance(), &Animation::updateGUI);
-
+    buildPanels();
     setViewMode();
 }
 
-MainWindow::~MainWindow()
+MainWindow::~MainWindow() = default;
+
+QRect MainWindow::defaultWindowGeometry(const QRect& available)
 {
-    // The viewport lives on after the window (its accessor owns it).
-    takeCentralWidget();
-    delete statusBarWidget;
-    if (mainWindow == this)
-        mainWindow = nullptr;
+    // Three quarters of each side, at least 1024 x 700 where the screen has room for it.
+    const QSize wanted(std::max(available.width() * 3 / 4, 1024),
+                       std::max(available.height() * 3 / 4, 700));
+    QRect placed(QPoint(), wanted.boundedTo(available.size()));
+    placed.moveCenter(available.center());
+    return placed;
 }
 
-MainWindow* MainWindow::instance()
+QDockWidget* MainWindow::addRightDock(QDockWidget* dock)
 {
-    if (!mainWindow)
-        new MainWindow;
-    return mainWindow;
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    return dock;
+}
+
+void MainWindow::buildPanels()
+{
+    Gfx* gfx = Gfx::instance();
+    geometryGraph = new GeometryGraph(this);
+    addRightDock(geometryGraph);
+    textureViewer = new TextureViewer(this);
+    addRightDock(textureViewer);
+    surfaceProperties = new SurfaceProperties(this);
+    addRightDock(surfaceProperties);
+    shaderEditor = new ShaderEditor(this);
+    animation = new Animation(this);
+    addRightDock(animation);
+
+    connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::showLoadedModel);
+    connect(geometryGraph, &GeometryGraph::objectSelected, gfx, &Gfx::updateSelection);
+    // The graph hears of a selection before the docks do.
+    connect(gfx, &Gfx::selectionChange, geometryGraph, &GeometryGraph::updateSelectionID);
+    connect(gfx, &Gfx::selectionChange, textureViewer, &TextureViewer::updateSelection);
+    connect(gfx, &Gfx::selectionChange, surfaceProperties, &SurfaceProperties::refreshGUI);
+    connect(surfaceProperties, &SurfaceProperties::surfaceChanged, gfx, &Gfx::updateGL);
+    connect(gfx, &Gfx::selectionChange, shaderEditor, &ShaderEditor::updateGUI);
+    connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
+    connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
+    // The right docks take about a quarter of the window, the viewport the rest.
+    resizeDocks({geometryGraph}, {width() / 4}, Qt::Horizontal);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)
@@ -113,7 +126,7 @@ void MainWindow::updateTitle()
 
 void MainWindow::refreshAndRedraw()
 {
-    GeometryGraph::instance()->refreshTree();
+    geometryGraph->refreshTree();
     Gfx::instance()->updateGL();
 }
 
@@ -173,22 +186,22 @@ void MainWindow::aboutQt()
 
 void MainWindow::showGeometryGraph()
 {
-    GeometryGraph::instance()->setVisible(true);
+    geometryGraph->setVisible(true);
 }
 
 void MainWindow::showTextureViewer()
 {
-    TextureViewer::instance()->show();
+    textureViewer->show();
 }
 
 void MainWindow::showSurfaceProperties()
 {
-    SurfaceProperties::instance()->setVisible(true);
+    surfaceProperties->setVisible(true);
 }
 
 void MainWindow::showAnimation()
 {
-    Animation::instance()->setVisible(true);
+    animation->setVisible(true);
 }
 
 void MainWindow::showHelpViewer()
@@ -198,7 +211,9 @@ void MainWindow::showHelpViewer()
 
 void MainWindow::showToolBox()
 {
-    ToolBox::instance()->setVisible(true);
+    if (!toolBox)
+        toolBox = static_cast<ToolBox*>(addRightDock(new ToolBox(this)));
+    toolBox->setVisible(true);
 }
 
 void MainWindow::endProgram()
@@ -259,7 +274,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         if (rows) {
             event->accept();
             setSceneRows(gfx->sceneMatrix, rows);
-            gfx->camera.pos = Vec3(0.0f, 0.0f, 30.0f);
+            // The eye back in front of the origin, with the clipping planes it started with.
+            gfx->camera = Camera();
         }
     }
     Gfx::instance()->updateGL();

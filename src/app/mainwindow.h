@@ -6,12 +6,21 @@
 
 #include <functional>
 
+class Animation;
+class GeometryGraph;
+class QDockWidget;
 class QStatusBar;
+class ShaderEditor;
+class SurfaceProperties;
+class TextureViewer;
+class ToolBox;
 class QToolButton;
 class QMenu;
 
 // The program's one top-level window: the viewport in the middle, menus, tool bars, the status
-// bar and the docks. It turns commands into calls on the model, the viewport and the panels.
+// bar and the docks. It makes the panels and connects them to the viewport and the model, and
+// turns commands into calls on the model, the viewport and the panels. It owns the viewport and
+// the panels: they go with it.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -20,7 +29,9 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    static MainWindow* instance();
+    // Where the window opens when no size and position are stored: centred in the screen's
+    // `available` area.
+    static QRect defaultWindowGeometry(const QRect& available);
 
     // The file the model was last loaded from or saved to.
     QString filename;
@@ -97,6 +108,21 @@ private:
     void reportFileProblem(const QString& title, const Outcome& outcome);
 
     void switchLanguage(const QString& code, const QString& languageName);
-    void refreshAndRedraw();
     void checkModeButton(QToolButton* button);
+
+public:
+    // Refreshes the geometry graph and redraws, after a command changed the model.
+    void refreshAndRedraw();
+
+private:
+    void buildPanels();
+    QDockWidget* addRightDock(QDockWidget* dock);
+
+    GeometryGraph* geometryGraph = nullptr;
+    TextureViewer* textureViewer = nullptr;
+    SurfaceProperties* surfaceProperties = nullptr;
+    ShaderEditor* shaderEditor = nullptr;
+    Animation* animation = nullptr;
+    // Made by the first "&Toolbox" command.
+    ToolBox* toolBox = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "mesh/mesh.h"
 #include "mesh/primitives.h"
 #include "mesh/transform.h"
-#include "panels/geometrygraph.h"
 #include "render/gfx.h"
 
 #include <QInputDialog>
@@ -66,8 +65,7 @@ void addShape(MainWindow* window, Mesh* part)
         attach(part);
     else
         window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
-    GeometryGraph::instance()->refreshTree();
-    Gfx::instance()->updateGL();
+    window->refreshAndRedraw();
 }
 
 } // namespace

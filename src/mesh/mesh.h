@@ -141,6 +141,9 @@ public:
     Mesh* getPieceByScriptIndex(int scriptPosition);
     void resetScriptData();
     void resetScriptIndex();
+    // Called on the root: true for a model as "New" leaves it, a root with the construction
+    // defaults (no children, siblings, geometry, textures, name, position, surface, programs or
+    // default animation). An empty model has nothing to select, and a new shape replaces it.
     bool isEmptyModel() const;
 
     // --- geometry of one part (geometry.cpp) ---
@@ -158,8 +161,8 @@ public:
     void mergeVertices();
     // Cuts the part into one part per connected piece: the part keeps the piece of its first
     // vertex (name + "0"), the others follow it in its chain (name + number, the last piece
-    // first) with the part's position, surface, program and copies of its textures. A part
-    // without a whole triangle stays as it is.
+    // first) with the part's position, surface, program, default animation and copies of its
+    // textures (settings included). A part without a whole triangle stays as it is.
     void splitComponents();
     // A new part (the caller's) with the triangles of this part, its following siblings and all
     // their descendants in this part's parent's frame; it takes this part's name, surface and

@@ -261,5 +261,12 @@ void Mesh::resetScriptIndex()
 
 bool Mesh::isEmptyModel() const
 {
-    return !child && !next && vertex.empty();
+    // A part the user made or named (Create > Empty, a rename, children) is not empty.
+    const Mesh fresh;
+    return !child && !next && vertex.empty() && index.empty() && tcoord.empty() && tex.empty()
+        && name.isEmpty() && pos == fresh.pos && flag == fresh.flag && color == fresh.color
+        && rColor == fresh.rColor && vertexProgram.isEmpty() && fragmentProgram.isEmpty()
+        && animFlags == fresh.animFlags && angle0 == fresh.angle0 && angle1 == fresh.angle1
+        && angleW == fresh.angleW && translate0 == fresh.translate0
+        && translate1 == fresh.translate1 && translateW == fresh.translateW;
 }

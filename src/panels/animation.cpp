@@ -1,9 +1,6 @@
 #include "animation.h"
 
-Animation* Animation::instance()
+Animation::Animation(QWidget* parent) : StandInDock(tr("Animation"), parent)
 {
-    static Animation* panel = new Animation;
-    return panel;
+    current = this;
 }
-
-Animation::Animation() : StandInDock(tr("Animation")) {}

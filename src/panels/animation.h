@@ -2,19 +2,26 @@
 
 #include "standindock.h"
 
+#include <QPointer>
+
 // Stand-in for the Animation panel until it is built.
 class Animation : public StandInDock
 {
     Q_OBJECT
 
 public:
-    static Animation* instance();
-    // The "default animation" page is shown.
-    bool defaultAnimationActive() const { return true; }
+    explicit Animation(QWidget* parent);
+    // The dock the main window made; null before it and after the window is gone.
+    static Animation* instance() { return current; }
+
+signals:
+    // The "scripting" page was opened (true) or the "default animation" page (false): what the
+    // animation mode plays.
+    void scriptPageShown(bool script);
 
 public slots:
     void updateGUI() {}
 
 private:
-    Animation();
+    static inline QPointer<Animation> current;
 };

@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QList>
+#include <QPointer>
 
 class QTreeWidgetItem;
 class TreeWidget;
@@ -14,13 +15,20 @@ class GeometryGraph : public QDockWidget
     Q_OBJECT
 
 public:
-    static GeometryGraph* instance();
+    // Made by the main window, in its dock area.
+    explicit GeometryGraph(QWidget* parent);
+    // The graph the main window made; null before it and after the window is gone.
+    static GeometryGraph* instance() { return current; }
 
 signals:
     void objectSelected(int ID);
 
 public slots:
+    // Shows the model's tree again, keeping the items that were open open and the scroll
+    // position.
     void refreshTree();
+    // Shows a newly loaded model, its top-level parts open one level.
+    void showLoadedModel();
     // An item was clicked: selects its part, unless several items are being gathered for a merge.
     void updateSelection(QTreeWidgetItem* item, int column);
     // Makes the item of part `id` current; -1 or an unknown ID changes nothing.
@@ -30,8 +38,9 @@ public slots:
     void mergeSelection();
 
 private:
-    GeometryGraph();
+    static inline QPointer<GeometryGraph> current;
 
+    void rebuildTree();
     QList<int> selectedIDs() const;
     // Makes `item` current, scrolled into view unless it lies too deep to be shown.
     void makeCurrent(QTreeWidgetItem* item);

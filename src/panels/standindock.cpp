@@ -1,11 +1,8 @@
 #include "standindock.h"
 
-#include "app/mainwindow.h"
-
-StandInDock::StandInDock(const QString& title) : QDockWidget(MainWindow::instance())
+StandInDock::StandInDock(const QString& title, QWidget* parent) : QDockWidget(parent)
 {
     setWindowTitle(title);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    MainWindow::instance()->addDockWidget(Qt::RightDockWidgetArea, this);
     hide();
 }

@@ -1,9 +1,7 @@
 #include "surfaceproperties.h"
 
-SurfaceProperties* SurfaceProperties::instance()
+SurfaceProperties::SurfaceProperties(QWidget* parent)
+    : StandInDock(tr("Surface properties"), parent)
 {
-    static SurfaceProperties* panel = new SurfaceProperties;
-    return panel;
+    current = this;
 }
-
-SurfaceProperties::SurfaceProperties() : StandInDock(tr("Surface properties")) {}

@@ -2,13 +2,17 @@
 
 #include "standindock.h"
 
+#include <QPointer>
+
 // Stand-in for the Surface properties panel until it is built.
 class SurfaceProperties : public StandInDock
 {
     Q_OBJECT
 
 public:
-    static SurfaceProperties* instance();
+    explicit SurfaceProperties(QWidget* parent);
+    // The dock the main window made; null before it and after the window is gone.
+    static SurfaceProperties* instance() { return current; }
 
 public slots:
     void refreshGUI() {}
@@ -17,5 +21,5 @@ signals:
     void surfaceChanged();
 
 private:
-    SurfaceProperties();
+    static inline QPointer<SurfaceProperties> current;
 };

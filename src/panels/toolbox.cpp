@@ -1,9 +1,6 @@
 #include "toolbox.h"
 
-ToolBox* ToolBox::instance()
+ToolBox::ToolBox(QWidget* parent) : StandInDock(tr("toolbox"), parent)
 {
-    static ToolBox* panel = new ToolBox;
-    return panel;
+    current = this;
 }
-
-ToolBox::ToolBox() : StandInDock(tr("toolbox")) {}

@@ -2,14 +2,18 @@
 
 #include "standindock.h"
 
+#include <QPointer>
+
 // Stand-in for the toolbox panel until it is built.
 class ToolBox : public StandInDock
 {
     Q_OBJECT
 
 public:
-    static ToolBox* instance();
+    explicit ToolBox(QWidget* parent);
+    // The dock the main window made; null before it and after the window is gone.
+    static ToolBox* instance() { return current; }
 
 private:
-    ToolBox();
+    static inline QPointer<ToolBox> current;
 };

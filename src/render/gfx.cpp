@@ -1,23 +1,27 @@
 #include "gfx.h"
 
+#include "framing.h"
 #include "glstate.h"
 #include "sceneshapes.h"
 #include "viewdrags.h"
 
 #include "formats/imagefile.h"
 #include "mesh/mesh.h"
-#include "panels/geometrygraph.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
-#include <QTime>
+#include <QPointer>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
 {
-    static Gfx* gfx = new Gfx;
-    return gfx;
+    static QPointer<Gfx> viewport;
+    if (!viewport)
+        viewport = new Gfx;
+    return viewport;
 }
 
 Gfx::Gfx()
@@ -79,8 +83,23 @@ void Gfx::updateSelection(int id)
         return;
     selected = id;
     updateGL();
-    GeometryGraph::instance()->updateSelectionID(id);
     emit selectionChange(id);
+}
+
+void Gfx::setScriptAnimation(bool on)
+{
+    if (renderer.scriptAnimation != on) {
+        renderer.scriptAnimation = on;
+        updateGL();
+    }
+}
+
+void Gfx::frameModel()
+{
+    if (width() > 0 && height() > 0)
+        camera.widthFactor = 0.75f * static_cast<float>(width()) / static_cast<float>(height());
+    ::frameModel(camera, sceneMatrix, Mesh::instance());
+    updateGL();
 }
 
 void Gfx::showSelection()
@@ -140,7 +159,7 @@ bool Gfx::drag(Qt::MouseButtons buttons, QPoint to)
     const QPoint from(lastX, lastY);
     const bool left = buttons == Qt::LeftButton;
     if (currentMode != EditMode) {
-        return left ? trackballDrag(camera, sceneMatrix, root, size(), from, to)
+        return left ? trackballDrag(sceneMatrix, size(), from, to)
                     : panDrag(camera, sceneMatrix, root, size(), from, to);
     }
     if (selected < 0)
@@ -149,9 +168,21 @@ bool Gfx::drag(Qt::MouseButtons buttons, QPoint to)
                 : movePartDrag(camera, sceneMatrix, root, selected, size(), from, to);
 }
 
+void Gfx::mousePressEvent(QMouseEvent* event)
+{
+    clickPending = event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton;
+    pressedAt = event->position().toPoint();
+}
+
 void Gfx::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    // A click's small tremor neither turns nor moves anything; past it, the drag begins.
+    if (clickPending) {
+        if ((at - pressedAt).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return;
+        clickPending = false;
+    }
     if (drag(event->buttons(), at))
         updateGL();
     lastX = at.x();
@@ -162,7 +193,9 @@ void Gfx::mouseMoveEvent(QMouseEvent* event)
 void Gfx::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::MiddleButton)
+    const bool click = event->button() == Qt::LeftButton && clickPending;
+    clickPending = false;
+    if (event->button() == Qt::MiddleButton || click)
         updateSelection(pickPart(camera, sceneMatrix, Mesh::instance(), size(), at));
     lastX = at.x();
     lastY = at.y();
@@ -171,7 +204,7 @@ void Gfx::mouseReleaseEvent(QMouseEvent* event)
 
 void Gfx::wheelEvent(QWheelEvent* event)
 {
-    camera.pos += camera.dir * (0.01f * static_cast<float>(event->angleDelta().y()));
+    camera.zoom(static_cast<float>(event->angleDelta().y()) / 120.0f);
     updateGL();
 }
 
@@ -297,7 +330,7 @@ void Gfx::paintGL()
         return;
     applyViewportState(gl);
     Mesh* root = Mesh::instance();
-    root->animate(clock.step(QTime::currentTime().msecsSinceStartOfDay()));
+    root->animate(clock.step());
 
     const qreal ratio = devicePixelRatioF();
     const int w = qRound(width() * ratio), h = qRound(height() * ratio);

@@ -33,12 +33,15 @@ public:
         AnimateMode = 2
     };
 
-    // The one viewport, made hidden on the first call.
+    // The viewport, made hidden on the first call after none was left; its owner (the main
+    // window, which makes it its central widget) deletes it.
     static Gfx* instance();
     ~Gfx() override;
 
     int selection() const { return selected; }
     int mode() const { return currentMode; }
+    // What the animation mode plays: the script state of the parts, or their default animations.
+    bool scriptAnimation() const { return renderer.scriptAnimation; }
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();
@@ -58,10 +61,14 @@ public:
     Light light;
 
 signals:
+    // The selection changed; the main window connects the geometry graph first, then the docks.
     void selectionChange(int ID);
 
 public slots:
     void updateSelection(int id);
+    void setScriptAnimation(bool on);
+    // Places the camera so that the whole model fits the view, keeping the scene's rotation.
+    void frameModel();
     void showSelection();
     void hideSelection();
     void setViewMode();
@@ -70,6 +77,7 @@ public slots:
     void updateGL();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -90,6 +98,9 @@ private:
     int lastX = 0;
     int lastY = 0;
     Qt::MouseButtons lastButtons;
+    // A left press not yet moved further than a click may: its release picks a part.
+    bool clickPending = false;
+    QPoint pressedAt;
     int selected = -1;
     bool selectionVisible = true;
     Mode currentMode = ViewMode;

@@ -23,12 +23,19 @@ public:
     // of the caller's own. Null without GL.
     QOpenGLFunctions_2_1* makeCurrent();
 
+    // An image larger than the GPU takes is halved (smoothly) until it fits, with a debug
+    // line; a texture GL cannot make gives 0.
     uint32_t createTexture(const QImage& image) override;
     void setFileTextureParameters(uint32_t id) override;
+    uint32_t copyTexture(uint32_t id) override;
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
     void destroyTexture(uint32_t& id) override;
+
+    // Takes `size` as the largest texture side when GL allows more (0: GL's own limit), so
+    // that tests can reach the limit with small pictures.
+    void limitTextureSize(int size);
 
     CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
     uint32_t createProgram() override;
@@ -44,8 +51,10 @@ private:
     class Scope;
     bool isOwn(const QOpenGLContext* current) const;
     int textureLevel0(uint32_t id, unsigned parameter);
+    int maxTextureSize(QOpenGLFunctions_2_1* gl) const;
 
     const QOpenGLWidget* viewport;
     QOpenGLContext context;
     QOffscreenSurface surface;
+    int sizeLimit = 0;
 };

@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "support/readercheck.h"
 
 #include "mesh/mesh.h"
@@ -404,8 +405,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, parts);
         const QString path = QStringLiteral(VELDRIMAX_CORPUS_DIR "/3do/") + file;
-        if (!QFile::exists(path))
-            QSKIP("no corpus");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(path);
         Mesh root;
         const Outcome outcome = root.load3DO(path);
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message));

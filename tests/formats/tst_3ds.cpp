@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "support/readercheck.h"
 
 #include "mesh/gpu.h"
@@ -470,8 +471,7 @@ private slots:
         QFETCH(int, parts);
         QFETCH(int, textured);
         const QString path = QStringLiteral(VELDRIMAX_CORPUS_DIR "/3ds/") + file;
-        if (!QFile::exists(path))
-            QSKIP("no corpus");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(path);
         Mesh root;
         const Outcome outcome = root.load3DS(path, 10.0f);
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message));

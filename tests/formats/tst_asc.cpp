@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "support/readercheck.h"
 
 #include "mesh/mesh.h"
@@ -196,8 +197,7 @@ private slots:
         QFETCH(int, parts);
         QFETCH(int, vertices);
         const QString path = QStringLiteral(VELDRIMAX_CORPUS_DIR "/asc/") + file;
-        if (!QFile::exists(path))
-            QSKIP("no corpus");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(path);
         Mesh root;
         const Outcome outcome = root.loadASC(path, 10.0f);
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message));

@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "formats/dds.h"
 #include "formats/imagefile.h"
 #include "mesh/gpu.h"
@@ -320,8 +321,7 @@ private slots:
     // of game-layout models) decode at their stored size and load as textures.
     void corpus()
     {
-        if (!corpusPresent())
-            QSKIP("no corpus folder beside the checkout");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(QStringLiteral(VELDRIMAX_CORPUS_DIR));
         const QStringList paths = corpusFiles({"*.dds", "*.DDS"});
         for (const QString& path : paths) {
             QFile file(path);

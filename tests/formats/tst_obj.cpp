@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "formats/modelfiles.h"
 #include "formats/objtext.h"
 #include "mesh/gpu.h"
@@ -561,8 +562,7 @@ private slots:
         QFETCH(int, parts);
         QFETCH(int, textured);
         const QString path = QStringLiteral(VELDRIMAX_CORPUS_DIR "/obj/") + file;
-        if (!QFileInfo::exists(path))
-            QSKIP("the corpus of real files is not beside the checkout");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(path);
         QVERIFY(root->loadOBJ(path).isOk());
         int count = 0, texturedCount = 0;
         for (Mesh* part : partsOf(root)) {

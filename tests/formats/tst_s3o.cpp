@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "support/readercheck.h"
 
 #include "formats/imagefile.h"
@@ -897,8 +898,7 @@ private slots:
 
     void corpus_data()
     {
-        if (!corpusPresent())
-            QSKIP("the corpus of real model files is not beside the checkout");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(QStringLiteral(VELDRIMAX_CORPUS_DIR));
         // Piece counts as the files' trees give them, and the textures found beside them or in
         // ../unittextures that Qt or our readers decode.
         struct Expected

@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "formats/imagefile.h"
 #include "formats/tga.h"
 #include "mesh/gpu.h"
@@ -256,8 +257,7 @@ private slots:
     // The real TGA files decode at their stored size; the ones marked NEGATIVE are refused.
     void corpus()
     {
-        if (!corpusPresent())
-            QSKIP("no corpus folder beside the checkout");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(QStringLiteral(VELDRIMAX_CORPUS_DIR));
         const QStringList paths = corpusFiles({"*.tga", "*.TGA"});
         for (const QString& path : paths) {
             QFile file(path);

@@ -1,5 +1,6 @@
 #include "support/guitestmain.h"
 #include "support/modalanswer.h"
+#include "support/modelbuilder.h"
 
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-struct PartSketch
-{
-    const char* name;
-    int parent; // index of the parent in the list, -1 for the top level
-    Vec3 pos;
-};
-
 // The model of most cases, IDs in brackets, positions relative to the parent:
 //
 //   hull [0] (1,0,0)
@@ -38,43 +32,6 @@ const std::initializer_list<PartSketch> fivePieces = {{"hull", -1, {1, 0, 0}},
                                                       {"barrel", 1, {0, 0, 3}},
                                                       {"wing", 0, {4, 0, 0}},
                                                       {"flag", -1, {0, 0, -1}}};
-
-// Fills the current model with `parts`, listed in depth-first order, each with one triangle.
-void buildModel(std::initializer_list<PartSketch> parts)
-{
-    Mesh* root = Mesh::instance();
-    root->clearModel();
-    std::vector<Mesh*> made;
-    std::vector<Mesh*> lastChild(parts.size(), nullptr);
-    Mesh* lastTop = nullptr;
-    for (const PartSketch& sketch : parts) {
-        Mesh* part = made.empty() ? root : new Mesh;
-        part->name = QString::fromLatin1(sketch.name);
-        part->pos = sketch.pos;
-        part->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-        part->index = {0, 1, 2};
-        if (sketch.parent < 0) {
-            if (lastTop)
-                lastTop->next = part;
-            lastTop = part;
-        } else {
-            Mesh*& last = lastChild[sketch.parent];
-            (last ? last->next : made[sketch.parent]->child) = part;
-            last = part;
-        }
-        made.push_back(part);
-    }
-    root->computeInfo();
-}
-
-// The tree as text, "name(children) sibling", from the model and from the items.
-QString structure(Mesh* first)
-{
-    QStringList parts;
-    for (Mesh* p = first; p; p = p->next)
-        parts << (p->child ? p->name + '(' + structure(p->child) + ')' : p->name);
-    return parts.join(' ');
-}
 
 QString itemsStructure(const QList<QTreeWidgetItem*>& items)
 {
@@ -96,7 +53,7 @@ QString itemsStructure(const QList<QTreeWidgetItem*>& items)
 QString modelState()
 {
     Mesh* root = Mesh::instance();
-    QStringList lines{structure(root)};
+    QStringList lines{treeStructure(root)};
     for (Mesh* p : root->getTree()) {
         const Vec3 m = root->getPosition(p->ID);
         lines << QStringLiteral("%1 #%2 (%3 %4 %5) at (%6 %7 %8) %9 vertices")
@@ -126,6 +83,7 @@ class TestGeometryGraph : public QObject
 {
     Q_OBJECT
 
+    MainWindow* window = nullptr;
     GeometryGraph* graph = nullptr;
     TreeWidget* tree = nullptr;
     QTemporaryDir folder;
@@ -194,7 +152,7 @@ class TestGeometryGraph : public QObject
     // the target and the release then reach that drag's event loop from a timer.
     bool drag(const QString& name, QPoint target)
     {
-        QWindow* window = tree->window()->windowHandle();
+        QWindow* handle = tree->window()->windowHandle();
         const auto inWindow = [this](QPoint p) {
             return tree->viewport()->mapTo(tree->window(), p);
         };
@@ -211,15 +169,15 @@ class TestGeometryGraph : public QObject
             if (std::all_of(drags.begin(), drags.end(), isEarlier))
                 return;
             poll.stop();
-            QTest::mouseMove(window, to);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            QTest::mouseMove(handle, to);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
             dropped = true;
         });
         poll.start();
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
         const int step = QApplication::startDragDistance() + 1;
         for (int i = 1; i <= 4 && !dropped; ++i)
-            QTest::mouseMove(window, from + QPoint(i * step, 0));
+            QTest::mouseMove(handle, from + QPoint(i * step, 0));
         return QTest::qWaitFor([&] { return dropped; });
     }
 
@@ -234,7 +192,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
-        MainWindow* window = MainWindow::instance();
+        window = new MainWindow;
         graph = GeometryGraph::instance();
         tree = graph->findChild<TreeWidget*>(QStringLiteral("tree"));
         QVERIFY(tree);
@@ -244,10 +202,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
+    void cleanupTestCase() { delete window; }
+
     void isARightDockWithItsTreeAndButtons()
     {
         QCOMPARE(graph->windowTitle(), QStringLiteral("Geometry Graph"));
-        QCOMPARE(MainWindow::instance()->dockWidgetArea(graph), Qt::RightDockWidgetArea);
+        QCOMPARE(window->dockWidgetArea(graph), Qt::RightDockWidgetArea);
         QCOMPARE(graph->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
         QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Parts"));
         QCOMPARE(tree->headerItem()->text(1), QStringLiteral("ID"));
@@ -262,7 +222,7 @@ private slots:
         QCOMPARE(texts, QStringList({"&Rename", "&Delete", "&Merge"}));
     }
 
-    void showsTheTreeCollapsedWithDepthFirstIds()
+    void showsTheTopLevelOpenWithDepthFirstIds()
     {
         buildModel({{"hull", -1, {}}, {"left", 0, {}}, {"right", 0, {}}});
         graph->refreshTree();
@@ -270,11 +230,35 @@ private slots:
         QTreeWidgetItem* hull = tree->topLevelItem(0);
         QCOMPARE(hull->childCount(), 2);
         QCOMPARE(shown(), QStringLiteral("hull#0(left#1 right#2)"));
-        QVERIFY(!hull->isExpanded());
+        QVERIFY(hull->isExpanded());
+        QVERIFY(!hull->child(0)->isExpanded());
 
         buildModel(fivePieces);
         graph->refreshTree();
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
+    }
+
+    // A rename, a delete and a merge rebuild the tree; the branches that were open stay open.
+    void editsKeepTheTreesShape()
+    {
+        buildModel({{"hull", -1, {}}, {"turret", 0, {}}, {"barrel", 1, {}}, {"gun", 2, {}},
+                    {"wing", 0, {}}, {"flap", 4, {}}, {"flag", -1, {}}});
+        graph->refreshTree();
+        item("turret")->setExpanded(true);
+        item("barrel")->setExpanded(true);
+        Gfx::instance()->updateSelection(Mesh::instance()->getPieceByName("gun")->ID);
+        {
+            auto asked = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("cannon"));
+            press("rename");
+        }
+        QVERIFY(item("hull")->isExpanded() && item("turret")->isExpanded());
+        QVERIFY(item("barrel")->isExpanded() && !item("wing")->isExpanded());
+        QCOMPARE(item("cannon")->text(1), QStringLiteral("3"));
+
+        Gfx::instance()->updateSelection(Mesh::instance()->getPieceByName("flap")->ID);
+        press("delete");
+        QVERIFY(item("turret")->isExpanded() && item("barrel")->isExpanded());
+        QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2(cannon#3)) wing#4) flag#5"));
     }
 
     void selectionFollowsBothWays()
@@ -356,7 +340,7 @@ private slots:
         QFETCH(QString, expected);
         show(fivePieces);
         Gfx::instance()->updateSelection(1);
-        ModalAnswer* asked =
+        auto asked =
             answerNextModal(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel, typed);
         press("rename");
         QVERIFY(asked->seen);
@@ -379,7 +363,7 @@ private slots:
         show(fivePieces);
         Gfx::instance()->updateSelection(1);
         press("delete");
-        QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(wing) flag"));
+        QCOMPARE(treeStructure(Mesh::instance()), QStringLiteral("hull(wing) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(wing#1) flag#2"));
         QCOMPARE(Gfx::instance()->selection(), -1);
     }
@@ -400,7 +384,7 @@ private slots:
         click("turret");
         click("flag", Qt::ControlModifier);
         const QString model = modelState();
-        ModalAnswer* box = answerNextModal(QDialogButtonBox::Ok);
+        auto box = answerNextModal(QDialogButtonBox::Ok);
         press("merge");
         QVERIFY(box->seen);
         QCOMPARE(box->title, QStringLiteral("Merging error"));
@@ -416,7 +400,7 @@ private slots:
         click("turret", Qt::ControlModifier);
         press("merge");
         Mesh* root = Mesh::instance();
-        QCOMPARE(structure(root), QStringLiteral("hull(wing(barrel)) flag"));
+        QCOMPARE(treeStructure(root), QStringLiteral("hull(wing(barrel)) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(wing#1(barrel#2)) flag#3"));
         QCOMPARE(root->getMesh(1)->vertex.size(), size_t(6));
         // barrel stays where it was: at (1,2,3) in the model.
@@ -432,12 +416,12 @@ private slots:
         click("hull", Qt::ControlModifier);
         press("merge");
         Mesh* root = Mesh::instance();
-        QCOMPARE(structure(root), QStringLiteral("flag(turret(barrel) wing)"));
+        QCOMPARE(treeStructure(root), QStringLiteral("flag(turret(barrel) wing)"));
         QCOMPARE(shown(), QStringLiteral("flag#0(turret#1(barrel#2) wing#3)"));
         QCOMPARE(root->vertex.size(), size_t(6));
         QCOMPARE(root->getPosition(2), Vec3(1, 2, 3));
         // The model goes on working from its new root.
-        MainWindow::instance()->newMesh();
+        window->newMesh();
         QVERIFY(Mesh::instance()->isEmptyModel());
         QCOMPARE(tree->topLevelItemCount(), 1);
     }
@@ -447,7 +431,7 @@ private slots:
         show(fivePieces);
         const std::map<QString, Vec3> before = modelPositions();
         QVERIFY(drag("barrel", onto("wing")));
-        QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(turret wing(barrel)) flag"));
+        QCOMPARE(treeStructure(Mesh::instance()), QStringLiteral("hull(turret wing(barrel)) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1 wing#2(barrel#3)) flag#4"));
         QCOMPARE(modelPositions(), before);
         QCOMPARE(Mesh::instance()->getMesh(3)->pos, Vec3(-4, 2, 3));
@@ -471,12 +455,11 @@ private slots:
         Mesh* root = Mesh::instance();
         QCOMPARE(root->name, QStringLiteral("turret"));
         QCOMPARE(root->next, oldRoot);
-        QCOMPARE(structure(root), QStringLiteral("turret(barrel) hull(wing) flag"));
+        QCOMPARE(treeStructure(root), QStringLiteral("turret(barrel) hull(wing) flag"));
         QCOMPARE(shown(), QStringLiteral("turret#0(barrel#1) hull#2(wing#3) flag#4"));
         QCOMPARE(modelPositions(), before);
 
         // The old root is an ordinary part now: New and Open delete it with the rest.
-        MainWindow* window = MainWindow::instance();
         window->newMesh();
         QVERIFY(Mesh::instance()->isEmptyModel());
         QCOMPARE(tree->topLevelItemCount(), 1);
@@ -487,7 +470,7 @@ private slots:
         QVERIFY(drag("turret", above("hull")));
         window->askOpenFileName = [&](const QString&, const QString&) { return file; };
         window->loadMesh();
-        QCOMPARE(structure(Mesh::instance()), QStringLiteral("hull(turret(barrel) wing) flag"));
+        QCOMPARE(treeStructure(Mesh::instance()), QStringLiteral("hull(turret(barrel) wing) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
     }
 
@@ -502,7 +485,7 @@ private slots:
         const std::map<QString, Vec3> before = modelPositions();
         QVERIFY(drag("turret", onto("flag")));
         QCOMPARE(shown(), modelShown());
-        QVERIFY(structure(Mesh::instance()) != QStringLiteral("hull(turret(barrel) wing) flag"));
+        QVERIFY(treeStructure(Mesh::instance()) != QStringLiteral("hull(turret(barrel) wing) flag"));
         QCOMPARE(modelPositions(), before);
     }
 

@@ -4,11 +4,18 @@
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "panels/aboutwindow.h"
+#include "panels/animation.h"
+#include "panels/geometrygraph.h"
+#include "panels/shadereditor.h"
+#include "panels/surfaceproperties.h"
+#include "panels/textureviewer.h"
+#include "panels/toolbox.h"
 #include "render/gfx.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -59,7 +66,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
-        window = MainWindow::instance();
+        window = new MainWindow;
         auto dialog = [this](const QString&, const QString&) {
             ++dialogsAsked;
             return dialogAnswer;
@@ -70,9 +77,10 @@ private slots:
 
     void startsInItsDefaultState()
     {
-        QCOMPARE(window->size(), QSize(640, 480));
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(window->pos(), QPoint((desktop.width() - 640) / 2, (desktop.height() - 480) / 2));
+        const QRect first =
+            MainWindow::defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        QCOMPARE(window->size(), first.size());
+        QCOMPARE(window->pos(), first.topLeft());
         QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
         QCOMPARE(status(), QStringLiteral("Veldrimax started"));
         QVERIFY(window->viewModeButton->isChecked());
@@ -97,6 +105,28 @@ private slots:
             AboutWindow::instance()->findChild<QTextEdit*>(QStringLiteral("aboutText"))->toPlainText();
         QVERIFY(!about.contains(QLatin1String("ABOUT_TEXT")));
         QVERIFY(about.contains(QLatin1String("Veldrimax")));
+    }
+
+    // A language the program has no catalogue for is English, the about text included.
+    void unknownLanguageIsEnglish_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("none") << QString();
+        QTest::newRow("no file") << QStringLiteral("de");
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
+    void unknownLanguageIsEnglish()
+    {
+        QFETCH(QString, language);
+        appSettings().setValue(QStringLiteral("language"), language);
+        installTranslation();
+        const QString about =
+            QCoreApplication::translate("AboutWindow", "ABOUT_TEXT", "text of about window");
+        appSettings().remove(QStringLiteral("language"));
+        installTranslation();
+        QVERIFY(about.startsWith(QLatin1String("<h2>Veldrimax</h2>")));
+        QCOMPARE(QCoreApplication::translate("MainWindow", "&File"), QStringLiteral("&File"));
     }
 
     void ctrlHoldsEditMode_data()
@@ -181,7 +211,7 @@ private slots:
         const QString title = window->windowTitle();
         window->setStatusBarMessage(QStringLiteral("before"));
         answerDialogsWith(folder.filePath(QStringLiteral("missing.vlx")));
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
@@ -203,7 +233,7 @@ private slots:
         file.write(QByteArray(64, 'x'));
         file.close();
         answerDialogsWith(garbage);
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
         QVERIFY(Mesh::instance()->isEmptyModel());
@@ -227,7 +257,7 @@ private slots:
         file.close();
         window->filename = folder.filePath(QStringLiteral("original.vlx"));
         answerDialogsWith(path);
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
         QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
@@ -243,7 +273,7 @@ private slots:
         window->updateTitle();
         window->setStatusBarMessage(QStringLiteral("before"));
         answerDialogsWith(folder.filePath(QStringLiteral("no/such/folder/x")));
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         window->saveMeshAs();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
@@ -273,10 +303,82 @@ private slots:
         QCOMPARE(Gfx::instance()->selection(), -1);
     }
 
+    void firstWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("window");
+        QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << QRect(128, 128, 1024, 768);
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QRect(240, 135, 1440, 810);
+        QTest::newRow("below a panel") << QRect(0, 40, 1920, 1040) << QRect(240, 170, 1440, 780);
+        QTest::newRow("small screen") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    }
+
+    void firstWindowFitsTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, window);
+        QCOMPARE(MainWindow::defaultWindowGeometry(available), window);
+    }
+
+    // Shown at its first size, every tool bar shows all its buttons: none behind an overflow.
+    void everyToolButtonIsVisible()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions())
+                QVERIFY2(action->isSeparator() || bar->widgetForAction(action)->isVisible(),
+                         qPrintable(bar->windowTitle() + ": " + action->text()));
+        }
+        QVERIFY(window->viewModeButton->isVisible() && window->animateModeButton->isVisible());
+        window->hide();
+    }
+
+    void openFramesTheModelAndClearsTheSelection()
+    {
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->vertex = {{0, 0, 0}, {5000, 0, 0}, {0, 5000, 0}};
+        root->index = {0, 1, 2};
+        root->computeInfo();
+        const QString file = folder.filePath(QStringLiteral("large.vlx"));
+        QVERIFY(root->saveVLX(file).isOk());
+        Gfx::instance()->updateSelection(0);
+        dialogAnswer = file;
+        window->loadMesh();
+        QCOMPARE(Gfx::instance()->selection(), -1);
+        QVERIFY(Gfx::instance()->camera.pos.z > 5000.0f);
+        QVERIFY(Gfx::instance()->camera.zfar > Gfx::instance()->camera.pos.z);
+    }
+
+    void deletingTheWindowDeletesItsViewportAndPanels()
+    {
+        window->showToolBox();
+        QPointer<Gfx> viewport = Gfx::instance();
+        QCOMPARE(window->centralWidget(), viewport.data());
+        const QList<QPointer<QWidget>> panels = {GeometryGraph::instance(), TextureViewer::instance(),
+                                                 SurfaceProperties::instance(), ShaderEditor::instance(),
+                                                 Animation::instance(), ToolBox::instance()};
+        for (const QPointer<QWidget>& panel : panels)
+            QVERIFY(panel);
+        delete window;
+        QVERIFY(viewport.isNull());
+        for (const QPointer<QWidget>& panel : panels)
+            QVERIFY(panel.isNull());
+        QVERIFY(!GeometryGraph::instance() && !ToolBox::instance() && !Animation::instance());
+
+        // A new window starts from a viewport and panels of its own; the toolbox waits for its
+        // command.
+        window = new MainWindow;
+        QVERIFY(GeometryGraph::instance());
+        QCOMPARE(window->centralWidget(), Gfx::instance());
+        QVERIFY(!ToolBox::instance());
+    }
+
     // Last: the switch ends the program's event loop.
     void frenchIsStoredAndTheProgramQuits()
     {
-        ModalAnswer* box = answerNextModal();
+        auto box = answerNextModal();
         QTimer::singleShot(0, window, &MainWindow::setFrench);
         QTimer watchdog;
         watchdog.setSingleShot(true);

@@ -20,7 +20,7 @@ class TestMainWindowFrench : public QObject
 private slots:
     void textsAreFrench()
     {
-        MainWindow* window = MainWindow::instance();
+        auto* window = new MainWindow;
         QCOMPARE(window->menuBar()->actions().first()->text(), QStringLiteral("&Fichier"));
         QCOMPARE(window->statusBarWidget->currentMessage(), QStringLiteral("Veldrimax démarré"));
         const QString about =

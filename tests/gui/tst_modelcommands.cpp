@@ -94,9 +94,9 @@ QStringList topLevelNames()
     return names;
 }
 
-QAction* menuAction(const QString& text)
+QAction* menuAction(MainWindow* window, const QString& text)
 {
-    for (QAction* action : MainWindow::instance()->findChildren<QAction*>())
+    for (QAction* action : window->findChildren<QAction*>())
         if (action->text() == text && !action->menu())
             return action;
     return nullptr;
@@ -114,7 +114,8 @@ class TestModelCommands : public QObject
     void select(int id) { Gfx::instance()->updateSelection(id); }
 
 private slots:
-    void initTestCase() { window = MainWindow::instance(); }
+    void initTestCase() { window = new MainWindow; }
+    void cleanupTestCase() { delete window; }
 
     void init()
     {
@@ -175,7 +176,7 @@ private slots:
         bool replacedFirst = false;
         connect(oldRoot, &Mesh::loaded, this, [&] { replacedFirst = Mesh::instance() != oldRoot; });
         Answerer answerer(answers);
-        QAction* action = menuAction(command);
+        QAction* action = menuAction(window, command);
         QVERIFY(action);
         action->trigger();
 
@@ -221,6 +222,23 @@ private slots:
         QCOMPARE(cube->nbSubObj, 4);
     }
 
+    void loneEmptyPartIsAPart()
+    {
+        // Create > Empty into an empty model: the part can be selected, and the next shape made
+        // with nothing selected goes after it instead of replacing it.
+        window->createEmpty();
+        QCOMPARE(topLevelNames(), QStringList{"empty"});
+        QVERIFY(!Mesh::instance()->isEmptyModel());
+        select(0);
+        QCOMPARE(Gfx::instance()->selection(), 0);
+        select(-1);
+        {
+            Answerer answerer({1.0});
+            window->createCube();
+        }
+        QCOMPARE(topLevelNames(), (QStringList{"empty", "cube(1)"}));
+    }
+
     void tooLargeIsRefused()
     {
         Answerer answerer({1.0, 100000.0, 100000.0});
@@ -247,7 +265,7 @@ private slots:
         Mesh::instance()->pos = Vec3(1, 2, 3);
         const std::vector<Vec3> before = Mesh::instance()->vertex;
         Answerer answerer({2.0});
-        menuAction(command)->trigger();
+        menuAction(window, command)->trigger();
         QVERIFY(answerer.asked.isEmpty());
         QCOMPARE(Mesh::instance()->pos, Vec3(1, 2, 3));
         QCOMPARE(Mesh::instance()->vertex, before);
@@ -275,7 +293,7 @@ private slots:
         Mesh::instance()->pos = Vec3(2, 1, 0);
         select(0);
         Answerer answerer({factor});
-        menuAction(command)->trigger();
+        menuAction(window, command)->trigger();
         QCOMPARE(Mesh::instance()->pos, pos);
         if (command == "&Scale") {
             QCOMPARE(answerer.asked.size(), 1);
@@ -299,10 +317,10 @@ private slots:
             cube->vertex.push_back(cube->vertex[i] + Vec3(5, 0, 0));
         for (size_t k = 0, n = cube->index.size(); k < n; ++k)
             cube->index.push_back(cube->index[k] + half);
-        menuAction("&Split components")->trigger(); // nothing selected: nothing happens
+        menuAction(window, "&Split components")->trigger(); // nothing selected: nothing happens
         QCOMPARE(topLevelNames(), QStringList{"cube(1)"});
         select(0);
-        menuAction("&Split components")->trigger();
+        menuAction(window, "&Split components")->trigger();
         QCOMPARE(topLevelNames(), (QStringList{"cube(1)0", "cube(1)1"}));
         QCOMPARE(Mesh::instance()->next->ID, 1);
     }
@@ -319,7 +337,7 @@ private slots:
         root->child->vertex = root->vertex;
         root->child->index = root->index;
         root->computeInfo();
-        menuAction("&Merge all")->trigger();
+        menuAction(window, "&Merge all")->trigger();
         QCOMPARE(Mesh::instance(), root);
         QVERIFY(!root->child && !root->next);
         QCOMPARE(root->pos, Vec3());

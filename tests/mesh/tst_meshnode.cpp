@@ -73,18 +73,20 @@ private slots:
     void defaultAnimation_data()
     {
         QTest::addColumn<int>("flags");
-        QTest::addColumn<float>("t");
+        QTest::addColumn<double>("t");
         QTest::addColumn<float>("x");
-        QTest::newRow("off") << 0x00 << 1.0f << 0.0f;
-        QTest::newRow("steady rate") << 0x01 << 0.5f << 45.0f;
-        QTest::newRow("triangle rising") << 0x03 << 0.25f << 22.5f;
-        QTest::newRow("triangle falling on odd k") << 0x03 << 1.25f << 67.5f;
-        QTest::newRow("cosine at 0") << 0x07 << 0.0f << 90.0f;
+        QTest::newRow("off") << 0x00 << 1.0 << 0.0f;
+        QTest::newRow("steady rate") << 0x01 << 0.5 << 45.0f;
+        QTest::newRow("triangle rising") << 0x03 << 0.25 << 22.5f;
+        QTest::newRow("triangle falling on odd k") << 0x03 << 1.25 << 67.5f;
+        QTest::newRow("cosine at 0") << 0x07 << 0.0 << 90.0f;
+        // 90 x (0.5 + 0.5 cos 80000.3); t in single precision would give 2.885.
+        QTest::newRow("cosine 22 hours on") << 0x07 << 80000.3 << 2.8360753f;
     }
     void defaultAnimation()
     {
         QFETCH(int, flags);
-        QFETCH(float, t);
+        QFETCH(double, t);
         QFETCH(float, x);
         Mesh part;
         part.animFlags = uint8_t(flags);

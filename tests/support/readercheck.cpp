@@ -46,11 +46,6 @@ int countParts(Mesh* root)
     return count;
 }
 
-bool corpusPresent()
-{
-    return QDir(QStringLiteral(VELDRIMAX_CORPUS_DIR)).exists();
-}
-
 QStringList corpusFiles(const QStringList& patterns)
 {
     QStringList files;

@@ -5,9 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
-
-#include <list>
+#include <QTest>
 
 namespace {
 
@@ -42,24 +40,42 @@ bool answer(QWidget* modal, QDialogButtonBox::StandardButton button, const QStri
             dialog->accept();
         return true;
     }
+    record->seen = false;
     return false;
 }
 
 } // namespace
 
-ModalAnswer* answerNextModal(QDialogButtonBox::StandardButton button, const QString& typed)
+ModalAnswer::ModalAnswer(QDialogButtonBox::StandardButton button, const QString& typed,
+                         std::chrono::milliseconds deadline)
+    : button(button), typed(typed), deadline(deadline)
 {
-    static std::list<ModalAnswer> records; // stable addresses for the life of the test
-    ModalAnswer* record = &records.emplace_back();
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && answer(modal, button, typed, record)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-    return record;
+    clock.start();
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+    timer.start();
+}
+
+ModalAnswer::~ModalAnswer()
+{
+    if (timer.isActive() && !seen)
+        QTest::qFail("the expected dialog never appeared", __FILE__, __LINE__);
+}
+
+void ModalAnswer::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && answer(modal, button, typed, this)) {
+        timer.stop();
+    } else if (clock.elapsed() > deadline.count()) {
+        timer.stop();
+        QTest::qFail("the expected dialog did not appear in time", __FILE__, __LINE__);
+    }
+}
+
+std::unique_ptr<ModalAnswer> answerNextModal(QDialogButtonBox::StandardButton button,
+                                             const QString& typed,
+                                             std::chrono::milliseconds deadline)
+{
+    return std::make_unique<ModalAnswer>(button, typed, deadline);
 }

@@ -17,7 +17,5 @@ QString modelProblem(Mesh* root);
 
 int countParts(Mesh* root);
 
-// Whether the shared corpus of real files stands beside the checkout; tests skip without it.
-bool corpusPresent();
 // The corpus files, in every folder, whose names match one of `patterns`; sorted.
 QStringList corpusFiles(const QStringList& patterns);
