@@ -3,6 +3,7 @@
 #include "modelinfo.h"
 #include "operations.h"
 #include "quietreaders.h"
+#include "scriptoptions.h"
 
 #include "formats/modelfiles.h"
 #include "mesh/mesh.h"
@@ -24,6 +25,7 @@ const char* const helpText = R"(Usage:
   veldrimax-convert [options] IN OUT
   veldrimax-convert [options] --info IN
   veldrimax-convert [options] --to EXT IN... | FOLDER...
+  veldrimax-convert [options] --script FILE [--info] IN [OUT]
 
 Reads model files with the editor's own readers and writes them with its own writers.
 
@@ -35,12 +37,13 @@ Reads model files with the editor's own readers and writes them with its own wri
                   the line "N converted, M failed"
   --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
                   repeated, applied in order: %1
-  --force         with --to, overwrite existing outputs
+%2  --force         with --to, overwrite existing outputs
   --verbose       pass the readers' and writers' diagnostics on to standard error
   --help          show this text
 
-Exit status: 0 on success, 1 when a conversion failed, 2 on a usage error. A failed
-conversion prints one line on standard error and leaves OUT as it was.
+Exit status: 0 on success, 1 when a conversion failed or a script did not build, 2 on a
+usage error. A failed conversion prints one line on standard error and leaves OUT as it was.
+A script's console messages go to standard error, one per line.
 )";
 
 struct Options
@@ -51,6 +54,7 @@ struct Options
     QString to;
     QStringList files;
     QList<Operation> operations;
+    ScriptOptions script;
 };
 
 QString extensionOf(const QString& file)
@@ -61,6 +65,18 @@ QString extensionOf(const QString& file)
 void printError(const QString& message)
 {
     std::fprintf(stderr, "veldrimax-convert: %s\n", qUtf8Printable(message));
+}
+
+// With a script: IN, and OUT if the model is to be written; no batch.
+bool checkScriptUsage(const Options& options, QString& error)
+{
+    if (options.script.script.isEmpty())
+        error = QStringLiteral("--lua, --steps and --dt need --script");
+    else if (!options.to.isEmpty())
+        error = QStringLiteral("--script cannot be used with --to");
+    else if (options.files.isEmpty() || options.files.size() > 2)
+        error = QStringLiteral("wrong number of files (see --help)");
+    return error.isEmpty();
 }
 
 bool parse(const QStringList& arguments, Options& options, QString& error)
@@ -99,6 +115,9 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             if (!value(text) || !parseOperation(text, operation, error))
                 return false;
             options.operations << operation;
+        } else if (options.script.take(arguments, i, error)) {
+            if (!error.isEmpty())
+                return false;
         } else if (a.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -108,6 +127,8 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     }
     if (options.help)
         return true;
+    if (options.script.given)
+        return checkScriptUsage(options, error);
     const int wanted = options.info ? 1 : 2;
     if (options.to.isEmpty() ? options.files.size() != wanted : options.files.isEmpty()) {
         error = QStringLiteral("wrong number of files (see --help)");
@@ -203,6 +224,28 @@ int convertBatch(const Options& options)
     return failed > 0 ? 1 : 0;
 }
 
+// Reads IN, builds and runs the script, then prints the model (--info) and writes OUT.
+int runWithScript(const Options& options)
+{
+    const QString& in = options.files[0];
+    if (!readModel(in, options.operations) || !runScript(options.script))
+        return 1;
+    if (options.info) {
+        const QByteArray json = modelInfoJson(in, Mesh::instance(), true) + '\n';
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    }
+    if (options.files.size() == 2) {
+        if (!writableExtensions.contains(extensionOf(options.files[1]))) {
+            printError(QStringLiteral("%1: cannot write .%2 files")
+                           .arg(options.files[1], extensionOf(options.files[1])));
+            return 1;
+        }
+        if (!writeModel(options.files[1]))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runConverter(const QStringList& arguments)
@@ -214,12 +257,15 @@ int runConverter(const QStringList& arguments)
         return 2;
     }
     if (options.help) {
-        const QString help = QString::fromUtf8(helpText).arg(operationNames().join(QStringLiteral(", ")));
+        const QString help = QString::fromUtf8(helpText).arg(
+            operationNames().join(QStringLiteral(", ")), QString::fromUtf8(scriptHelpText));
         std::fputs(qUtf8Printable(help), stdout);
         return 0;
     }
     if (!options.to.isEmpty())
         return convertBatch(options);
+    if (options.script.given)
+        return runWithScript(options);
     if (options.info) {
         if (!readModel(options.files[0], options.operations))
             return 1;
