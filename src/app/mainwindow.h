@@ -71,6 +71,8 @@ public slots:
     void showAnimation();
     void showHelpViewer();
     void showToolBox();
+    // Stand-in until the Lua editor window exists: says so on the status bar.
+    void showLuaEditor();
     void endProgram();
     void createCube();
     void createSphere();
@@ -103,8 +105,7 @@ private:
 
     // filecommands.cpp
     bool saveTo(const QString& name);
-    bool exportTo(const QString& caption, const QString& filter, const QString& extension,
-                  Outcome (*write)(const QString&));
+    bool exportTo(const QString& caption, const char* extension);
     void reportFileProblem(const QString& title, const Outcome& outcome);
 
     void switchLanguage(const QString& code, const QString& languageName);

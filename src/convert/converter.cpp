@@ -6,6 +6,7 @@
 #include "scriptoptions.h"
 
 #include "formats/modelfiles.h"
+#include "formats/modelformats.h"
 #include "mesh/mesh.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-const QStringList writableExtensions = {QStringLiteral("vlx"), QStringLiteral("s3o"),
-                                        QStringLiteral("obj")};
-const QStringList readableExtensions = {QStringLiteral("vlx"), QStringLiteral("s3o"),
-                                        QStringLiteral("obj"), QStringLiteral("3ds"),
-                                        QStringLiteral("asc"), QStringLiteral("3do")};
 
 const char* const helpText = R"(Usage:
   veldrimax-convert [options] IN OUT
@@ -30,14 +25,17 @@ const char* const helpText = R"(Usage:
 Reads model files with the editor's own readers and writes them with its own writers.
 
   IN OUT          convert IN into OUT; the formats come from the extensions.
-                  Readable: .vlx .s3o .obj .3ds .asc .3do   Writable: .vlx .s3o .obj
+                  Readable: %1   Writable: %2
   --info IN       print the model read from IN as one JSON object on standard output
   --to EXT        convert every IN (or every readable model file directly in a FOLDER) into
                   a file with extension EXT beside it; go on after a failure and end with
                   the line "N converted, M failed"
   --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
-                  repeated, applied in order: %1
-%2  --force         with --to, overwrite existing outputs
+                  repeated, applied in order: %3
+%4  --force         with --to, overwrite existing outputs
+  --partial       also convert a file that could be read only in part (faces naming missing
+                  vertices, say): write what was read and print the reader's message as a
+                  warning on standard error; with --to it counts as converted
   --verbose       pass the readers' and writers' diagnostics on to standard error
   --help          show this text
 
@@ -51,15 +49,28 @@ struct Options
     bool help = false;
     bool info = false;
     bool force = false;
+    bool partial = false;
     QString to;
     QStringList files;
     QList<Operation> operations;
     ScriptOptions script;
 };
 
-QString extensionOf(const QString& file)
+// The extensions of the formats that are readable, or writable, as ".vlx .s3o ...".
+QString suffixes(bool writable)
 {
-    return QFileInfo(file).suffix().toLower();
+    QStringList list;
+    for (const ModelFormat& format : modelFormats())
+        if (!writable || !format.readOnly())
+            list << format.suffix();
+    return list.join(QLatin1Char(' '));
+}
+
+// The format that writes `file`, by its extension; null when none does.
+const ModelFormat* writerFor(const QString& file)
+{
+    const ModelFormat* format = modelFormatNamed(QFileInfo(file).suffix());
+    return format && !format->readOnly() ? format : nullptr;
 }
 
 void printError(const QString& message)
@@ -77,6 +88,11 @@ bool checkScriptUsage(const Options& options, QString& error)
     else if (options.files.isEmpty() || options.files.size() > 2)
         error = QStringLiteral("wrong number of files (see --help)");
     return error.isEmpty();
+}
+
+void printWarning(const QString& message)
+{
+    std::fprintf(stderr, "veldrimax-convert: warning: %s\n", qUtf8Printable(message));
 }
 
 bool parse(const QStringList& arguments, Options& options, QString& error)
@@ -97,18 +113,19 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             options.info = true;
         } else if (a == QLatin1String("--force")) {
             options.force = true;
+        } else if (a == QLatin1String("--partial")) {
+            options.partial = true;
         } else if (a == QLatin1String("--verbose")) {
             setReaderDiagnostics(true);
         } else if (a == QLatin1String("--to")) {
             if (!value(options.to))
                 return false;
-            options.to = options.to.toLower();
-            if (options.to.startsWith(QLatin1Char('.')))
-                options.to.remove(0, 1);
-            if (!writableExtensions.contains(options.to)) {
+            const ModelFormat* format = modelFormatNamed(options.to);
+            if (!format || format->readOnly()) {
                 error = QStringLiteral("cannot write .%1 files").arg(options.to);
                 return false;
             }
+            options.to = QLatin1String(format->extension);
         } else if (a == QLatin1String("--op")) {
             QString text;
             Operation operation;
@@ -137,19 +154,28 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     return true;
 }
 
+// The reader's message, naming the file: some readers' messages do not.
+QString namingFile(const QString& in, const QString& message)
+{
+    return message.contains(QFileInfo(in).fileName()) ? message
+                                                      : in + QStringLiteral(": ") + message;
+}
+
 // Reads `in` into the model and applies the operations; false (with the message printed)
-// when the model could not be read whole.
-bool readModel(const QString& in, const QList<Operation>& operations)
+// when the model could not be read whole, unless a partial read is taken (then the message
+// is printed as a warning).
+bool readModel(const QString& in, const Options& options)
 {
     Mesh* root = Mesh::instance();
     const Outcome outcome = withQuietReaders([&] { return root->load(in); });
-    if (!outcome.isOk()) {
-        // Some readers' messages do not name the file; the line always does.
-        const bool named = outcome.message.contains(QFileInfo(in).fileName());
-        printError(named ? outcome.message : in + QStringLiteral(": ") + outcome.message);
+    const bool taken = outcome.isOk() || (outcome.status == Outcome::Partial && options.partial);
+    if (!taken) {
+        printError(namingFile(in, outcome.message));
         return false;
     }
-    for (const Operation& operation : operations)
+    if (!outcome.isOk())
+        printWarning(namingFile(in, outcome.message));
+    for (const Operation& operation : options.operations)
         operation.apply(root, operation.value);
     return true;
 }
@@ -162,14 +188,8 @@ bool writeModel(const QString& out)
         return false;
     }
     Mesh* root = Mesh::instance();
-    const QString extension = extensionOf(out);
-    const Outcome outcome = withQuietReaders([&] {
-        if (extension == QLatin1String("vlx"))
-            return root->saveVLX(out);
-        if (extension == QLatin1String("s3o"))
-            return root->saveS3O(out);
-        return root->saveOBJ(out);
-    });
+    const ModelFormat::Write write = writerFor(out)->write;
+    const Outcome outcome = withQuietReaders([&] { return (root->*write)(out); });
     if (!outcome.isOk()) {
         printError(outcome.message);
         return false;
@@ -177,13 +197,13 @@ bool writeModel(const QString& out)
     return true;
 }
 
-bool convert(const QString& in, const QString& out, const QList<Operation>& operations)
+bool convert(const QString& in, const QString& out, const Options& options)
 {
-    if (!writableExtensions.contains(extensionOf(out))) {
-        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, extensionOf(out)));
+    if (!writerFor(out)) {
+        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, QFileInfo(out).suffix()));
         return false;
     }
-    return readModel(in, operations) && writeModel(out);
+    return readModel(in, options) && writeModel(out);
 }
 
 QStringList batchInputs(const QStringList& files)
@@ -198,7 +218,7 @@ QStringList batchInputs(const QStringList& files)
         const QFileInfoList entries =
             folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& entry : entries)
-            if (readableExtensions.contains(entry.suffix().toLower()))
+            if (modelFormatNamed(entry.suffix()))
                 inputs << entry.filePath();
     }
     return inputs;
@@ -216,7 +236,7 @@ int convertBatch(const Options& options)
             printError(QStringLiteral("%1: exists already (use --force to overwrite it)").arg(out));
             ok = false;
         } else {
-            ok = convert(in, out, options.operations);
+            ok = convert(in, out, options);
         }
         ok ? ++converted : ++failed;
     }
@@ -228,22 +248,20 @@ int convertBatch(const Options& options)
 int runWithScript(const Options& options)
 {
     const QString& in = options.files[0];
-    if (!readModel(in, options.operations) || !runScript(options.script))
+    if (!readModel(in, options) || !runScript(options.script))
         return 1;
     if (options.info) {
         const QByteArray json = modelInfoJson(in, Mesh::instance(), true) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     }
-    if (options.files.size() == 2) {
-        if (!writableExtensions.contains(extensionOf(options.files[1]))) {
-            printError(QStringLiteral("%1: cannot write .%2 files")
-                           .arg(options.files[1], extensionOf(options.files[1])));
-            return 1;
-        }
-        if (!writeModel(options.files[1]))
-            return 1;
+    if (options.files.size() < 2)
+        return 0;
+    const QString& out = options.files[1];
+    if (!writerFor(out)) {
+        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, QFileInfo(out).suffix()));
+        return 1;
     }
-    return 0;
+    return writeModel(out) ? 0 : 1;
 }
 
 } // namespace
@@ -258,7 +276,8 @@ int runConverter(const QStringList& arguments)
     }
     if (options.help) {
         const QString help = QString::fromUtf8(helpText).arg(
-            operationNames().join(QStringLiteral(", ")), QString::fromUtf8(scriptHelpText));
+            suffixes(false), suffixes(true), operationNames().join(QStringLiteral(", ")),
+            QString::fromUtf8(scriptHelpText));
         std::fputs(qUtf8Printable(help), stdout);
         return 0;
     }
@@ -267,11 +286,11 @@ int runConverter(const QStringList& arguments)
     if (options.script.given)
         return runWithScript(options);
     if (options.info) {
-        if (!readModel(options.files[0], options.operations))
+        if (!readModel(options.files[0], options))
             return 1;
         const QByteArray json = modelInfoJson(options.files[0], Mesh::instance()) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         return 0;
     }
-    return convert(options.files[0], options.files[1], options.operations) ? 0 : 1;
+    return convert(options.files[0], options.files[1], options) ? 0 : 1;
 }
