@@ -791,6 +791,32 @@
     </message>
 </context>
 <context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Work in progress</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion baked</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion cancelled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: the graphics driver could not render it</source>
+    </message>
+</context>
+<context>
     <name>QDockWidget</name>
     <message>
         <source>toolbox</source>

@@ -791,6 +791,33 @@
     </message>
 </context>
 <context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Work in progress</source>
+        <translation>Travail en cours</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>ambient occlusion baked</source>
+        <translation>occlusion ambiante calculée</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
+    </message>
+    <message>
+        <source>ambient occlusion cancelled</source>
+        <translation>occlusion ambiante annulée</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: the graphics driver could not render it</source>
+        <translation>pas d'occlusion ambiante : le pilote graphique n'a pas pu la calculer</translation>
+    </message>
+</context>
+<context>
     <name>QDockWidget</name>
     <message>
         <source>toolbox</source>

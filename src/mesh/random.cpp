@@ -1,11 +1,25 @@
 #include "random.h"
 
-#include <cstdint>
+namespace {
 
-int processRandom()
+uint32_t state = 1;
+
+} // namespace
+
+// The C library's classic linear congruence, high bits taken: its low bits
+// repeat quickly.
+int nextRandom()
 {
-    // The C standard's sample generator.
-    static uint32_t state = 1;
     state = state * 1103515245u + 12345u;
-    return int((state / 65536u) % 32768u);
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+uint32_t randomState()
+{
+    return state;
+}
+
+void setRandomState(uint32_t value)
+{
+    state = value;
 }

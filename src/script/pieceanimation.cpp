@@ -12,8 +12,8 @@ namespace {
 // 25 to 50 units per second, either way.
 float flightSpeed()
 {
-    const int a = processRandom();
-    const int b = processRandom();
+    const int a = nextRandom();
+    const int b = nextRandom();
     const float sign = (b % 2) ? 1.0f : -1.0f;
     return sign * (0.01f * float(a % 2501) + 25.0f);
 }
@@ -21,7 +21,7 @@ float flightSpeed()
 // −360 to +360 degrees per second.
 float tumbleSpeed()
 {
-    return 0.1f * float(processRandom() % 7201) - 360.0f;
+    return 0.1f * float(nextRandom() % 7201) - 360.0f;
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void explode(Mesh& part, int flags)
     part.explodeFlags = flags;
     part.axis[0].moveSpeed = flightSpeed();
     part.axis[0].rotSpeed = tumbleSpeed();
-    part.axis[1].moveSpeed = 25.0f + 0.01f * float(processRandom() % 2501); // always upwards
+    part.axis[1].moveSpeed = 25.0f + 0.01f * float(nextRandom() % 2501); // always upwards
     part.axis[1].rotSpeed = tumbleSpeed();
     part.axis[2].moveSpeed = flightSpeed();
     part.axis[2].rotSpeed = tumbleSpeed();

@@ -21,7 +21,7 @@ void stopSpin(AxisAnimation& a, float deceleration);
 // stopped (so asking about a spin that has reached its speed stops it).
 bool isTurning(AxisAnimation& a);
 bool isMoving(const AxisAnimation& a);
-// Throws the part away: random speeds from processRandom(), drawn in a fixed order.
+// Throws the part away: random speeds from nextRandom(), drawn in a fixed order.
 void explode(Mesh& part, int flags);
 
 } // namespace PieceAnimation
