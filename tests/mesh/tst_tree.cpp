@@ -233,8 +233,8 @@ private slots:
         QTest::newRow("named") << PartChange([](Mesh& m) { m.name = "empty"; }) << false;
         QTest::newRow("with a child") << PartChange([](Mesh& m) { m.child = new Mesh; }) << false;
         QTest::newRow("moved") << PartChange([](Mesh& m) { m.pos = Vec3(0, 1, 0); }) << false;
-        QTest::newRow("a surface") << PartChange([](Mesh& m) { m.flag |= SURFACE_BLENDED; })
-                                   << false;
+        QTest::newRow("a surface")
+            << PartChange([](Mesh& m) { m.flag |= SURFACE_BLENDED; }) << false;
         QTest::newRow("a default animation")
             << PartChange([](Mesh& m) { m.animFlags = ANIM_ROTATION; }) << false;
         QTest::newRow("a program")
