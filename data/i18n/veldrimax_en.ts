@@ -103,7 +103,23 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)</source>
+        <source>ASCII file(*.asc)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Spring Model(*.s3o)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ORVA object(*.3do)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>3D Studio model(*.3ds)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*)</source>
         <translation type="unfinished" />
     </message>
     <message>

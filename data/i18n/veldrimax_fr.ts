@@ -103,8 +103,24 @@
         <translation>ouvrir</translation>
     </message>
     <message>
-        <source>Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)</source>
-        <translation>Maillages Veldrimax(*.vlx);;Fichier ASCII(*.asc);;Modèle Spring(*.s3o);;Objet ORVA(*.3do);;Modèle 3D Studio(*.3ds);;Modèle OBJ(*.obj);;tous les fichiers(*.*)</translation>
+        <source>ASCII file(*.asc)</source>
+        <translation>Fichier ASCII(*.asc)</translation>
+    </message>
+    <message>
+        <source>Spring Model(*.s3o)</source>
+        <translation>Modèle Spring(*.s3o)</translation>
+    </message>
+    <message>
+        <source>ORVA object(*.3do)</source>
+        <translation>Objet ORVA(*.3do)</translation>
+    </message>
+    <message>
+        <source>3D Studio model(*.3ds)</source>
+        <translation>Modèle 3D Studio(*.3ds)</translation>
+    </message>
+    <message>
+        <source>all files(*.*)</source>
+        <translation>tous les fichiers(*.*)</translation>
     </message>
     <message>
         <source>mesh loaded</source>

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "formats/modelfiles.h"
+#include "formats/modelformats.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
 #include "render/gfx.h"
@@ -14,9 +15,24 @@ QString withExtension(const QString& name, const QString& extension)
     return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
 }
 
-QString vlxFilter()
+const ModelFormat& format(const char* extension)
 {
-    return MainWindow::tr("Veldrimax meshs(*.vlx)");
+    return *modelFormatNamed(QLatin1String(extension));
+}
+
+const ModelFormat& native()
+{
+    return format("vlx");
+}
+
+// Every readable format, then every file.
+QString openFilter()
+{
+    QStringList filters;
+    for (const ModelFormat& f : modelFormats())
+        filters << MainWindow::tr(f.openFilter);
+    filters << MainWindow::tr("all files(*.*)");
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -34,9 +50,7 @@ void MainWindow::newMesh()
 
 void MainWindow::loadMesh()
 {
-    const QString name = askOpenFileName(
-        tr("open"), tr("Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA "
-                       "object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)"));
+    const QString name = askOpenFileName(tr("open"), openFilter());
     if (name.isEmpty())
         return;
     const Outcome outcome = Mesh::instance()->load(name);
@@ -55,16 +69,13 @@ void MainWindow::loadMesh()
         filename.clear();
         reportFileProblem(tr("open"), outcome);
         break;
-    case Outcome::Failed:
-        // A reader that could not make sense of the file has left the model empty: the name of
-        // the model that was lost must not let "Save" write the empty one over it.
-        if (Mesh::instance()->isEmptyModel())
-            filename.clear();
-        reportFileProblem(name.endsWith(QLatin1String(".s3o"), Qt::CaseInsensitive)
-                              ? tr("Spring Model Loader error")
-                              : tr("open"),
-                          outcome);
+    case Outcome::Failed: {
+        // The model on screen, its name and the title stay as they were.
+        const ModelFormat* format = modelFormatOf(name);
+        reportFileProblem(
+            format && format->openErrorTitle ? tr(format->openErrorTitle) : tr("open"), outcome);
         break;
+    }
     }
     updateTitle();
 }
@@ -72,22 +83,22 @@ void MainWindow::loadMesh()
 void MainWindow::saveMesh()
 {
     QString name = filename;
-    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlx"), Qt::CaseInsensitive))
-        name = askSaveFileName(tr("save"), vlxFilter());
+    if (modelFormatOf(name) != &native())
+        name = askSaveFileName(tr("save"), tr(native().saveFilter));
     if (!name.isEmpty())
-        saveTo(withExtension(name, QStringLiteral(".vlx")));
+        saveTo(withExtension(name, native().suffix()));
 }
 
 void MainWindow::saveMeshAs()
 {
-    const QString name = askSaveFileName(tr("save as"), vlxFilter());
+    const QString name = askSaveFileName(tr("save as"), tr(native().saveFilter));
     if (!name.isEmpty())
-        saveTo(withExtension(name, QStringLiteral(".vlx")));
+        saveTo(withExtension(name, native().suffix()));
 }
 
 bool MainWindow::saveTo(const QString& name)
 {
-    const Outcome outcome = Mesh::instance()->saveVLX(name);
+    const Outcome outcome = (Mesh::instance()->*native().write)(name);
     if (!outcome.isOk()) {
         reportFileProblem(tr("save"), outcome);
         return false;
@@ -100,14 +111,12 @@ bool MainWindow::saveTo(const QString& name)
 
 void MainWindow::exportMeshOBJ()
 {
-    exportTo(tr("Export to OBJ"), tr("OBJ model(*.obj)"), QStringLiteral(".obj"),
-             [](const QString& name) { return Mesh::instance()->saveOBJ(name); });
+    exportTo(tr("Export to OBJ"), "obj");
 }
 
 void MainWindow::exportMeshS3O()
 {
-    exportTo(tr("Export to S3O"), tr("Spring model(*.s3o)"), QStringLiteral(".s3o"),
-             [](const QString& name) { return Mesh::instance()->saveS3O(name); });
+    exportTo(tr("Export to S3O"), "s3o");
 }
 
 void MainWindow::exportMesh3DS()
@@ -115,13 +124,13 @@ void MainWindow::exportMesh3DS()
     setStatusBarMessage(tr("3DS export not implemented yet"));
 }
 
-bool MainWindow::exportTo(const QString& caption, const QString& filter,
-                          const QString& extension, Outcome (*write)(const QString&))
+bool MainWindow::exportTo(const QString& caption, const char* extension)
 {
-    const QString name = askSaveFileName(caption, filter);
+    const ModelFormat& target = format(extension);
+    const QString name = askSaveFileName(caption, tr(target.saveFilter));
     if (name.isEmpty())
         return false;
-    const Outcome outcome = write(withExtension(name, extension));
+    const Outcome outcome = (Mesh::instance()->*target.write)(withExtension(name, target.suffix()));
     if (!outcome.isOk()) {
         reportFileProblem(caption, outcome);
         return false;

@@ -103,8 +103,7 @@ private:
 
     // filecommands.cpp
     bool saveTo(const QString& name);
-    bool exportTo(const QString& caption, const QString& filter, const QString& extension,
-                  Outcome (*write)(const QString&));
+    bool exportTo(const QString& caption, const char* extension);
     void reportFileProblem(const QString& title, const Outcome& outcome);
 
     void switchLanguage(const QString& code, const QString& languageName);

@@ -59,10 +59,10 @@ void attach(Mesh* part)
 }
 
 // A shape too large to build is refused before anything changes.
-void addShape(MainWindow* window, Mesh* part)
+void addShape(MainWindow* window, std::unique_ptr<Mesh> part)
 {
     if (part)
-        attach(part);
+        attach(part.release());
     else
         window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
     window->refreshAndRedraw();

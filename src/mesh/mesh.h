@@ -134,7 +134,12 @@ public:
     // every loader give the root before filling it. The object stays the same.
     void clearModel();
     void deleteMesh(int id);
-    void copy(Mesh* source);
+    // This part takes everything `source` holds (name, position, children and following
+    // siblings, geometry, textures, program and its sources, surface, animation, script state,
+    // numbering), and `source` is left as a new part; what this part held before is deleted.
+    // The object itself stays the same, so whoever holds it (the model root) keeps it. `source`
+    // must not belong to this part's tree. Emits nothing.
+    void takeContents(Mesh& source);
     QList<Mesh*> getTree();
     Vec3 getPosition(int id);
     Mesh* getPieceByName(const QString& pieceName);

@@ -77,8 +77,8 @@ private slots:
 
     void startsInItsDefaultState()
     {
-        const QRect first =
-            MainWindow::defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        const QRect first = MainWindow::defaultWindowGeometry(
+            QGuiApplication::primaryScreen()->availableGeometry());
         QCOMPARE(window->size(), first.size());
         QCOMPARE(window->pos(), first.topLeft());
         QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
@@ -219,31 +219,40 @@ private slots:
         QVERIFY(status() != QLatin1String("mesh loaded"));
     }
 
-    void unreadableFileForgetsTheNameOfTheLostModel()
+    // A file that its reader cannot make sense of leaves the model on screen, its name and the
+    // title as they were; the error box has the reader's title.
+    void corruptFileKeepsTheModelAndItsName_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("boxTitle");
+        QTest::newRow("S3O") << "garbage.s3o" << QByteArray(64, 'x') << "Spring Model Loader error";
+        QTest::newRow("OBJ") << "garbage.obj" << QByteArray(64, '\xff') << "open";
+    }
+    void corruptFileKeepsTheModelAndItsName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, boxTitle);
         buildTwoParts();
-        const QString kept = folder.filePath(QStringLiteral("lost.vlx"));
-        QVERIFY(Mesh::instance()->saveVLX(kept).isOk());
-        const qint64 keptSize = QFileInfo(kept).size();
+        const QString kept = folder.filePath(QStringLiteral("kept.vlx"));
         window->filename = kept;
         window->updateTitle();
-        const QString garbage = folder.filePath(QStringLiteral("garbage.s3o"));
-        QFile file(garbage);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64, 'x'));
-        file.close();
+        const QString title = window->windowTitle();
+        const QString garbage = folder.filePath(file);
+        QFile out(garbage);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
         answerDialogsWith(garbage);
         auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
-        QVERIFY(Mesh::instance()->isEmptyModel());
-        QVERIFY(window->filename.isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
-        // Save asks for a name instead of writing the empty model over the last file.
-        answerDialogsWith(QString());
-        window->saveMesh();
-        QCOMPARE(dialogsAsked, 1);
-        QCOMPARE(QFileInfo(kept).size(), keptSize);
+        QCOMPARE(box->title, boxTitle);
+        QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
+        QVERIFY(Mesh::instance()->child && Mesh::instance()->child->name == "turret");
+        QCOMPARE(window->filename, kept);
+        QCOMPARE(window->windowTitle(), title);
     }
 
     void partialLoadKeepsTheModelButNotTheName()
@@ -356,9 +365,9 @@ private slots:
         window->showToolBox();
         QPointer<Gfx> viewport = Gfx::instance();
         QCOMPARE(window->centralWidget(), viewport.data());
-        const QList<QPointer<QWidget>> panels = {GeometryGraph::instance(), TextureViewer::instance(),
-                                                 SurfaceProperties::instance(), ShaderEditor::instance(),
-                                                 Animation::instance(), ToolBox::instance()};
+        const QList<QPointer<QWidget>> panels = {
+            GeometryGraph::instance(), TextureViewer::instance(), SurfaceProperties::instance(),
+            ShaderEditor::instance(),  Animation::instance(),     ToolBox::instance()};
         for (const QPointer<QWidget>& panel : panels)
             QVERIFY(panel);
         delete window;
