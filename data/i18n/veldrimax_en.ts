@@ -22,6 +22,86 @@
         <source>Animation</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>default animation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>scripting</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>rotation :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>periodic :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>sinus :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle0 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle0 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle0 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle1 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle1 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle1 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>w :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>translation :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position0 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position0 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position0 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position1 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position1 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position1 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Lua editor</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -546,6 +626,10 @@
         <source>Enter scale factor:</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>The Lua editor is not available yet</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -719,6 +803,13 @@
     </message>
 </context>
 <context>
+    <name>QDockWidget</name>
+    <message>
+        <source>toolbox</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>ShaderEditor</name>
     <message>
         <source>Shader editor</source>
@@ -810,7 +901,35 @@
 <context>
     <name>ToolBox</name>
     <message>
-        <source>toolbox</source>
+        <source>Scale X</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale radial X</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale radial Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale radial Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shape</source>
         <translation type="unfinished" />
     </message>
 </context>

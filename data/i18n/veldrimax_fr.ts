@@ -22,6 +22,86 @@
         <source>Animation</source>
         <translation>Animation</translation>
     </message>
+    <message>
+        <source>default animation</source>
+        <translation>animation par défaut</translation>
+    </message>
+    <message>
+        <source>scripting</source>
+        <translation>script</translation>
+    </message>
+    <message>
+        <source>rotation :</source>
+        <translation>rotation :</translation>
+    </message>
+    <message>
+        <source>periodic :</source>
+        <translation>périodique :</translation>
+    </message>
+    <message>
+        <source>sinus :</source>
+        <translation>sinus :</translation>
+    </message>
+    <message>
+        <source>angle0 X :</source>
+        <translation>angle0 X :</translation>
+    </message>
+    <message>
+        <source>angle0 Y :</source>
+        <translation>angle0 Y :</translation>
+    </message>
+    <message>
+        <source>angle0 Z :</source>
+        <translation>angle0 Z :</translation>
+    </message>
+    <message>
+        <source>angle1 X :</source>
+        <translation>angle1 X :</translation>
+    </message>
+    <message>
+        <source>angle1 Y :</source>
+        <translation>angle1 Y :</translation>
+    </message>
+    <message>
+        <source>angle1 Z :</source>
+        <translation>angle1 Z :</translation>
+    </message>
+    <message>
+        <source>w :</source>
+        <translation>w :</translation>
+    </message>
+    <message>
+        <source>translation :</source>
+        <translation>translation :</translation>
+    </message>
+    <message>
+        <source>position0 X :</source>
+        <translation>position0 X :</translation>
+    </message>
+    <message>
+        <source>position0 Y :</source>
+        <translation>position0 Y :</translation>
+    </message>
+    <message>
+        <source>position0 Z :</source>
+        <translation>position0 Z :</translation>
+    </message>
+    <message>
+        <source>position1 X :</source>
+        <translation>position1 X :</translation>
+    </message>
+    <message>
+        <source>position1 Y :</source>
+        <translation>position1 Y :</translation>
+    </message>
+    <message>
+        <source>position1 Z :</source>
+        <translation>position1 Z :</translation>
+    </message>
+    <message>
+        <source>Lua editor</source>
+        <translation>Éditeur Lua</translation>
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -546,6 +626,10 @@
         <source>Enter scale factor:</source>
         <translation>Entrez le facteur d'échelle :</translation>
     </message>
+    <message>
+        <source>The Lua editor is not available yet</source>
+        <translation>L'éditeur Lua n'est pas encore disponible</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -719,6 +803,13 @@
     </message>
 </context>
 <context>
+    <name>QDockWidget</name>
+    <message>
+        <source>toolbox</source>
+        <translation>boîte à outils</translation>
+    </message>
+</context>
+<context>
     <name>ShaderEditor</name>
     <message>
         <source>Shader editor</source>
@@ -810,8 +901,36 @@
 <context>
     <name>ToolBox</name>
     <message>
-        <source>toolbox</source>
-        <translation>boîte à outils</translation>
+        <source>Scale X</source>
+        <translation>Échelle X</translation>
+    </message>
+    <message>
+        <source>Scale Y</source>
+        <translation>Échelle Y</translation>
+    </message>
+    <message>
+        <source>Scale Z</source>
+        <translation>Échelle Z</translation>
+    </message>
+    <message>
+        <source>Scale radial X</source>
+        <translation>Échelle radiale X</translation>
+    </message>
+    <message>
+        <source>Scale radial Y</source>
+        <translation>Échelle radiale Y</translation>
+    </message>
+    <message>
+        <source>Scale radial Z</source>
+        <translation>Échelle radiale Z</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Forme</translation>
     </message>
 </context>
 </TS>

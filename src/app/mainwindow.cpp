@@ -107,6 +107,8 @@ void MainWindow::buildPanels()
     connect(gfx, &Gfx::selectionChange, shaderEditor, &ShaderEditor::updateGUI);
     connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
+    connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
+    connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
     // The right docks take about a quarter of the window, the viewport the rest.
     resizeDocks({geometryGraph}, {width() / 4}, Qt::Horizontal);
 }
@@ -211,9 +213,16 @@ void MainWindow::showHelpViewer()
 
 void MainWindow::showToolBox()
 {
-    if (!toolBox)
-        toolBox = static_cast<ToolBox*>(addRightDock(new ToolBox(this)));
+    if (!toolBox) {
+        toolBox = new ToolBox(this);
+        addDockWidget(Qt::LeftDockWidgetArea, toolBox);
+    }
     toolBox->setVisible(true);
+}
+
+void MainWindow::showLuaEditor()
+{
+    setStatusBarMessage(tr("The Lua editor is not available yet"));
 }
 
 void MainWindow::endProgram()

@@ -71,6 +71,8 @@ public slots:
     void showAnimation();
     void showHelpViewer();
     void showToolBox();
+    // Stand-in until the Lua editor window exists: says so on the status bar.
+    void showLuaEditor();
     void endProgram();
     void createCube();
     void createSphere();

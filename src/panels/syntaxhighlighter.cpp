@@ -9,8 +9,8 @@ QTextCharFormat foreground(int red, int green, int blue)
     return format;
 }
 
-// Words count as letters, digits and marks of any script, and "\d" as any decimal digit, as in
-// the editor's first patterns.
+// Words are made of the letters and digits of any script, and "\d" is any decimal digit, so
+// "inté" holds no "int": program texts are Latin-1.
 QRegularExpression pattern(const char* text)
 {
     return QRegularExpression(QString::fromLatin1(text),

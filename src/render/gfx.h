@@ -42,6 +42,11 @@ public:
     int mode() const { return currentMode; }
     // What the animation mode plays: the script state of the parts, or their default animations.
     bool scriptAnimation() const { return renderer.scriptAnimation; }
+    // Replaces the clock of the default animations (seconds they have run): tests set their own.
+    void setAnimationTime(std::function<double()> seconds)
+    {
+        renderer.animationTime = std::move(seconds);
+    }
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();

@@ -175,7 +175,9 @@ Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) cons
         return local;
     if (context.defaultAnimation) {
         // Read afresh for every part, as the clock runs on while the tree is drawn.
-        const double seconds = static_cast<double>(animationClock.nsecsElapsed()) * 1e-9;
+        const double seconds = animationTime
+            ? animationTime()
+            : static_cast<double>(animationClock.nsecsElapsed()) * 1e-9;
         return local * Matrix4::translation(defaultTranslation(part, seconds))
             * rotations(defaultRotation(part, seconds));
     }

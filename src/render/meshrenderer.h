@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <vector>
 
 class Mesh;
@@ -24,6 +25,9 @@ public:
     bool animating = false;
     // While animating, draw the parts' script state instead of their default animations.
     bool scriptAnimation = false;
+    // The seconds the default animations have run, read afresh for every part; when empty,
+    // the time since the renderer was made. Tests set their own clock.
+    std::function<double()> animationTime;
     // Draw the triangles only, touching no colour, texture, flag or program state (the
     // selection highlight).
     bool highlightPass = false;
