@@ -329,6 +329,8 @@ private slots:
     {
         Mesh* root = Mesh::instance();
         root->pos = Vec3(1, 0, 0);
+        root->animFlags = ANIM_TRANSLATION;
+        root->translate0 = Vec3(0, 1, 0);
         root->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
         root->index = {0, 1, 2};
         root->tcoord = {0, 0, 1, 0, 0, 1};
@@ -341,6 +343,9 @@ private slots:
         QCOMPARE(Mesh::instance(), root);
         QVERIFY(!root->child && !root->next);
         QCOMPARE(root->pos, Vec3());
+        // The merged part moves as a whole only if it is given an animation of its own.
+        QCOMPARE(root->animFlags, uint8_t(0));
+        QCOMPARE(root->translate0, Vec3());
         QCOMPARE(root->vertex.size(), size_t(6));
         QCOMPARE(root->vertex[1], Vec3(2, 0, 0));
         QCOMPARE(root->vertex[4], Vec3(2, 2, 0));
