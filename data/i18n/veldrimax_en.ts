@@ -634,6 +634,10 @@
 <context>
     <name>Mesh</name>
     <message>
+        <source>a texture of part %1 could not be compressed</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>Could not read "%1": %2.</source>
         <translation type="unfinished" />
     </message>
@@ -800,6 +804,32 @@
     <message>
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Work in progress</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion baked</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion cancelled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: the graphics driver could not render it</source>
     </message>
 </context>
 <context>

@@ -634,6 +634,10 @@
 <context>
     <name>Mesh</name>
     <message>
+        <source>a texture of part %1 could not be compressed</source>
+        <translation>une texture de la pièce %1 n'a pas pu être compressée</translation>
+    </message>
+    <message>
         <source>Could not read "%1": %2.</source>
         <translation>Impossible de lire "%1" : %2.</translation>
     </message>
@@ -800,6 +804,33 @@
     <message>
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation>Les pièces sont imbriquées sur plus de %1 niveaux, ce qu'un fichier S3O ne peut contenir</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Work in progress</source>
+        <translation>Travail en cours</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>ambient occlusion baked</source>
+        <translation>occlusion ambiante calculée</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
+    </message>
+    <message>
+        <source>ambient occlusion cancelled</source>
+        <translation>occlusion ambiante annulée</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: the graphics driver could not render it</source>
+        <translation>pas d'occlusion ambiante : le pilote graphique n'a pas pu la calculer</translation>
     </message>
 </context>
 <context>

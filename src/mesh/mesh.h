@@ -37,6 +37,9 @@ enum : uint32_t
     SURFACE_SHARE_TEXTURES = 0x100
 };
 
+// The surface of a new part: lit and smooth (0x15).
+constexpr uint32_t SURFACE_DEFAULT = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
+
 // Default-animation bits (`animFlags`).
 enum : uint8_t
 {
@@ -56,6 +59,9 @@ enum : uint32_t
     PIECE_DONT_CACHE = 0x20,
     PIECE_DONT_SHADE = 0x40
 };
+
+// The bit of `explodeFlags` that makes an exploding part fall.
+constexpr int32_t EXPLODE_FALL = 0x04;
 
 // The state a unit script drives along one axis.
 struct AxisAnimation
@@ -89,7 +95,7 @@ public:
     std::vector<uint32_t> tex;
     std::vector<float> tcoord;
     int32_t type = MESH_TRIANGLES;
-    uint32_t flag = 0x15;
+    uint32_t flag = SURFACE_DEFAULT;
     uint32_t color = 0xFFFFFFFF;
     uint32_t rColor = 0xFFFFFFFF;
     float radius = 0.0f;

@@ -106,7 +106,7 @@ void Mesh::destroy()
     for (uint32_t& id : tex)
         Gpu::current()->destroyTexture(id);
     tex.clear();
-    flag = 0x15;
+    flag = SURFACE_DEFAULT;
     color = rColor = 0xFFFFFFFF;
     name.clear();
     ID = 0;
