@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "partbuffers.h"
 #include "shader.h"
 #include "vec3.h"
 
@@ -117,6 +118,11 @@ public:
     uint32_t scriptFlags = 0;
     int32_t explodeFlags = 0;
     int32_t scriptIndex = -1;
+    // Moves on with every change of the arrays (vertex, normal, index, tcoord, type), so the
+    // viewport's copies in `buffers` are refilled; every operation that changes them calls
+    // geometryChanged().
+    uint64_t geometryRevision = 1;
+    PartBuffers buffers;
 
     Mesh();
     // A part that is not the current root is first cleared with destroy() (children, following
@@ -161,6 +167,7 @@ public:
     bool isEmptyModel() const;
 
     // --- geometry of one part (geometry.cpp) ---
+    void geometryChanged() { ++geometryRevision; }
     void computeNormals();
     void invertOrientation();
     void toTriangles();

@@ -97,6 +97,7 @@ void Mesh::computeInfo()
 
 void Mesh::destroy()
 {
+    geometryChanged();
     deleteAll(std::exchange(child, nullptr));
     deleteAll(std::exchange(next, nullptr));
     vertex.clear();
