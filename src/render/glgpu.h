@@ -37,6 +37,11 @@ public:
     // that tests can reach the limit with small pictures.
     void limitTextureSize(int size);
 
+    void fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes) override;
+    void destroyBuffer(uint32_t& id) override;
+    // For tests: how many buffer objects are alive.
+    int bufferCount() const { return liveBuffers; }
+
     CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
     uint32_t createProgram() override;
     bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
@@ -56,5 +61,6 @@ private:
     const QOpenGLWidget* viewport;
     QOpenGLContext context;
     QOffscreenSurface surface;
+    int liveBuffers = 0;
     int sizeLimit = 0;
 };
