@@ -818,6 +818,7 @@
     </message>
     <message>
         <source>no ambient occlusion: the graphics driver could not render it</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
