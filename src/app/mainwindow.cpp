@@ -92,7 +92,7 @@ void MainWindow::buildPanels()
     textureViewer = new TextureViewer(this);
     addRightDock(textureViewer);
     surfaceProperties = new SurfaceProperties(this);
-    addDockWidget(Qt::LeftDockWidgetArea, surfaceProperties);
+    addRightDock(surfaceProperties);
     shaderEditor = new ShaderEditor(this);
     animation = new Animation(this);
     addRightDock(animation);

@@ -361,13 +361,12 @@ private slots:
         QVERIFY(Gfx::instance()->camera.zfar > Gfx::instance()->camera.pos.z);
     }
 
-    // The surface properties dock sits on the left, follows the selection, reports on the
-    // status bar and opens the shader editor.
+    // The surface properties dock follows the selection, reports on the status bar and opens
+    // the shader editor.
     void surfacePropertiesIsConnected()
     {
         SurfaceProperties* dock = SurfaceProperties::instance();
         QCOMPARE(dock->parent(), window);
-        QCOMPARE(window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
         buildTwoParts();
         Gfx::instance()->updateSelection(1);
         QCOMPARE(dock->windowTitle(), QStringLiteral("Surface properties - turret"));
