@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -134,7 +135,13 @@ void SurfaceProperties::buildControls()
     command(nullptr, tr("&flip"), "flipTexture", &SurfaceProperties::flipTexture);
     layout->addLayout(commands);
 
-    setWidget(content);
+    // The controls scroll when the dock is shorter than they are, as it is in a tab group
+    // below the geometry graph: the dock does not take the room the graph needs.
+    auto* scroller = new QScrollArea;
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(content);
+    setWidget(scroller);
 }
 
 Mesh* SurfaceProperties::selectedPart() const
