@@ -109,8 +109,13 @@ void MainWindow::buildPanels()
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
     connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
     connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
-    // The right docks take about a quarter of the window, the viewport the rest.
-    resizeDocks({geometryGraph}, {width() / 4}, Qt::Horizontal);
+    // The right docks take three tenths of the window, the viewport the rest: the graph on
+    // top, the other docks as tabs below it, the surface properties in front.
+    tabifyDockWidget(textureViewer, surfaceProperties);
+    tabifyDockWidget(surfaceProperties, animation);
+    surfaceProperties->raise();
+    resizeDocks({geometryGraph}, {width() * 3 / 10}, Qt::Horizontal);
+    resizeDocks({geometryGraph, textureViewer}, {height() * 2 / 5, height() * 3 / 5}, Qt::Vertical);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)
