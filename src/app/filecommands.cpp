@@ -1,11 +1,18 @@
 #include "mainwindow.h"
 
+#include "recentfiles.h"
+
 #include "formats/modelfiles.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
+#include "panels/history.h"
 #include "render/gfx.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 
 namespace {
 
@@ -19,31 +26,87 @@ QString vlxFilter()
     return MainWindow::tr("Veldrimax meshs(*.vlx)");
 }
 
+// The model formats the program reads, by the end of the name in any case.
+bool readsModel(const QString& name)
+{
+    for (const char* extension : {".vlx", ".3do", ".3ds", ".asc", ".obj", ".s3o"}) {
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool MainWindow::maybeSave()
+{
+    if (!history->isModified())
+        return true;
+    const QString name = filename.isEmpty() ? tr("the new model") : QFileInfo(filename).fileName();
+    switch (QMessageBox::warning(this, tr("Veldrimax"), tr("Save changes to %1?").arg(name),
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void MainWindow::newMesh()
 {
-    filename.clear();
+    if (!maybeSave())
+        return;
+    History::record(tr("new model"), [this] {
+        filename.clear();
+        Mesh::instance()->clearModel();
+        ModelFiles::reset();
+        Gfx::instance()->updateSelection(-1);
+        history->setDocument(filename);
+    });
     updateTitle();
-    Mesh::instance()->clearModel();
-    ModelFiles::reset();
-    Gfx::instance()->updateSelection(-1);
     refreshAndRedraw();
 }
 
 void MainWindow::loadMesh()
 {
+    if (!maybeSave())
+        return;
     const QString name = askOpenFileName(
         tr("open"), tr("Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA "
                        "object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)"));
-    if (name.isEmpty())
-        return;
-    const Outcome outcome = Mesh::instance()->load(name);
+    if (!name.isEmpty())
+        load(name);
+}
+
+void MainWindow::openFile(const QString& name)
+{
+    if (maybeSave())
+        load(name);
+}
+
+void MainWindow::load(const QString& name)
+{
+    Outcome outcome = Outcome::ok();
+    History::record(tr("open %1").arg(QFileInfo(name).fileName()), [&] {
+        outcome = Mesh::instance()->load(name);
+        // A model read whole is the file's; an emptied one has nothing to lose.
+        if (outcome.isOk() || Mesh::instance()->isEmptyModel())
+            history->setDocument(outcome.isOk() ? name : QString());
+    });
+    showLoadOutcome(name, outcome);
+}
+
+void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
+{
     refreshAndRedraw();
     switch (outcome.status) {
     case Outcome::Ok:
         setStatusBarMessage(tr("mesh loaded"));
         filename = name;
+        recentFiles->add(name);
         break;
     case Outcome::Partial:
         // Keep what was read, but never let "Save" write it over the damaged original.
@@ -66,11 +129,15 @@ void MainWindow::loadMesh()
 
 void MainWindow::saveMesh()
 {
+    save();
+}
+
+bool MainWindow::save()
+{
     QString name = filename;
     if (name.isEmpty() || !name.endsWith(QLatin1String(".vlx"), Qt::CaseInsensitive))
         name = askSaveFileName(tr("save"), vlxFilter());
-    if (!name.isEmpty())
-        saveTo(withExtension(name, QStringLiteral(".vlx")));
+    return !name.isEmpty() && saveTo(withExtension(name, QStringLiteral(".vlx")));
 }
 
 void MainWindow::saveMeshAs()
@@ -88,6 +155,8 @@ bool MainWindow::saveTo(const QString& name)
         return false;
     }
     filename = name;
+    history->setDocument(name);
+    recentFiles->add(name);
     setStatusBarMessage(tr("mesh saved"));
     updateTitle();
     return true;
@@ -130,4 +199,24 @@ void MainWindow::reportFileProblem(const QString& title, const Outcome& outcome)
 {
     setStatusBarMessage(outcome.message);
     QMessageBox::critical(this, title, outcome.message);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const QString name = urls.isEmpty() ? QString() : urls.first().toLocalFile();
+    if (name.isEmpty() || !readsModel(name)) {
+        setStatusBarMessage(tr("Only model files can be dropped here"));
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over: the guard's question must not hold the dragging program.
+    QMetaObject::invokeMethod(this, [this, name] { openFile(name); }, Qt::QueuedConnection);
 }

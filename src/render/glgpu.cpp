@@ -85,6 +85,7 @@ uint32_t GlGpu::createTexture(const QImage& image)
     QOpenGLContext::currentContext()->functions()->glGenerateMipmap(GL_TEXTURE_2D);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    stamps[id] = ++lastStamp;
     return id;
 }
 
@@ -147,12 +148,21 @@ void GlGpu::destroyTexture(uint32_t& id)
 {
     if (id == 0)
         return;
+    if (beforeDestroyTexture)
+        beforeDestroyTexture(id);
     Scope scope(*this);
     if (QOpenGLFunctions_2_1* gl = scope.gl) {
         const GLuint name = id;
         gl->glDeleteTextures(1, &name);
     }
+    stamps.erase(id);
     id = 0;
+}
+
+uint64_t GlGpu::textureStamp(uint32_t id) const
+{
+    const auto found = stamps.find(id);
+    return found == stamps.end() ? 0 : found->second;
 }
 
 Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& source)

@@ -6,6 +6,7 @@
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/history.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(window->size(), QSize(640, 480));
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(window->pos(), QPoint((desktop.width() - 640) / 2, (desktop.height() - 480) / 2));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QCOMPARE(status(), QStringLiteral("Veldrimax started"));
         QVERIFY(window->viewModeButton->isChecked());
         QVERIFY(!window->editModeButton->isChecked() && !window->animateModeButton->isChecked());
@@ -177,7 +178,8 @@ private slots:
         QVERIFY(QFile::exists(folder.filePath(written)));
         QCOMPARE(window->filename, folder.filePath(written));
         QCOMPARE(status(), QStringLiteral("mesh saved"));
-        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written));
+        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written) + "[*]");
+        QVERIFY(!window->isWindowModified());
     }
 
     void failedLoadKeepsNameAndTitle()
@@ -215,7 +217,7 @@ private slots:
         QVERIFY(box->seen);
         QVERIFY(Mesh::instance()->isEmptyModel());
         QVERIFY(window->filename.isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         // Save asks for a name instead of writing the empty model over the last file.
         answerDialogsWith(QString());
         window->saveMesh();
@@ -239,7 +241,7 @@ private slots:
         QVERIFY(box->seen);
         QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
         QVERIFY(window->filename.isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QVERIFY(status() != QLatin1String("mesh loaded"));
     }
 
@@ -254,7 +256,8 @@ private slots:
         window->saveMeshAs();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
-        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(QStringLiteral("kept.vlx")));
+        QCOMPARE(window->windowTitle(),
+                 "Veldrimax - " + folder.filePath(QStringLiteral("kept.vlx")) + "[*]");
         QVERIFY(status() != QLatin1String("mesh saved"));
     }
 
@@ -267,6 +270,8 @@ private slots:
         root->vertexProgram = root->fragmentProgram = QStringLiteral("void main() {}");
         root->shader.loadMemory(root->vertexProgram, root->fragmentProgram);
         root->flag |= SURFACE_GLSL;
+        // As if just saved: New asks nothing.
+        window->history->setDocument(QString());
         window->newMesh();
         QCOMPARE(Mesh::instance(), root);
         const Mesh fresh;
