@@ -25,8 +25,7 @@ foreach(svg ${icon_sources})
     list(APPEND data_outputs ${png})
 endforeach()
 
-# Translations: every .ts under data/i18n becomes a .qm in the data folder. The English file is
-# also installed as "veldrimax_.qm", which is what the lookup finds when no language is set.
+# Translations: every .ts under data/i18n becomes a .qm in the data folder.
 file(GLOB ts_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/i18n/*.ts)
 foreach(ts ${ts_files})
     get_filename_component(base ${ts} NAME_WE)
@@ -36,13 +35,6 @@ foreach(ts ${ts_files})
         COMMAND Qt6::lrelease -silent ${ts} -qm ${qm}
         DEPENDS ${ts})
     list(APPEND data_outputs ${qm})
-    if(base STREQUAL "veldrimax_en")
-        set(default_qm ${VELDRIMAX_DATA_DIR}/i18n/veldrimax_.qm)
-        add_custom_command(OUTPUT ${default_qm}
-            COMMAND ${CMAKE_COMMAND} -E copy ${qm} ${default_qm}
-            DEPENDS ${qm})
-        list(APPEND data_outputs ${default_qm})
-    endif()
 endforeach()
 
 add_custom_target(veldrimax_data ALL DEPENDS ${data_outputs})

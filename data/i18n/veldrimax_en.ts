@@ -22,6 +22,86 @@
         <source>Animation</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>default animation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>scripting</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>rotation :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>periodic :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>sinus :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle0 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle0 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle0 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle1 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle1 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>angle1 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>w :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>translation :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position0 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position0 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position0 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position1 X :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position1 Y :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>position1 Z :</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Lua editor</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -103,7 +183,23 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)</source>
+        <source>ASCII file(*.asc)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Spring Model(*.s3o)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ORVA object(*.3do)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>3D Studio model(*.3ds)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*)</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -248,6 +344,10 @@
     </message>
     <message>
         <source>&amp;Hide selection</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Frame model</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -514,6 +614,10 @@
         <source>Enter scale factor:</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>The Lua editor is not available yet</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -687,9 +791,110 @@
     </message>
 </context>
 <context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Work in progress</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion baked</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion cancelled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: the graphics driver could not render it</source>
+    </message>
+</context>
+<context>
+    <name>QDockWidget</name>
+    <message>
+        <source>toolbox</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>ShaderEditor</name>
     <message>
         <source>Shader editor</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;save vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;save fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Vertex program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Fragment program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load vertex progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;vertex programs(*.vert)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save vertex progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load fragment progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;fragment programs(*.frag)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save fragment progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -710,7 +915,35 @@
 <context>
     <name>ToolBox</name>
     <message>
-        <source>toolbox</source>
+        <source>Scale X</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale radial X</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale radial Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale radial Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shape</source>
         <translation type="unfinished" />
     </message>
 </context>

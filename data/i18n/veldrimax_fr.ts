@@ -22,6 +22,86 @@
         <source>Animation</source>
         <translation>Animation</translation>
     </message>
+    <message>
+        <source>default animation</source>
+        <translation>animation par défaut</translation>
+    </message>
+    <message>
+        <source>scripting</source>
+        <translation>script</translation>
+    </message>
+    <message>
+        <source>rotation :</source>
+        <translation>rotation :</translation>
+    </message>
+    <message>
+        <source>periodic :</source>
+        <translation>périodique :</translation>
+    </message>
+    <message>
+        <source>sinus :</source>
+        <translation>sinus :</translation>
+    </message>
+    <message>
+        <source>angle0 X :</source>
+        <translation>angle0 X :</translation>
+    </message>
+    <message>
+        <source>angle0 Y :</source>
+        <translation>angle0 Y :</translation>
+    </message>
+    <message>
+        <source>angle0 Z :</source>
+        <translation>angle0 Z :</translation>
+    </message>
+    <message>
+        <source>angle1 X :</source>
+        <translation>angle1 X :</translation>
+    </message>
+    <message>
+        <source>angle1 Y :</source>
+        <translation>angle1 Y :</translation>
+    </message>
+    <message>
+        <source>angle1 Z :</source>
+        <translation>angle1 Z :</translation>
+    </message>
+    <message>
+        <source>w :</source>
+        <translation>w :</translation>
+    </message>
+    <message>
+        <source>translation :</source>
+        <translation>translation :</translation>
+    </message>
+    <message>
+        <source>position0 X :</source>
+        <translation>position0 X :</translation>
+    </message>
+    <message>
+        <source>position0 Y :</source>
+        <translation>position0 Y :</translation>
+    </message>
+    <message>
+        <source>position0 Z :</source>
+        <translation>position0 Z :</translation>
+    </message>
+    <message>
+        <source>position1 X :</source>
+        <translation>position1 X :</translation>
+    </message>
+    <message>
+        <source>position1 Y :</source>
+        <translation>position1 Y :</translation>
+    </message>
+    <message>
+        <source>position1 Z :</source>
+        <translation>position1 Z :</translation>
+    </message>
+    <message>
+        <source>Lua editor</source>
+        <translation>Éditeur Lua</translation>
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -103,8 +183,24 @@
         <translation>ouvrir</translation>
     </message>
     <message>
-        <source>Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)</source>
-        <translation>Maillages Veldrimax(*.vlx);;Fichier ASCII(*.asc);;Modèle Spring(*.s3o);;Objet ORVA(*.3do);;Modèle 3D Studio(*.3ds);;Modèle OBJ(*.obj);;tous les fichiers(*.*)</translation>
+        <source>ASCII file(*.asc)</source>
+        <translation>Fichier ASCII(*.asc)</translation>
+    </message>
+    <message>
+        <source>Spring Model(*.s3o)</source>
+        <translation>Modèle Spring(*.s3o)</translation>
+    </message>
+    <message>
+        <source>ORVA object(*.3do)</source>
+        <translation>Objet ORVA(*.3do)</translation>
+    </message>
+    <message>
+        <source>3D Studio model(*.3ds)</source>
+        <translation>Modèle 3D Studio(*.3ds)</translation>
+    </message>
+    <message>
+        <source>all files(*.*)</source>
+        <translation>tous les fichiers(*.*)</translation>
     </message>
     <message>
         <source>mesh loaded</source>
@@ -249,6 +345,10 @@
     <message>
         <source>&amp;Hide selection</source>
         <translation>&amp;Cacher la sélection</translation>
+    </message>
+    <message>
+        <source>&amp;Frame model</source>
+        <translation>&amp;Cadrer le modèle</translation>
     </message>
     <message>
         <source>&amp;Interface</source>
@@ -514,6 +614,10 @@
         <source>Enter scale factor:</source>
         <translation>Entrez le facteur d'échelle :</translation>
     </message>
+    <message>
+        <source>The Lua editor is not available yet</source>
+        <translation>L'éditeur Lua n'est pas encore disponible</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -687,10 +791,112 @@
     </message>
 </context>
 <context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Work in progress</source>
+        <translation>Travail en cours</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>ambient occlusion baked</source>
+        <translation>occlusion ambiante calculée</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
+    </message>
+    <message>
+        <source>ambient occlusion cancelled</source>
+        <translation>occlusion ambiante annulée</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: the graphics driver could not render it</source>
+        <translation>pas d'occlusion ambiante : le pilote graphique n'a pas pu la calculer</translation>
+    </message>
+</context>
+<context>
+    <name>QDockWidget</name>
+    <message>
+        <source>toolbox</source>
+        <translation>boîte à outils</translation>
+    </message>
+</context>
+<context>
     <name>ShaderEditor</name>
     <message>
         <source>Shader editor</source>
         <translation>Éditeur de shaders</translation>
+    </message>
+    <message>
+        <source>&amp;save vertex program</source>
+        <translation>&amp;enregistrer le programme de sommets</translation>
+    </message>
+    <message>
+        <source>&amp;load vertex program</source>
+        <translation>&amp;charger un programme de sommets</translation>
+    </message>
+    <message>
+        <source>&amp;save fragment program</source>
+        <translation>&amp;enregistrer le programme de fragments</translation>
+    </message>
+    <message>
+        <source>&amp;load fragment program</source>
+        <translation>&amp;charger un programme de fragments</translation>
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation>&amp;Compiler</translation>
+    </message>
+    <message>
+        <source>&amp;Vertex program</source>
+        <translation>Programme de &amp;sommets</translation>
+    </message>
+    <message>
+        <source>&amp;Fragment program</source>
+        <translation>Programme de &amp;fragments</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>S&amp;ortie</translation>
+    </message>
+    <message>
+        <source>load vertex progam</source>
+        <translation>charger un programme de sommets</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;vertex programs(*.vert)</source>
+        <translation>tous les fichiers(*.*);;programmes de sommets(*.vert)</translation>
+    </message>
+    <message>
+        <source>save vertex progam as</source>
+        <translation>enregistrer le programme de sommets sous</translation>
+    </message>
+    <message>
+        <source>load fragment progam</source>
+        <translation>charger un programme de fragments</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;fragment programs(*.frag)</source>
+        <translation>tous les fichiers(*.*);;programmes de fragments(*.frag)</translation>
+    </message>
+    <message>
+        <source>save fragment progam as</source>
+        <translation>enregistrer le programme de fragments sous</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation>Erreur : impossible de lire le fichier %1</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>
@@ -710,8 +916,36 @@
 <context>
     <name>ToolBox</name>
     <message>
-        <source>toolbox</source>
-        <translation>boîte à outils</translation>
+        <source>Scale X</source>
+        <translation>Échelle X</translation>
+    </message>
+    <message>
+        <source>Scale Y</source>
+        <translation>Échelle Y</translation>
+    </message>
+    <message>
+        <source>Scale Z</source>
+        <translation>Échelle Z</translation>
+    </message>
+    <message>
+        <source>Scale radial X</source>
+        <translation>Échelle radiale X</translation>
+    </message>
+    <message>
+        <source>Scale radial Y</source>
+        <translation>Échelle radiale Y</translation>
+    </message>
+    <message>
+        <source>Scale radial Z</source>
+        <translation>Échelle radiale Z</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Forme</translation>
     </message>
 </context>
 </TS>

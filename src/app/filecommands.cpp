@@ -3,6 +3,7 @@
 #include "recentfiles.h"
 
 #include "formats/modelfiles.h"
+#include "formats/modelformats.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
 #include "panels/history.h"
@@ -21,19 +22,24 @@ QString withExtension(const QString& name, const QString& extension)
     return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
 }
 
-QString vlxFilter()
+const ModelFormat& format(const char* extension)
 {
-    return MainWindow::tr("Veldrimax meshs(*.vlx)");
+    return *modelFormatNamed(QLatin1String(extension));
 }
 
-// The model formats the program reads, by the end of the name in any case.
-bool readsModel(const QString& name)
+const ModelFormat& native()
 {
-    for (const char* extension : {".vlx", ".3do", ".3ds", ".asc", ".obj", ".s3o"}) {
-        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return format("vlx");
+}
+
+// Every readable format, then every file.
+QString openFilter()
+{
+    QStringList filters;
+    for (const ModelFormat& f : modelFormats())
+        filters << MainWindow::tr(f.openFilter);
+    filters << MainWindow::tr("all files(*.*)");
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -67,6 +73,7 @@ void MainWindow::newMesh()
         history->setDocument(filename);
     });
     updateTitle();
+    Gfx::instance()->frameModel();
     refreshAndRedraw();
 }
 
@@ -74,9 +81,7 @@ void MainWindow::loadMesh()
 {
     if (!maybeSave())
         return;
-    const QString name = askOpenFileName(
-        tr("open"), tr("Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring Model(*.s3o);;ORVA "
-                       "object(*.3do);;3D Studio model(*.3ds);;OBJ model(*.obj);;all files(*.*)"));
+    const QString name = askOpenFileName(tr("open"), openFilter());
     if (!name.isEmpty())
         load(name);
 }
@@ -92,15 +97,19 @@ void MainWindow::load(const QString& name)
     Outcome outcome = Outcome::ok();
     History::record(tr("open %1").arg(QFileInfo(name).fileName()), [&] {
         outcome = Mesh::instance()->load(name);
-        // A model read whole is the file's; an emptied one has nothing to lose.
-        if (outcome.isOk() || Mesh::instance()->isEmptyModel())
-            history->setDocument(outcome.isOk() ? name : QString());
+        // A model read whole is the file's.
+        if (outcome.isOk())
+            history->setDocument(name);
+        // The old selection's number would name some unrelated part of the new model.
+        Gfx::instance()->updateSelection(-1);
     });
     showLoadOutcome(name, outcome);
 }
 
 void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
 {
+    if (outcome.status != Outcome::Failed)
+        Gfx::instance()->frameModel();
     refreshAndRedraw();
     switch (outcome.status) {
     case Outcome::Ok:
@@ -113,16 +122,13 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
         filename.clear();
         reportFileProblem(tr("open"), outcome);
         break;
-    case Outcome::Failed:
-        // A reader that could not make sense of the file has left the model empty: the name of
-        // the model that was lost must not let "Save" write the empty one over it.
-        if (Mesh::instance()->isEmptyModel())
-            filename.clear();
-        reportFileProblem(name.endsWith(QLatin1String(".s3o"), Qt::CaseInsensitive)
-                              ? tr("Spring Model Loader error")
-                              : tr("open"),
-                          outcome);
+    case Outcome::Failed: {
+        // The model on screen, its name and the title stay as they were.
+        const ModelFormat* format = modelFormatOf(name);
+        reportFileProblem(
+            format && format->openErrorTitle ? tr(format->openErrorTitle) : tr("open"), outcome);
         break;
+    }
     }
     updateTitle();
 }
@@ -135,21 +141,21 @@ void MainWindow::saveMesh()
 bool MainWindow::save()
 {
     QString name = filename;
-    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlx"), Qt::CaseInsensitive))
-        name = askSaveFileName(tr("save"), vlxFilter());
-    return !name.isEmpty() && saveTo(withExtension(name, QStringLiteral(".vlx")));
+    if (modelFormatOf(name) != &native())
+        name = askSaveFileName(tr("save"), tr(native().saveFilter));
+    return !name.isEmpty() && saveTo(withExtension(name, native().suffix()));
 }
 
 void MainWindow::saveMeshAs()
 {
-    const QString name = askSaveFileName(tr("save as"), vlxFilter());
+    const QString name = askSaveFileName(tr("save as"), tr(native().saveFilter));
     if (!name.isEmpty())
-        saveTo(withExtension(name, QStringLiteral(".vlx")));
+        saveTo(withExtension(name, native().suffix()));
 }
 
 bool MainWindow::saveTo(const QString& name)
 {
-    const Outcome outcome = Mesh::instance()->saveVLX(name);
+    const Outcome outcome = (Mesh::instance()->*native().write)(name);
     if (!outcome.isOk()) {
         reportFileProblem(tr("save"), outcome);
         return false;
@@ -164,14 +170,12 @@ bool MainWindow::saveTo(const QString& name)
 
 void MainWindow::exportMeshOBJ()
 {
-    exportTo(tr("Export to OBJ"), tr("OBJ model(*.obj)"), QStringLiteral(".obj"),
-             [](const QString& name) { return Mesh::instance()->saveOBJ(name); });
+    exportTo(tr("Export to OBJ"), "obj");
 }
 
 void MainWindow::exportMeshS3O()
 {
-    exportTo(tr("Export to S3O"), tr("Spring model(*.s3o)"), QStringLiteral(".s3o"),
-             [](const QString& name) { return Mesh::instance()->saveS3O(name); });
+    exportTo(tr("Export to S3O"), "s3o");
 }
 
 void MainWindow::exportMesh3DS()
@@ -179,13 +183,13 @@ void MainWindow::exportMesh3DS()
     setStatusBarMessage(tr("3DS export not implemented yet"));
 }
 
-bool MainWindow::exportTo(const QString& caption, const QString& filter,
-                          const QString& extension, Outcome (*write)(const QString&))
+bool MainWindow::exportTo(const QString& caption, const char* extension)
 {
-    const QString name = askSaveFileName(caption, filter);
+    const ModelFormat& target = format(extension);
+    const QString name = askSaveFileName(caption, tr(target.saveFilter));
     if (name.isEmpty())
         return false;
-    const Outcome outcome = write(withExtension(name, extension));
+    const Outcome outcome = (Mesh::instance()->*target.write)(withExtension(name, target.suffix()));
     if (!outcome.isOk()) {
         reportFileProblem(caption, outcome);
         return false;
@@ -211,7 +215,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     const QString name = urls.isEmpty() ? QString() : urls.first().toLocalFile();
-    if (name.isEmpty() || !readsModel(name)) {
+    if (name.isEmpty() || !modelFormatOf(name)) {
         setStatusBarMessage(tr("Only model files can be dropped here"));
         event->ignore();
         return;

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,16 +78,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setStatusBarMessage(tr("Veldrimax started"));
 
     setBaseSize(640, 480);
-    resize(appSettings().value(QStringLiteral("mainwindow.size"), QSize(640, 480)).toSize());
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    const QPoint centred((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
-    move(appSettings().value(QStringLiteral("mainwindow.pos"), centred).toPoint());
+    const QRect first = defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    resize(appSettings().value(QStringLiteral("mainwindow.size"), first.size()).toSize());
+    move(appSettings().value(QStringLiteral("mainwindow.pos"), first.topLeft()).toPoint());
 
     buildPanels();
     setViewMode();
 }
 
 MainWindow::~MainWindow() = default;
+
+QRect MainWindow::defaultWindowGeometry(const QRect& available)
+{
+    // Three quarters of each side, at least 1024 x 700 where the screen has room for it.
+    const QSize wanted(std::max(available.width() * 3 / 4, 1024),
+                       std::max(available.height() * 3 / 4, 700));
+    QRect placed(QPoint(), wanted.boundedTo(available.size()));
+    placed.moveCenter(available.center());
+    return placed;
+}
 
 QDockWidget* MainWindow::addRightDock(QDockWidget* dock)
 {
@@ -107,7 +117,7 @@ void MainWindow::buildPanels()
     animation = new Animation(this);
     addRightDock(animation);
 
-    connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::refreshTree);
+    connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::showLoadedModel);
     connect(geometryGraph, &GeometryGraph::objectSelected, gfx, &Gfx::updateSelection);
     // The graph hears of a selection before the docks do.
     connect(gfx, &Gfx::selectionChange, geometryGraph, &GeometryGraph::updateSelectionID);
@@ -117,11 +127,15 @@ void MainWindow::buildPanels()
     connect(gfx, &Gfx::selectionChange, shaderEditor, &ShaderEditor::updateGUI);
     connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
+    connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
+    connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
     // One step per edit-mode drag, from press to release.
     connect(gfx, &Gfx::partDragStarted, history, [this](bool origin) {
         history->begin(origin ? tr("move origin") : tr("move part"));
     });
     connect(gfx, &Gfx::partDragFinished, history, &History::commit);
+    // The right docks take about a quarter of the window, the viewport the rest.
+    resizeDocks({geometryGraph}, {width() / 4}, Qt::Horizontal);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)
@@ -251,9 +265,16 @@ void MainWindow::showHelpViewer()
 
 void MainWindow::showToolBox()
 {
-    if (!toolBox)
-        toolBox = static_cast<ToolBox*>(addRightDock(new ToolBox(this)));
+    if (!toolBox) {
+        toolBox = new ToolBox(this);
+        addDockWidget(Qt::LeftDockWidgetArea, toolBox);
+    }
     toolBox->setVisible(true);
+}
+
+void MainWindow::showLuaEditor()
+{
+    setStatusBarMessage(tr("The Lua editor is not available yet"));
 }
 
 void MainWindow::endProgram()
@@ -318,7 +339,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         if (rows) {
             event->accept();
             setSceneRows(gfx->sceneMatrix, rows);
-            gfx->camera.pos = Vec3(0.0f, 0.0f, 30.0f);
+            // The eye back in front of the origin, with the clipping planes it started with.
+            gfx->camera = Camera();
         }
     }
     Gfx::instance()->updateGL();

@@ -31,6 +31,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Where the window opens when no size and position are stored: centred in the screen's
+    // `available` area.
+    static QRect defaultWindowGeometry(const QRect& available);
+
     // The file the model was last loaded from or saved to.
     QString filename;
     QStatusBar* statusBarWidget = nullptr;
@@ -76,6 +80,8 @@ public slots:
     void showAnimation();
     void showHelpViewer();
     void showToolBox();
+    // Stand-in until the Lua editor window exists: says so on the status bar.
+    void showLuaEditor();
     void endProgram();
     void createCube();
     void createSphere();
@@ -122,8 +128,7 @@ private:
     void showLoadOutcome(const QString& name, const Outcome& outcome);
     // Shows the model that an undo or redo put back.
     void showRestored(int selection);
-    bool exportTo(const QString& caption, const QString& filter, const QString& extension,
-                  Outcome (*write)(const QString&));
+    bool exportTo(const QString& caption, const char* extension);
     void reportFileProblem(const QString& title, const Outcome& outcome);
 
     void switchLanguage(const QString& code, const QString& languageName);

@@ -62,6 +62,10 @@ void MainWindow::buildMenus()
     connect(show, &QAction::triggered, Gfx::instance(), &Gfx::showSelection);
     QAction* hide = viewMenu->addAction(tr("&Hide selection"));
     connect(hide, &QAction::triggered, Gfx::instance(), &Gfx::hideSelection);
+    viewMenu->addSeparator();
+    QAction* frame = viewMenu->addAction(icon("frame"), tr("&Frame model"));
+    frame->setShortcut(QKeySequence(Qt::Key_Home));
+    connect(frame, &QAction::triggered, Gfx::instance(), &Gfx::frameModel);
 
     QMenu* interfaceMenu = new QMenu(tr("&Interface"), this);
     QMenu* languageMenu = interfaceMenu->addMenu(tr("&Language"));

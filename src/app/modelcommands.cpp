@@ -60,10 +60,10 @@ void attach(Mesh* part)
 }
 
 // A shape too large to build is refused before anything changes.
-void addShape(MainWindow* window, Mesh* part, const QString& step)
+void addShape(MainWindow* window, std::unique_ptr<Mesh> part, const QString& step)
 {
     if (part)
-        History::record(step, [part] { attach(part); });
+        History::record(step, [&part] { attach(part.release()); });
     else
         window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
     window->refreshAndRedraw();

@@ -19,8 +19,11 @@ QTranslator& appTranslator()
 void installTranslation()
 {
     const QString language = appSettings().value(QStringLiteral("language")).toString();
-    // With no language this finds "veldrimax_.qm", the English catalogue. A missing file
-    // leaves the texts as they are written in the program.
-    (void)appTranslator().load(QStringLiteral("i18n/veldrimax_") + language);
+    const QString catalogue = QStringLiteral("i18n/veldrimax_");
+    // No language, or one without a file of its own, is English: that catalogue holds the
+    // texts the program names by a key (the about text). Without it the texts stay as they
+    // are written in the program.
+    if (!appTranslator().load(catalogue + language))
+        (void)appTranslator().load(catalogue + QLatin1String("en"));
     QCoreApplication::installTranslator(&appTranslator());
 }

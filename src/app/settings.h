@@ -9,5 +9,6 @@ QSettings& appSettings();
 QTranslator& appTranslator();
 
 // Loads the translation for the stored "language" ("i18n/veldrimax_" + code, relative to the
-// data folder) and installs it into the application, loaded or not.
+// data folder), the English one when there is none for it, and installs it into the
+// application, loaded or not.
 void installTranslation();

@@ -5,6 +5,7 @@
 #include "quietreaders.h"
 
 #include "formats/modelfiles.h"
+#include "formats/modelformats.h"
 #include "mesh/mesh.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 
 namespace {
 
-const QStringList writableExtensions = {QStringLiteral("vlx"), QStringLiteral("s3o"),
-                                        QStringLiteral("obj")};
-const QStringList readableExtensions = {QStringLiteral("vlx"), QStringLiteral("s3o"),
-                                        QStringLiteral("obj"), QStringLiteral("3ds"),
-                                        QStringLiteral("asc"), QStringLiteral("3do")};
-
 const char* const helpText = R"(Usage:
   veldrimax-convert [options] IN OUT
   veldrimax-convert [options] --info IN
@@ -28,14 +23,17 @@ const char* const helpText = R"(Usage:
 Reads model files with the editor's own readers and writes them with its own writers.
 
   IN OUT          convert IN into OUT; the formats come from the extensions.
-                  Readable: .vlx .s3o .obj .3ds .asc .3do   Writable: .vlx .s3o .obj
+                  Readable: %1   Writable: %2
   --info IN       print the model read from IN as one JSON object on standard output
   --to EXT        convert every IN (or every readable model file directly in a FOLDER) into
                   a file with extension EXT beside it; go on after a failure and end with
                   the line "N converted, M failed"
   --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
-                  repeated, applied in order: %1
+                  repeated, applied in order: %3
   --force         with --to, overwrite existing outputs
+  --partial       also convert a file that could be read only in part (faces naming missing
+                  vertices, say): write what was read and print the reader's message as a
+                  warning on standard error; with --to it counts as converted
   --verbose       pass the readers' and writers' diagnostics on to standard error
   --help          show this text
 
@@ -48,19 +46,37 @@ struct Options
     bool help = false;
     bool info = false;
     bool force = false;
+    bool partial = false;
     QString to;
     QStringList files;
     QList<Operation> operations;
 };
 
-QString extensionOf(const QString& file)
+// The extensions of the formats that are readable, or writable, as ".vlx .s3o ...".
+QString suffixes(bool writable)
 {
-    return QFileInfo(file).suffix().toLower();
+    QStringList list;
+    for (const ModelFormat& format : modelFormats())
+        if (!writable || !format.readOnly())
+            list << format.suffix();
+    return list.join(QLatin1Char(' '));
+}
+
+// The format that writes `file`, by its extension; null when none does.
+const ModelFormat* writerFor(const QString& file)
+{
+    const ModelFormat* format = modelFormatNamed(QFileInfo(file).suffix());
+    return format && !format->readOnly() ? format : nullptr;
 }
 
 void printError(const QString& message)
 {
     std::fprintf(stderr, "veldrimax-convert: %s\n", qUtf8Printable(message));
+}
+
+void printWarning(const QString& message)
+{
+    std::fprintf(stderr, "veldrimax-convert: warning: %s\n", qUtf8Printable(message));
 }
 
 bool parse(const QStringList& arguments, Options& options, QString& error)
@@ -81,18 +97,19 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             options.info = true;
         } else if (a == QLatin1String("--force")) {
             options.force = true;
+        } else if (a == QLatin1String("--partial")) {
+            options.partial = true;
         } else if (a == QLatin1String("--verbose")) {
             setReaderDiagnostics(true);
         } else if (a == QLatin1String("--to")) {
             if (!value(options.to))
                 return false;
-            options.to = options.to.toLower();
-            if (options.to.startsWith(QLatin1Char('.')))
-                options.to.remove(0, 1);
-            if (!writableExtensions.contains(options.to)) {
+            const ModelFormat* format = modelFormatNamed(options.to);
+            if (!format || format->readOnly()) {
                 error = QStringLiteral("cannot write .%1 files").arg(options.to);
                 return false;
             }
+            options.to = QLatin1String(format->extension);
         } else if (a == QLatin1String("--op")) {
             QString text;
             Operation operation;
@@ -116,19 +133,28 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     return true;
 }
 
+// The reader's message, naming the file: some readers' messages do not.
+QString namingFile(const QString& in, const QString& message)
+{
+    return message.contains(QFileInfo(in).fileName()) ? message
+                                                      : in + QStringLiteral(": ") + message;
+}
+
 // Reads `in` into the model and applies the operations; false (with the message printed)
-// when the model could not be read whole.
-bool readModel(const QString& in, const QList<Operation>& operations)
+// when the model could not be read whole, unless a partial read is taken (then the message
+// is printed as a warning).
+bool readModel(const QString& in, const Options& options)
 {
     Mesh* root = Mesh::instance();
     const Outcome outcome = withQuietReaders([&] { return root->load(in); });
-    if (!outcome.isOk()) {
-        // Some readers' messages do not name the file; the line always does.
-        const bool named = outcome.message.contains(QFileInfo(in).fileName());
-        printError(named ? outcome.message : in + QStringLiteral(": ") + outcome.message);
+    const bool taken = outcome.isOk() || (outcome.status == Outcome::Partial && options.partial);
+    if (!taken) {
+        printError(namingFile(in, outcome.message));
         return false;
     }
-    for (const Operation& operation : operations)
+    if (!outcome.isOk())
+        printWarning(namingFile(in, outcome.message));
+    for (const Operation& operation : options.operations)
         operation.apply(root, operation.value);
     return true;
 }
@@ -141,14 +167,8 @@ bool writeModel(const QString& out)
         return false;
     }
     Mesh* root = Mesh::instance();
-    const QString extension = extensionOf(out);
-    const Outcome outcome = withQuietReaders([&] {
-        if (extension == QLatin1String("vlx"))
-            return root->saveVLX(out);
-        if (extension == QLatin1String("s3o"))
-            return root->saveS3O(out);
-        return root->saveOBJ(out);
-    });
+    const ModelFormat::Write write = writerFor(out)->write;
+    const Outcome outcome = withQuietReaders([&] { return (root->*write)(out); });
     if (!outcome.isOk()) {
         printError(outcome.message);
         return false;
@@ -156,13 +176,13 @@ bool writeModel(const QString& out)
     return true;
 }
 
-bool convert(const QString& in, const QString& out, const QList<Operation>& operations)
+bool convert(const QString& in, const QString& out, const Options& options)
 {
-    if (!writableExtensions.contains(extensionOf(out))) {
-        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, extensionOf(out)));
+    if (!writerFor(out)) {
+        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, QFileInfo(out).suffix()));
         return false;
     }
-    return readModel(in, operations) && writeModel(out);
+    return readModel(in, options) && writeModel(out);
 }
 
 QStringList batchInputs(const QStringList& files)
@@ -177,7 +197,7 @@ QStringList batchInputs(const QStringList& files)
         const QFileInfoList entries =
             folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& entry : entries)
-            if (readableExtensions.contains(entry.suffix().toLower()))
+            if (modelFormatNamed(entry.suffix()))
                 inputs << entry.filePath();
     }
     return inputs;
@@ -195,7 +215,7 @@ int convertBatch(const Options& options)
             printError(QStringLiteral("%1: exists already (use --force to overwrite it)").arg(out));
             ok = false;
         } else {
-            ok = convert(in, out, options.operations);
+            ok = convert(in, out, options);
         }
         ok ? ++converted : ++failed;
     }
@@ -214,18 +234,19 @@ int runConverter(const QStringList& arguments)
         return 2;
     }
     if (options.help) {
-        const QString help = QString::fromUtf8(helpText).arg(operationNames().join(QStringLiteral(", ")));
+        const QString help = QString::fromUtf8(helpText).arg(
+            suffixes(false), suffixes(true), operationNames().join(QStringLiteral(", ")));
         std::fputs(qUtf8Printable(help), stdout);
         return 0;
     }
     if (!options.to.isEmpty())
         return convertBatch(options);
     if (options.info) {
-        if (!readModel(options.files[0], options.operations))
+        if (!readModel(options.files[0], options))
             return 1;
         const QByteArray json = modelInfoJson(options.files[0], Mesh::instance()) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         return 0;
     }
-    return convert(options.files[0], options.files[1], options.operations) ? 0 : 1;
+    return convert(options.files[0], options.files[1], options) ? 0 : 1;
 }

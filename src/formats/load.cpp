@@ -1,66 +1,74 @@
 #include "fileproblem.h"
 #include "modelfiles.h"
+#include "modelformats.h"
 
 #include "../mesh/mesh.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-struct Reader
+// Reads the whole file into `bytes`; the message when it cannot, else an empty text. Read
+// whole rather than mapped: a file that another program shortens while it is being read must
+// end the reading, not the program.
+QString readWhole(const QString& fileName, const ModelFormat& format, QByteArray& bytes)
 {
-    const char* extension;
-    Outcome (*read)(Mesh& root, const QString& fileName);
-};
-
-// Tried in this order; the end of the name decides, in any case.
-const Reader readers[] = {
-    {".vlx", [](Mesh& root, const QString& name) { return root.loadVLX(name); }},
-    {".3do", [](Mesh& root, const QString& name) { return root.load3DO(name); }},
-    {".3ds", [](Mesh& root, const QString& name) { return root.load3DS(name, 10.0f); }},
-    {".asc", [](Mesh& root, const QString& name) { return root.loadASC(name, 10.0f); }},
-    {".obj", [](Mesh& root, const QString& name) { return root.loadOBJ(name); }},
-    {".s3o", [](Mesh& root, const QString& name) { return root.loadS3O(name); }},
-};
+    auto own = [&](const char* text, const QString& common) {
+        return text ? QCoreApplication::translate("Mesh", text) : common;
+    };
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        return own(format.unopenableText,
+                   Mesh::tr("\"%1\" is not a file that can be read.")
+                       .arg(QDir::toNativeSeparators(fileName)));
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return own(info.exists() ? format.unopenableText : format.missingText,
+                   cannotReadMessage(file));
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return own(format.unopenableText, cannotReadMessage(file));
+    return {};
+}
 
 } // namespace
+
+Outcome loadModelFile(Mesh& model, const QString& fileName, const ModelFormat& format,
+                      const ReadModelData& read)
+{
+    QByteArray bytes;
+    if (const QString problem = readWhole(fileName, format, bytes); !problem.isEmpty())
+        return Outcome::failed(problem);
+    const ModelFiles::Record previous = ModelFiles::record();
+    ModelFiles::reset(fileName);
+    Mesh loaded;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    const Outcome outcome =
+        read ? read(loaded, data, size, fileName) : format.read(loaded, data, size, fileName);
+    if (outcome.isFailed()) {
+        ModelFiles::restore(previous);
+        return outcome;
+    }
+    model.takeContents(loaded);
+    emit model.loaded();
+    return outcome;
+}
 
 Outcome Mesh::load(const QString& fileName)
 {
     if (fileName.isEmpty())
         return Outcome::ok();
-    const auto reader = std::find_if(std::begin(readers), std::end(readers), [&](const Reader& r) {
-        return fileName.endsWith(QLatin1String(r.extension), Qt::CaseInsensitive);
-    });
-    if (reader == std::end(readers)) {
+    const ModelFormat* format = modelFormatOf(fileName);
+    if (!format) {
         return Outcome::failed(tr("\"%1\" was not opened: this program reads no model format "
                                   "with that extension.")
                                    .arg(QDir::toNativeSeparators(fileName)));
     }
-    // A file that cannot even be opened leaves the current model, and the record of the files
-    // it came from, as they are. Only regular files: opening a pipe would wait for a writer.
-    // S3O files keep the messages of their own reader.
-    const bool s3o = qstrcmp(reader->extension, ".s3o") == 0;
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile()) {
-        return Outcome::failed(s3o ? tr("File could not be open for reading")
-                                   : tr("\"%1\" is not a file that can be read.")
-                                         .arg(QDir::toNativeSeparators(fileName)));
-    }
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        if (!s3o)
-            return Outcome::failed(cannotReadMessage(probe));
-        return Outcome::failed(info.exists() ? tr("File could not be open for reading")
-                                             : tr("File doesn't exist"));
-    }
-    probe.close();
-
-    ModelFiles::reset(fileName);
-    return reader->read(*this, fileName);
+    return loadModelFile(*this, fileName, *format);
 }

@@ -24,6 +24,16 @@ QString key(const QString& file)
 
 namespace ModelFiles {
 
+Record record()
+{
+    return files();
+}
+
+void restore(const Record& previous)
+{
+    files() = previous;
+}
+
 void reset(const QString& modelFile)
 {
     files().clear();

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // The files the current model was read from: its model file and every texture file loaded for
 // it. Exports refuse to write over any of them, so an export can never destroy its own source.
 namespace ModelFiles {
+
+// The files recorded at one time, to be put back when a model that was to replace the current
+// one could not be read.
+using Record = QSet<QString>;
+Record record();
+void restore(const Record& previous);
 
 // Forgets every file; the model about to be read (if any) comes from `modelFile`.
 void reset(const QString& modelFile = QString());

@@ -1,6 +1,7 @@
-#include "fileproblem.h"
 #include "imagefile.h"
 #include "modelfiles.h"
+#include "modelformats.h"
+#include "modelreaders.h"
 #include "objtext.h"
 #include "texturelookup.h"
 
@@ -70,7 +71,7 @@ public:
     ObjImport(Mesh* root, const QString& prefix) : part(root), folder(prefix) {}
 
     // Acts on every line; false when no line was an OBJ statement at all.
-    bool read(QIODevice& file);
+    bool read(const char* text, size_t size);
     // Builds the part that the last faces belong to.
     void finish() { buildPart(); }
     size_t droppedFaces() const { return dropped; }
@@ -93,10 +94,10 @@ private:
     size_t dropped = 0;
 };
 
-bool ObjImport::read(QIODevice& file)
+bool ObjImport::read(const char* text, size_t size)
 {
     bool any = false;
-    ObjLineReader lines(file);
+    ObjLineReader lines(text, size);
     while (lines.next())
         any = statement(lines.tokens(), lines.line()) || any;
     return any;
@@ -151,7 +152,8 @@ void ObjImport::readLibrary(const QString& path)
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return;
     ModelFiles::add(path);
-    ObjLineReader lines(file);
+    const QByteArray text = file.readAll();
+    ObjLineReader lines(text.constData(), size_t(text.size()));
     QString material;
     while (lines.next()) {
         const std::vector<std::string_view>& t = lines.tokens();
@@ -223,34 +225,29 @@ void ObjImport::buildPart()
 
 } // namespace
 
-Outcome Mesh::loadOBJ(const QString& fileName)
+Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
-    clearModel();
     const QString shown = QDir::toNativeSeparators(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failed(cannotReadMessage(file));
-    if (file.isSequential())
-        return Outcome::failed(tr("\"%1\" is not a regular file.").arg(shown));
-    ObjImport import(this, directoryPrefix(fileName));
-    if (!import.read(file)) {
+    ObjImport import(&model, directoryPrefix(fileName));
+    if (!import.read(reinterpret_cast<const char*>(data), size)) {
         return Outcome::failed(
-            tr("\"%1\" is not an OBJ file: none of its lines is a vertex, face or object "
-               "statement.")
+            Mesh::tr("\"%1\" is not an OBJ file: none of its lines is a vertex, face or object "
+                     "statement.")
                 .arg(shown));
     }
     import.finish();
-    computeInfo();
-    emit loaded();
-    if (file.error() != QFileDevice::NoError) {
-        return Outcome::partial(
-            tr("Could not read all of \"%1\": %2.").arg(shown, file.errorString()));
-    }
+    model.computeInfo();
     if (import.droppedFaces() > 0) {
-        return Outcome::partial(tr("\"%1\": %2 faces were left out because they name vertices or "
-                                   "texture coordinates that the file does not have.")
+        return Outcome::partial(Mesh::tr("\"%1\": %2 faces were left out because they name "
+                                         "vertices or texture coordinates that the file does "
+                                         "not have.")
                                     .arg(shown)
                                     .arg(import.droppedFaces()));
     }
     return Outcome::ok();
+}
+
+Outcome Mesh::loadOBJ(const QString& fileName)
+{
+    return loadModelFile(*this, fileName, *modelFormatNamed(QStringLiteral("obj")));
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t LINE_BUFFER = 1024;
+
 // Bytes that QString::trimmed() removes from Latin-1 text: ASCII white space, NEL and the
 // no-break space.
 bool isLatin1Space(unsigned char c)
@@ -17,47 +19,9 @@ bool isLatin1Space(unsigned char c)
 
 } // namespace
 
-namespace {
-
-constexpr size_t LINE_BUFFER = 1024;
-constexpr size_t BLOCK = size_t(1) << 20;
-
-// A small file gets a block of its own size: clearing a whole megabyte first would cost more
-// than reading it.
-size_t blockFor(const QIODevice& device)
-{
-    const qint64 left = std::max<qint64>(device.size() - device.pos(), 0);
-    return std::clamp(size_t(left), LINE_BUFFER, BLOCK);
-}
-
-} // namespace
-
-ObjLineReader::ObjLineReader(QIODevice& source)
-    : device(source), buffer(blockFor(source) + LINE_BUFFER), pos(buffer.data()),
-      end(buffer.data())
-{
-}
-
-// Keeps at least one whole line buffer's worth of text ahead of `pos` until the device ends.
-void ObjLineReader::refill()
-{
-    const size_t kept = size_t(end - pos);
-    std::memmove(buffer.data(), pos, kept);
-    pos = buffer.data();
-    end = pos + kept;
-    while (!atEnd && size_t(end - pos) < LINE_BUFFER) {
-        const char* limit = buffer.data() + buffer.size();
-        const qint64 got = device.read(buffer.data() + (end - pos), qint64(limit - end));
-        atEnd = got <= 0;
-        end += got > 0 ? got : 0;
-    }
-}
-
 bool ObjLineReader::next()
 {
     for (;;) {
-        if (!atEnd && size_t(end - pos) < LINE_BUFFER)
-            refill();
         if (pos >= end)
             return false;
         const size_t available = std::min(size_t(end - pos), LINE_BUFFER - 1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -10,13 +9,12 @@
 // The line rule of OBJ and MTL files. A line is read as by a 1024-byte line buffer: at most
 // 1023 bytes come at a time (the rest of a longer line is the next line), cut at the first NUL,
 // trimmed of Latin-1 white space at both ends and split at the space character only (a tab
-// stays inside its token); lines without tokens are skipped. The device is read in large
-// blocks into a buffer of the reader's own, so a huge file never has to fit in memory at once.
-// The tokens stay valid until the next call of next().
+// stays inside its token); lines without tokens are skipped. The text is read in place and
+// never beyond its `size` bytes; the tokens point into it.
 class ObjLineReader
 {
 public:
-    explicit ObjLineReader(QIODevice& device);
+    ObjLineReader(const char* text, size_t size) : pos(text), end(text + size) {}
 
     // Moves to the next line that has tokens; false at the end of the device.
     bool next();
@@ -25,13 +23,8 @@ public:
     std::string_view line() const { return current; }
 
 private:
-    void refill();
-
-    QIODevice& device;
-    std::vector<char> buffer;
     const char* pos;
     const char* end;
-    bool atEnd = false;
     std::string_view current;
     std::vector<std::string_view> words;
 };

@@ -1,9 +1,11 @@
 #include "../mesh/mesh.h"
 
 #include "bytereader.h"
+#include "modelformats.h"
+#include "modelreaders.h"
 #include "readermessages.h"
 
-#include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <cstring>
@@ -43,9 +45,8 @@ struct PieceRecord
 class Reader3DO
 {
 public:
-    explicit Reader3DO(const QByteArray& bytes)
-        : file(bytes.constData(), size_t(bytes.size())), claimed(size_t(bytes.size()), false),
-          budget(READS_PER_BYTE * size_t(bytes.size()))
+    Reader3DO(const uint8_t* data, size_t size)
+        : file(data, size), claimed(size, false), budget(READS_PER_BYTE * size)
     {
     }
 
@@ -225,42 +226,53 @@ QString deviceName(QIODevice* device)
     return file ? file->fileName() : Mesh::tr("3DO data");
 }
 
+// Reads the piece whose record starts at `start` into `part`, then its children and siblings;
+// offsets count from the start of the data.
+Outcome readPieces(Mesh& part, const uint8_t* data, size_t size, size_t start,
+                   const QString& source)
+{
+    part.destroy();
+    Reader3DO reader(data, size);
+    PieceRecord record;
+    if (!reader.claim(start, record) || !reader.readPiece(&part, record)) {
+        part.destroy();
+        part.pos = Vec3();
+        return Outcome::failed(ReaderMessages::corrupt(source));
+    }
+    reader.readLinks(&part, record, 0);
+    if (reader.damaged)
+        return Outcome::partial(ReaderMessages::leftOut(source));
+    if (reader.droppedFaces)
+        return Outcome::partial(ReaderMessages::missingVertices(source));
+    return Outcome::ok();
+}
+
 } // namespace
+
+Outcome read3DOData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
+{
+    const Outcome outcome = readPieces(model, data, size, 0, fileName);
+    model.computeInfo();
+    return outcome;
+}
 
 Outcome Mesh::load3DO(const QString& fileName)
 {
-    clearModel();
-    QFile file(fileName);
-    if (!file.exists())
-        return Outcome::failed(ReaderMessages::missing(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failed(ReaderMessages::cannotOpen(fileName, file.errorString()));
-    const Outcome outcome = read3DOPiece(&file);
-    file.close();
-    computeInfo();
-    emit loaded();
-    return outcome;
+    return loadModelFile(*this, fileName, *modelFormatNamed(QStringLiteral("3do")));
 }
 
 Outcome Mesh::read3DOPiece(QIODevice* device)
 {
-    destroy();
     const qint64 start = device->pos();
     // Offsets count from the start of the file.
     if (!device->isSequential())
         device->seek(0);
     const QByteArray bytes = device->readAll();
-    Reader3DO reader(bytes);
-    PieceRecord record;
-    if (start < 0 || !reader.claim(size_t(start), record) || !reader.readPiece(this, record)) {
+    if (start < 0) {
         destroy();
         pos = Vec3();
         return Outcome::failed(ReaderMessages::corrupt(deviceName(device)));
     }
-    reader.readLinks(this, record, 0);
-    if (reader.damaged)
-        return Outcome::partial(ReaderMessages::leftOut(deviceName(device)));
-    if (reader.droppedFaces)
-        return Outcome::partial(ReaderMessages::missingVertices(deviceName(device)));
-    return Outcome::ok();
+    return readPieces(*this, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                      size_t(bytes.size()), size_t(start), deviceName(device));
 }

@@ -2,13 +2,13 @@
 
 #include "bytereader.h"
 #include "imagefile.h"
+#include "modelformats.h"
+#include "modelreaders.h"
 #include "newestbyname.h"
 #include "readermessages.h"
 #include "texturelookup.h"
 
 #include "../mesh/gpu.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +125,7 @@ public:
         Damaged
     };
 
-    End walk(const QByteArray& bytes);
+    End walk(ByteReader file);
     size_t damagedAt() const { return damagedOffset; }
     bool hasObject() const { return lastObject != nullptr; }
     bool droppedFaces() const { return dropped; }
@@ -163,9 +163,8 @@ private:
     bool dropped = false;
 };
 
-Reader3DS::End Reader3DS::walk(const QByteArray& bytes)
+Reader3DS::End Reader3DS::walk(ByteReader file)
 {
-    ByteReader file(bytes.constData(), size_t(bytes.size()));
     while (file.remaining() > 0) {
         const size_t start = file.position();
         const uint16_t id = file.u16();
@@ -432,22 +431,15 @@ void Reader3DS::finishMesh()
 
 } // namespace
 
-Outcome Mesh::load3DS(const QString& fileName, float scale)
+Outcome read3DSData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
+                    float scale)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failed(ReaderMessages::cannotOpen(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    clearModel();
     int slash = fileName.lastIndexOf('/');
     if (slash < 0)
         slash = fileName.lastIndexOf('\\');
-    Reader3DS reader(this, fileName.left(slash + 1), scale);
-    const Reader3DS::End end = reader.walk(bytes);
-    computeInfo();
-    emit loaded();
+    Reader3DS reader(&model, fileName.left(slash + 1), scale);
+    const Reader3DS::End end = reader.walk(ByteReader(data, size));
+    model.computeInfo();
 
     if (!reader.hasObject()) {
         return Outcome::failed(end == Reader3DS::End::Damaged ? ReaderMessages::corrupt(fileName)
@@ -458,4 +450,13 @@ Outcome Mesh::load3DS(const QString& fileName, float scale)
     if (reader.droppedFaces())
         return Outcome::partial(ReaderMessages::missingVertices(fileName));
     return Outcome::ok();
+}
+
+Outcome Mesh::load3DS(const QString& fileName, float scale)
+{
+    return loadModelFile(
+        *this, fileName, *modelFormatNamed(QStringLiteral("3ds")),
+        [scale](Mesh& model, const uint8_t* data, size_t size, const QString& file) {
+            return read3DSData(model, data, size, file, scale);
+        });
 }

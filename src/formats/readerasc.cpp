@@ -1,10 +1,10 @@
 #include "../mesh/mesh.h"
 
+#include "modelformats.h"
+#include "modelreaders.h"
 #include "readermessages.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,7 +15,7 @@ namespace {
 
 // A line is read at most this many bytes at a time, one of them kept for the terminating NUL:
 // the rest of a longer line comes as a line of its own.
-constexpr qint64 LINE_BUFFER = 1024;
+constexpr size_t LINE_BUFFER = 1024;
 // The search for a key's value looks no further than this token.
 constexpr size_t LAST_TOKEN = 100;
 // Where the bounding box starts.
@@ -201,19 +201,21 @@ void AscScene::scale(Mesh* root, float size) const
 
 } // namespace
 
-Outcome Mesh::loadASC(const QString& fileName, float size)
+Outcome readASCData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
+                    float diagonal)
 {
-    if (!QFileInfo::exists(fileName))
-        return Outcome::failed(ReaderMessages::missing(fileName));
-    clearModel();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failed(ReaderMessages::cannotOpen(fileName, file.errorString()));
-
+    // Lines are cut as a line buffer of LINE_BUFFER bytes cuts them: after a newline or when
+    // the buffer is full; the text after a NUL is not part of the line.
     AscScene scene;
     char line[LINE_BUFFER];
-    for (qint64 count; (count = file.readLine(line, LINE_BUFFER)) > 0;) {
-        const size_t length = strnlen(line, size_t(count));
+    for (size_t at = 0; at < size;) {
+        const size_t room = std::min(size - at, LINE_BUFFER - 1);
+        const void* newline = std::memchr(data + at, '\n', room);
+        const size_t count =
+            newline ? size_t(static_cast<const uint8_t*>(newline) - data) - at + 1 : room;
+        std::memcpy(line, data + at, count);
+        at += count;
+        const size_t length = strnlen(line, count);
         for (size_t k = 0; k < length; ++k) {
             if (line[k] >= 'a' && line[k] <= 'z')
                 line[k] = char(line[k] - 'a' + 'A');
@@ -222,16 +224,23 @@ Outcome Mesh::loadASC(const QString& fileName, float size)
         }
         scene.readLine(std::string_view(line, length));
     }
-    file.close();
 
-    const bool complete = scene.build(this);
-    scene.scale(this, size);
-    computeInfo();
-    emit loaded();
+    const bool complete = scene.build(&model);
+    scene.scale(&model, diagonal);
+    model.computeInfo();
 
     if (scene.objects.empty())
         return Outcome::failed(ReaderMessages::noObject(fileName));
     if (!complete)
         return Outcome::partial(ReaderMessages::missingVertices(fileName));
     return Outcome::ok();
+}
+
+Outcome Mesh::loadASC(const QString& fileName, float size)
+{
+    return loadModelFile(
+        *this, fileName, *modelFormatNamed(QStringLiteral("asc")),
+        [size](Mesh& model, const uint8_t* data, size_t count, const QString& file) {
+            return readASCData(model, data, count, file, size);
+        });
 }

@@ -4,16 +4,6 @@
 
 namespace ReaderMessages {
 
-QString missing(const QString& fileName)
-{
-    return Mesh::tr("%1 does not exist.").arg(fileName);
-}
-
-QString cannotOpen(const QString& fileName, const QString& reason)
-{
-    return Mesh::tr("Cannot open %1: %2").arg(fileName, reason);
-}
-
 QString corrupt(const QString& fileName)
 {
     return Mesh::tr("%1: File is corrupt or in wrong format").arg(fileName);

@@ -5,11 +5,10 @@
 #include <cstddef>
 
 // The translated messages that the readers of older formats (3DS, ASC, 3DO) give with their
-// outcomes. Each names the file and the reason.
+// outcomes. Each names the file and the reason. (A file that cannot be read at all gets the
+// load's common message.)
 namespace ReaderMessages {
 
-QString missing(const QString& fileName);
-QString cannotOpen(const QString& fileName, const QString& reason);
 QString corrupt(const QString& fileName);
 QString noObject(const QString& fileName);
 // The data went bad at `offset`; the parts read before it are kept.

@@ -1,13 +1,12 @@
-#include "s3oreader.h"
-
+#include "bytereader.h"
 #include "imagefile.h"
-#include "modelfiles.h"
+#include "modelformats.h"
+#include "modelreaders.h"
 #include "texturelookup.h"
 
 #include "../mesh/mesh.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -239,20 +238,6 @@ Outcome corrupt()
     return Outcome::failed(Mesh::tr("File is corrupt or in wrong format"));
 }
 
-// Moves what was read into the root piece over to the model root.
-void adopt(Mesh& root, Mesh& top)
-{
-    root.name = top.name;
-    root.pos = top.pos;
-    root.type = top.type;
-    root.flag = top.flag;
-    root.vertex.swap(top.vertex);
-    root.normal.swap(top.normal);
-    root.tcoord.swap(top.tcoord);
-    root.index.swap(top.index);
-    root.child = std::exchange(top.child, nullptr);
-}
-
 void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& modelFolder)
 {
     for (const QByteArray& name : names) {
@@ -270,8 +255,9 @@ void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& mod
 
 } // namespace
 
-Outcome readS3O(Mesh& root, ByteReader file, const QString& modelFolder)
+Outcome readS3OData(Mesh& root, const uint8_t* data, size_t size, const QString& fileName)
 {
+    const ByteReader file(data, size);
     ByteReader header = file.sub(0, kHeaderSize);
     if (header.failed() || std::memcmp(header.data(), kMagic, kMagicSize) != 0)
         return corrupt();
@@ -292,25 +278,13 @@ Outcome readS3O(Mesh& root, ByteReader file, const QString& modelFolder)
     const auto top = std::make_unique<Mesh>();
     if (!PieceReader(file).readTree(rootOffset, *top))
         return corrupt();
-    adopt(root, *top);
-    loadTextures(root, textureNames, modelFolder);
+    root.takeContents(*top);
+    loadTextures(root, textureNames, QFileInfo(fileName).path());
     root.computeInfo();
-    emit root.loaded();
     return Outcome::ok();
 }
 
 Outcome Mesh::loadS3O(const QString& fileName)
 {
-    clearModel();
-    ModelFiles::reset();
-    if (!QFileInfo::exists(fileName))
-        return Outcome::failed(tr("File doesn't exist"));
-    // Only regular files: a device or a pipe would never end or never answer.
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return Outcome::failed(tr("File could not be open for reading"));
-    ModelFiles::add(fileName);
-    const QByteArray bytes = file.readAll();
-    return readS3O(*this, ByteReader(bytes.constData(), size_t(bytes.size())),
-                   QFileInfo(fileName).path());
+    return loadModelFile(*this, fileName, *modelFormatNamed(QStringLiteral("s3o")));
 }

@@ -1,7 +1,8 @@
 #include "vlxreader.h"
 
 #include "bytereader.h"
-#include "fileproblem.h"
+#include "modelformats.h"
+#include "modelreaders.h"
 #include "vlxformat.h"
 
 #include "../mesh/color.h"
@@ -10,7 +11,7 @@
 #include "../mesh/walk.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileDevice>
 #include <QImage>
 
 #include <zlib.h>
@@ -470,20 +471,14 @@ Outcome Mesh::readVLX(QIODevice* device)
                           size_t(data.size()), sourceName(device));
 }
 
+Outcome readVLXData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
+{
+    const Outcome outcome = readVlxRecords(model, data, size, fileName);
+    model.computeInfo();
+    return outcome;
+}
+
 Outcome Mesh::loadVLX(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failed(cannotReadMessage(file));
-    // Read whole rather than mapped: a file that another program shortens while it is being
-    // read must end the reading, not the program.
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Outcome::failed(cannotReadMessage(file));
-    clearModel();
-    const Outcome outcome = readVlxRecords(
-        *this, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName);
-    computeInfo();
-    emit loaded();
-    return outcome;
+    return loadModelFile(*this, fileName, *modelFormatNamed(QStringLiteral("vlx")));
 }

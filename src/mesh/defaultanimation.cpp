@@ -8,18 +8,19 @@ namespace {
 
 // `on`, `periodic` and `sinus` are the three bits of one animation (rotation or translation).
 Vec3 evaluate(unsigned flags, unsigned on, unsigned periodic, unsigned sinus, const Vec3& v0,
-              const Vec3& v1, float frequency, float t)
+              const Vec3& v1, float frequency, double t)
 {
     if (!(flags & on))
         return {};
     if (!(flags & periodic))
-        return v0 * t;
+        return v0 * static_cast<float>(t);
     float s;
     if (flags & sinus) {
-        s = 0.5f + 0.5f * std::cos(t * frequency);
+        // In double: hours into the clock, a product in single precision is degrees off.
+        s = static_cast<float>(0.5 + 0.5 * std::cos(t * frequency));
     } else {
         // A triangle wave between 0 and 1.
-        const float x = t * frequency;
+        const auto x = static_cast<float>(t * frequency);
         const float k = std::trunc(x);
         s = x - k;
         if (std::fmod(k, 2.0f) != 0.0f)
@@ -30,13 +31,13 @@ Vec3 evaluate(unsigned flags, unsigned on, unsigned periodic, unsigned sinus, co
 
 } // namespace
 
-Vec3 defaultRotation(const Mesh& part, float t)
+Vec3 defaultRotation(const Mesh& part, double t)
 {
     return evaluate(part.animFlags, ANIM_ROTATION, ANIM_ROTATION_PERIODIC, ANIM_ROTATION_SINUS,
                     part.angle0, part.angle1, part.angleW, t);
 }
 
-Vec3 defaultTranslation(const Mesh& part, float t)
+Vec3 defaultTranslation(const Mesh& part, double t)
 {
     return evaluate(part.animFlags, ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC,
                     ANIM_TRANSLATION_SINUS, part.translate0, part.translate1, part.translateW, t);

@@ -34,6 +34,8 @@ public:
     // The settings of a texture loaded from a file: clamped to the edge, linear filtering,
     // identity texture matrix.
     virtual void setFileTextureParameters(uint32_t id) = 0;
+    // A new texture with the picture and the settings (wrap mode, filtering) of `id`.
+    virtual uint32_t copyTexture(uint32_t id) = 0;
     // Level 0 as a 32-bit ARGB image, bottom row first: bind + read back mirrors.
     virtual QImage textureImage(uint32_t id) = 0;
     virtual int textureWidth(uint32_t id) = 0;

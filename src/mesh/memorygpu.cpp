@@ -34,7 +34,20 @@ uint32_t MemoryGpu::createTexture(const QImage& image)
     return id;
 }
 
-void MemoryGpu::setFileTextureParameters(uint32_t) {}
+void MemoryGpu::setFileTextureParameters(uint32_t id)
+{
+    if (textures.contains(id))
+        fileTextures.insert(id);
+}
+
+uint32_t MemoryGpu::copyTexture(uint32_t id)
+{
+    const uint32_t copy = nextId++;
+    textures.insert(copy, textures.value(id));
+    if (fileTextures.contains(id))
+        fileTextures.insert(copy);
+    return copy;
+}
 
 QImage MemoryGpu::textureImage(uint32_t id)
 {
@@ -56,6 +69,7 @@ void MemoryGpu::destroyTexture(uint32_t& id)
     if (id == 0)
         return;
     textures.remove(id);
+    fileTextures.remove(id);
     id = 0;
 }
 

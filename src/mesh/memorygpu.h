@@ -3,6 +3,7 @@
 #include "gpu.h"
 
 #include <QHash>
+#include <QSet>
 
 // Keeps textures as images in GL row order and "links" a program when both of its sources are
 // non-empty. Used by the readers' tests, the fuzz targets and the command-line converter.
@@ -11,6 +12,7 @@ class MemoryGpu : public Gpu
 public:
     uint32_t createTexture(const QImage& image) override;
     void setFileTextureParameters(uint32_t id) override;
+    uint32_t copyTexture(uint32_t id) override;
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
@@ -30,11 +32,13 @@ public:
     int textureCount() const { return textures.size(); }
     int programCount() const { return programs.size(); }
     uint32_t programInUse() const { return usedProgram; }
+    bool hasFileTextureParameters(uint32_t id) const { return fileTextures.contains(id); }
 
 private:
     uint32_t nextId = 1;
     uint32_t usedProgram = 0;
     QHash<uint32_t, QImage> textures;
+    QSet<uint32_t> fileTextures; // textures with the settings of one loaded from a file
     QHash<uint32_t, bool> shaders; // handle -> has source
     QHash<uint32_t, bool> programs;
 };

@@ -77,14 +77,18 @@ void adoptChildren(Mesh* to, Mesh* from, const Vec3& offset, QHash<Mesh*, Mesh**
 Mesh* Mesh::mergeTree()
 {
     auto* merged = new Mesh;
-    merged->copy(this);
-    merged->child = merged->next = nullptr;
-    merged->tex.clear();
-    merged->tcoord.clear();
-    merged->vertex.clear();
-    merged->index.clear();
-    merged->type = MESH_TRIANGLES;
-    merged->pos = Vec3();
+    merged->name = name;
+    merged->flag = flag;
+    merged->color = color;
+    merged->rColor = rColor;
+    merged->radius = radius;
+    merged->squaredRadius = squaredRadius;
+    // The program moves: this part no longer names it, so deleting this part cannot free it.
+    merged->shader = std::move(shader);
+    merged->fragmentProgram = fragmentProgram;
+    merged->vertexProgram = vertexProgram;
+    merged->ID = ID;
+    merged->nbSubObj = nbSubObj;
 
     // The parts in the order their geometry is gathered: a part, then the rest of its chain,
     // then the subtrees of the chain's parts from the last to the first; each with the sum of

@@ -1,5 +1,9 @@
 #include "mesh.h"
 
+#include <QSignalBlocker>
+
+#include <utility>
+
 namespace {
 
 Mesh* root = nullptr;
@@ -25,6 +29,52 @@ Mesh* Mesh::instance()
 void Mesh::setInstance(Mesh* newRoot)
 {
     root = newRoot;
+}
+
+void Mesh::takeContents(Mesh& source)
+{
+    if (&source == this)
+        return;
+    const Mesh fresh;
+    // Each field is taken, the source getting the value of a new part.
+    auto take = [](auto& into, auto& from, const auto& initial) {
+        into = std::exchange(from, initial);
+    };
+    const QSignalBlocker quiet(this);
+    destroy();
+    take(name, source.name, fresh.name);
+    take(pos, source.pos, fresh.pos);
+    take(child, source.child, nullptr);
+    take(next, source.next, nullptr);
+    take(vertex, source.vertex, fresh.vertex);
+    take(normal, source.normal, fresh.normal);
+    take(index, source.index, fresh.index);
+    take(tex, source.tex, fresh.tex);
+    take(tcoord, source.tcoord, fresh.tcoord);
+    take(type, source.type, fresh.type);
+    take(flag, source.flag, fresh.flag);
+    take(color, source.color, fresh.color);
+    take(rColor, source.rColor, fresh.rColor);
+    take(radius, source.radius, fresh.radius);
+    take(squaredRadius, source.squaredRadius, fresh.squaredRadius);
+    shader = std::move(source.shader);
+    take(fragmentProgram, source.fragmentProgram, fresh.fragmentProgram);
+    take(vertexProgram, source.vertexProgram, fresh.vertexProgram);
+    take(ID, source.ID, fresh.ID);
+    take(nbSubObj, source.nbSubObj, fresh.nbSubObj);
+    take(animFlags, source.animFlags, fresh.animFlags);
+    take(angle0, source.angle0, fresh.angle0);
+    take(angle1, source.angle1, fresh.angle1);
+    take(angleW, source.angleW, fresh.angleW);
+    take(translate0, source.translate0, fresh.translate0);
+    take(translate1, source.translate1, fresh.translate1);
+    take(translateW, source.translateW, fresh.translateW);
+    for (int k = 0; k < 3; ++k)
+        take(axis[k], source.axis[k], fresh.axis[k]);
+    take(explodeTime, source.explodeTime, fresh.explodeTime);
+    take(scriptFlags, source.scriptFlags, fresh.scriptFlags);
+    take(explodeFlags, source.explodeFlags, fresh.explodeFlags);
+    take(scriptIndex, source.scriptIndex, fresh.scriptIndex);
 }
 
 void Mesh::clearModel()

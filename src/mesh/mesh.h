@@ -134,13 +134,21 @@ public:
     // every loader give the root before filling it. The object stays the same.
     void clearModel();
     void deleteMesh(int id);
-    void copy(Mesh* source);
+    // This part takes everything `source` holds (name, position, children and following
+    // siblings, geometry, textures, program and its sources, surface, animation, script state,
+    // numbering), and `source` is left as a new part; what this part held before is deleted.
+    // The object itself stays the same, so whoever holds it (the model root) keeps it. `source`
+    // must not belong to this part's tree. Emits nothing.
+    void takeContents(Mesh& source);
     QList<Mesh*> getTree();
     Vec3 getPosition(int id);
     Mesh* getPieceByName(const QString& pieceName);
     Mesh* getPieceByScriptIndex(int scriptPosition);
     void resetScriptData();
     void resetScriptIndex();
+    // Called on the root: true for a model as "New" leaves it, a root with the construction
+    // defaults (no children, siblings, geometry, textures, name, position, surface, programs or
+    // default animation). An empty model has nothing to select, and a new shape replaces it.
     bool isEmptyModel() const;
 
     // --- geometry of one part (geometry.cpp) ---
@@ -158,8 +166,8 @@ public:
     void mergeVertices();
     // Cuts the part into one part per connected piece: the part keeps the piece of its first
     // vertex (name + "0"), the others follow it in its chain (name + number, the last piece
-    // first) with the part's position, surface, program and copies of its textures. A part
-    // without a whole triangle stays as it is.
+    // first) with the part's position, surface, program, default animation and copies of its
+    // textures (settings included). A part without a whole triangle stays as it is.
     void splitComponents();
     // A new part (the caller's) with the triangles of this part, its following siblings and all
     // their descendants in this part's parent's frame; it takes this part's name, surface and

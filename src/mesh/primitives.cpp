@@ -22,13 +22,13 @@ bool fits(unsigned long long vertices, unsigned long long indices)
 
 // Runs `build` on a new part named `name`; null when memory runs out on the way.
 template <class Build>
-Mesh* makePart(const QString& name, Build&& build)
+std::unique_ptr<Mesh> makePart(const QString& name, Build&& build)
 {
     try {
         auto part = std::make_unique<Mesh>();
         part->name = name;
         build(*part);
-        return part.release();
+        return part;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -78,7 +78,7 @@ void addRing(Mesh& m, float r, float y, int n, float v)
 
 } // namespace
 
-Mesh* makeCube(float size)
+std::unique_ptr<Mesh> makeCube(float size)
 {
     return makePart(shapeName("cube", size), [size](Mesh& m) {
         const float h = 0.5f * size;
@@ -90,7 +90,7 @@ Mesh* makeCube(float size)
     });
 }
 
-Mesh* makeSphere(float radius, int horizontal, int vertical)
+std::unique_ptr<Mesh> makeSphere(float radius, int horizontal, int vertical)
 {
     const unsigned long long h = horizontal, v = vertical;
     if (horizontal < 1 || vertical < 1 || !fits((h + 1) * (v + 1), 6 * h * v))
@@ -110,7 +110,8 @@ Mesh* makeSphere(float radius, int horizontal, int vertical)
     });
 }
 
-Mesh* makeTorus(float bigRadius, float smallRadius, int bigResolution, int smallResolution)
+std::unique_ptr<Mesh> makeTorus(float bigRadius, float smallRadius, int bigResolution,
+                                int smallResolution)
 {
     const unsigned long long n = bigResolution, m = smallResolution;
     if (bigResolution < 1 || smallResolution < 1 || !fits((n + 1) * (m + 1), 6 * n * m))
@@ -132,7 +133,7 @@ Mesh* makeTorus(float bigRadius, float smallRadius, int bigResolution, int small
     });
 }
 
-Mesh* makeCylinder(float radius, float height, int segments, bool capped)
+std::unique_ptr<Mesh> makeCylinder(float radius, float height, int segments, bool capped)
 {
     const unsigned long long n = segments;
     if (segments < 1 || !fits(2 * n + (capped ? 4 : 2), (capped ? 12 : 6) * n))
@@ -157,7 +158,7 @@ Mesh* makeCylinder(float radius, float height, int segments, bool capped)
     });
 }
 
-Mesh* makeCone(float radius, float height, int segments, bool capped)
+std::unique_ptr<Mesh> makeCone(float radius, float height, int segments, bool capped)
 {
     const unsigned long long n = segments;
     if (segments < 1 || !fits(n + (capped ? 3 : 2), (capped ? 6 : 3) * n))
@@ -177,7 +178,7 @@ Mesh* makeCone(float radius, float height, int segments, bool capped)
     });
 }
 
-Mesh* makeEmpty()
+std::unique_ptr<Mesh> makeEmpty()
 {
     return makePart(QStringLiteral("empty"), [](Mesh&) {});
 }

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 using Stage = Gpu::ShaderStage;
@@ -49,6 +51,26 @@ uint32_t compileFile(Stage stage, const QString& fileName)
 }
 
 } // namespace
+
+Shader::Shader(Shader&& other) noexcept
+    : active(std::exchange(other.active, false)), loaded(std::exchange(other.loaded, false)),
+      program(std::exchange(other.program, 0)),
+      fragmentShader(std::exchange(other.fragmentShader, 0)),
+      vertexShader(std::exchange(other.vertexShader, 0))
+{}
+
+Shader& Shader::operator=(Shader&& other) noexcept
+{
+    if (this != &other) {
+        destroy();
+        active = std::exchange(other.active, false);
+        loaded = std::exchange(other.loaded, false);
+        program = std::exchange(other.program, 0);
+        fragmentShader = std::exchange(other.fragmentShader, 0);
+        vertexShader = std::exchange(other.vertexShader, 0);
+    }
+    return *this;
+}
 
 QString Shader::loadMemory(const QString& vertexSource, const QString& fragmentSource)
 {

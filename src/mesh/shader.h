@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
-// One GLSL program of a vertex and a fragment shader. A plain value held by every part; its GL
-// work goes through Gpu::current(). Every operation but the loads does nothing until a load
-// has linked.
+// One GLSL program of a vertex and a fragment shader, held by every part; its GL work goes
+// through Gpu::current(). Every operation but the loads does nothing until a load has linked.
+// Move-only: one holder names a program at a time, so no program is released twice. Its owner
+// releases it with destroy().
 class Shader
 {
 public:
+    Shader() = default;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    // The moved-from shader names no program.
+    Shader(Shader&& other) noexcept;
+    // Releases the program this shader held, then takes `other`'s.
+    Shader& operator=(Shader&& other) noexcept;
+
     bool active = false; // in use: set by bind(), cleared by unbind()
     bool loaded = false; // the last load linked
     uint32_t program = 0;

@@ -109,10 +109,18 @@ void fillComponent(Mesh* part, const Mesh* source, const std::vector<uint32_t>& 
     part->type = MESH_TRIANGLES;
 }
 
-// A piece keeps the place and the look of the part it was cut from, with textures of its own.
+// A piece keeps the place, the look and the default animation of the part it was cut from,
+// with textures of its own.
 void takeLook(Mesh* piece, const Mesh* source)
 {
     piece->pos = source->pos;
+    piece->animFlags = source->animFlags;
+    piece->angle0 = source->angle0;
+    piece->angle1 = source->angle1;
+    piece->angleW = source->angleW;
+    piece->translate0 = source->translate0;
+    piece->translate1 = source->translate1;
+    piece->translateW = source->translateW;
     piece->flag = source->flag;
     piece->color = source->color;
     piece->rColor = source->rColor;
@@ -120,9 +128,8 @@ void takeLook(Mesh* piece, const Mesh* source)
     piece->fragmentProgram = source->fragmentProgram;
     if (source->shader.loaded)
         piece->shader.loadMemory(piece->vertexProgram, piece->fragmentProgram);
-    Gpu* gpu = Gpu::current();
     for (uint32_t texture : source->tex)
-        piece->tex.push_back(gpu->createTexture(gpu->textureImage(texture).mirrored()));
+        piece->tex.push_back(Gpu::current()->copyTexture(texture));
 }
 
 bool hasWholeTriangle(const Mesh* part)

@@ -26,22 +26,6 @@ void deleteAll(Mesh* first)
     }
 }
 
-// Empties a part whose data another part has taken over, without deleting anything it named.
-void emptyTakenPart(Mesh* part)
-{
-    part->child = nullptr;
-    part->next = nullptr;
-    part->vertex.clear();
-    part->normal.clear();
-    part->index.clear();
-    part->tcoord.clear();
-    part->tex.clear();
-    part->flag = 0x15;
-    part->color = part->rColor = 0xFFFFFFFF;
-    part->name.clear();
-    part->ID = 0;
-}
-
 } // namespace
 
 Mesh* Mesh::getMesh(int id)
@@ -132,19 +116,13 @@ void Mesh::destroy()
 void Mesh::deleteMesh(int id)
 {
     if (ID == id) {
-        deleteAll(std::exchange(child, nullptr));
-        Mesh* sibling = next;
+        Mesh* sibling = std::exchange(next, nullptr);
         if (!sibling) {
             destroy();
             return;
         }
-        // The root takes its sibling's place: what it held itself goes first.
-        for (uint32_t& texture : tex)
-            Gpu::current()->destroyTexture(texture);
-        tex.clear();
-        shader.destroy();
-        copy(sibling);
-        emptyTakenPart(sibling);
+        // The root object stays the root: it takes its sibling's place.
+        takeContents(*sibling);
         delete sibling;
         return;
     }
@@ -167,31 +145,6 @@ void Mesh::deleteMesh(int id)
         if (part->child)
             pending.push_back(part->child);
     }
-}
-
-void Mesh::copy(Mesh* source)
-{
-    name = source->name;
-    pos = source->pos;
-    child = source->child;
-    next = source->next;
-    vertex = source->vertex;
-    normal = source->normal;
-    index = source->index;
-    tex = source->tex;
-    tcoord = source->tcoord;
-    type = source->type;
-    flag = source->flag;
-    color = source->color;
-    rColor = source->rColor;
-    radius = source->radius;
-    squaredRadius = source->squaredRadius;
-    // The program moves: the source no longer names it, so deleting the source cannot free it.
-    shader = std::exchange(source->shader, Shader());
-    fragmentProgram = source->fragmentProgram;
-    vertexProgram = source->vertexProgram;
-    ID = source->ID;
-    nbSubObj = source->nbSubObj;
 }
 
 QList<Mesh*> Mesh::getTree()
@@ -261,5 +214,12 @@ void Mesh::resetScriptIndex()
 
 bool Mesh::isEmptyModel() const
 {
-    return !child && !next && vertex.empty();
+    // A part the user made or named (Create > Empty, a rename, children) is not empty.
+    const Mesh fresh;
+    return !child && !next && vertex.empty() && index.empty() && tcoord.empty() && tex.empty()
+        && name.isEmpty() && pos == fresh.pos && flag == fresh.flag && color == fresh.color
+        && rColor == fresh.rColor && vertexProgram.isEmpty() && fragmentProgram.isEmpty()
+        && animFlags == fresh.animFlags && angle0 == fresh.angle0 && angle1 == fresh.angle1
+        && angleW == fresh.angleW && translate0 == fresh.translate0
+        && translate1 == fresh.translate1 && translateW == fresh.translateW;
 }

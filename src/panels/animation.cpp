@@ -1,6 +1,186 @@
 #include "animation.h"
 
-Animation::Animation(QWidget* parent) : StandInDock(tr("Animation"), parent)
+#include "mesh/mesh.h"
+#include "render/gfx.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QToolBox>
+
+namespace {
+
+// The bits the check boxes edit, in the order of the boxes.
+constexpr uint8_t flagBits[6] = {
+    ANIM_ROTATION,    ANIM_ROTATION_PERIODIC,    ANIM_ROTATION_SINUS,
+    ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC, ANIM_TRANSLATION_SINUS};
+
+// A part's default animation; all zeros for no part.
+struct Fields
+{
+    uint8_t flags = 0;
+    Vec3 angle0, angle1;
+    float angleW = 0.0f;
+    Vec3 translate0, translate1;
+    float translateW = 0.0f;
+};
+
+Fields fieldsOf(const Mesh* part)
+{
+    if (!part)
+        return {};
+    return {part->animFlags,  part->angle0,     part->angle1,    part->angleW,
+            part->translate0, part->translate1, part->translateW};
+}
+
+void showVectors(QDoubleSpinBox* const* boxes, const Vec3& first, const Vec3& second)
+{
+    const float values[6] = {first.x, first.y, first.z, second.x, second.y, second.z};
+    for (int i = 0; i < 6; ++i)
+        boxes[i]->setValue(values[i]);
+}
+
+Vec3 vectorOf(QDoubleSpinBox* const* boxes)
+{
+    return Vec3(static_cast<float>(boxes[0]->value()), static_cast<float>(boxes[1]->value()),
+                static_cast<float>(boxes[2]->value()));
+}
+
+} // namespace
+
+Animation::Animation(QWidget* parent) : QDockWidget(parent)
 {
     current = this;
+    setObjectName(QStringLiteral("animation"));
+    setWindowTitle(tr("Animation"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+    toolBox = new QToolBox;
+    toolBox->setObjectName(QStringLiteral("toolBox"));
+    setWidget(toolBox);
+    toolBox->addItem(makeDefaultAnimationPage(), QIcon(), tr("default animation"));
+    toolBox->addItem(makeScriptingPage(), QIcon(), tr("scripting"));
+    connect(toolBox, &QToolBox::currentChanged, this,
+            [this](int page) { emit scriptPageShown(page != 0); });
+    updateGUI();
+}
+
+QCheckBox* Animation::addCheckBox(QFormLayout* form, const QString& label, const char* name)
+{
+    auto* box = new QCheckBox;
+    box->setObjectName(QLatin1String(name));
+    form->addRow(label, box);
+    connect(box, &QCheckBox::toggled, this, &Animation::updateData);
+    return box;
+}
+
+QDoubleSpinBox* Animation::addSpinBox(QFormLayout* form, const QString& label, const char* name)
+{
+    auto* box = new QDoubleSpinBox;
+    box->setObjectName(QLatin1String(name));
+    box->setRange(-32767.0, 32767.0);
+    box->setDecimals(4);
+    form->addRow(label, box);
+    connect(box, &QDoubleSpinBox::valueChanged, this, &Animation::updateData);
+    return box;
+}
+
+QWidget* Animation::makeDefaultAnimationPage()
+{
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    auto* left = new QWidget;
+    auto* right = new QWidget;
+    columns->addWidget(left);
+    columns->addWidget(right);
+
+    auto* form = new QFormLayout(left);
+    flagBox[0] = addCheckBox(form, tr("rotation :"), "rotation");
+    flagBox[1] = addCheckBox(form, tr("periodic :"), "rotationPeriodic");
+    flagBox[2] = addCheckBox(form, tr("sinus :"), "rotationSinus");
+    const QString angleLabels[6] = {tr("angle0 X :"), tr("angle0 Y :"), tr("angle0 Z :"),
+                                    tr("angle1 X :"), tr("angle1 Y :"), tr("angle1 Z :")};
+    const char* const angleNames[6] = {"angle0X", "angle0Y", "angle0Z",
+                                       "angle1X", "angle1Y", "angle1Z"};
+    for (int i = 0; i < 6; ++i)
+        angle[i] = addSpinBox(form, angleLabels[i], angleNames[i]);
+    rotationW = addSpinBox(form, tr("w :"), "rotationW");
+
+    form = new QFormLayout(right);
+    flagBox[3] = addCheckBox(form, tr("translation :"), "translation");
+    flagBox[4] = addCheckBox(form, tr("periodic :"), "translationPeriodic");
+    flagBox[5] = addCheckBox(form, tr("sinus :"), "translationSinus");
+    const QString positionLabels[6] = {tr("position0 X :"), tr("position0 Y :"),
+                                       tr("position0 Z :"), tr("position1 X :"),
+                                       tr("position1 Y :"), tr("position1 Z :")};
+    const char* const positionNames[6] = {"position0X", "position0Y", "position0Z",
+                                          "position1X", "position1Y", "position1Z"};
+    for (int i = 0; i < 6; ++i)
+        position[i] = addSpinBox(form, positionLabels[i], positionNames[i]);
+    translationW = addSpinBox(form, tr("w :"), "translationW");
+    return page;
+}
+
+QWidget* Animation::makeScriptingPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* luaEditor = new QPushButton(QIcon(QStringLiteral("icons/edit.png")), tr("Lua editor"));
+    luaEditor->setObjectName(QStringLiteral("luaEditor"));
+    grid->addWidget(luaEditor, 0, 0);
+    connect(luaEditor, &QPushButton::clicked, this, &Animation::luaEditorRequested);
+    return page;
+}
+
+bool Animation::defaultAnimationActive() const
+{
+    return toolBox->currentIndex() == 0;
+}
+
+Mesh* Animation::selectedPart() const
+{
+    const int id = Gfx::instance()->selection();
+    return id >= 0 ? Mesh::instance()->getMesh(id) : nullptr;
+}
+
+void Animation::updateData()
+{
+    if (updating)
+        return;
+    Mesh* part = selectedPart();
+    if (!part) {
+        updateGUI();
+        return;
+    }
+    uint8_t flags = 0;
+    for (int i = 0; i < 6; ++i)
+        if (flagBox[i]->isChecked())
+            flags |= flagBits[i];
+    part->animFlags = flags;
+    part->angle0 = vectorOf(angle);
+    part->angle1 = vectorOf(angle + 3);
+    part->angleW = static_cast<float>(rotationW->value());
+    part->translate0 = vectorOf(position);
+    part->translate1 = vectorOf(position + 3);
+    part->translateW = static_cast<float>(translationW->value());
+    emit animationChanged();
+}
+
+void Animation::updateGUI()
+{
+    if (updating)
+        return;
+    updating = true;
+    const Fields fields = fieldsOf(selectedPart());
+    for (int i = 0; i < 6; ++i)
+        flagBox[i]->setChecked(fields.flags & flagBits[i]);
+    showVectors(angle, fields.angle0, fields.angle1);
+    showVectors(position, fields.translate0, fields.translate1);
+    rotationW->setValue(fields.angleW);
+    translationW->setValue(fields.translateW);
+    updating = false;
 }

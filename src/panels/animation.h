@@ -1,11 +1,20 @@
 #pragma once
 
-#include "standindock.h"
-
+#include <QDockWidget>
 #include <QPointer>
 
-// Stand-in for the Animation panel until it is built.
-class Animation : public StandInDock
+class Mesh;
+class QCheckBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QToolBox;
+
+// The dock in which the user edits the default animation of the selected part (a rotation and a
+// translation, each steady or periodic, linear or sinusoidal), and chooses what the animation
+// mode plays: the parts' default animations while the page "default animation" is open, the
+// unit script's state while the page "scripting" is open. The controls show the selected part;
+// with nothing selected they show zeros and snap back to them when edited.
+class Animation : public QDockWidget
 {
     Q_OBJECT
 
@@ -14,14 +23,43 @@ public:
     // The dock the main window made; null before it and after the window is gone.
     static Animation* instance() { return current; }
 
+    // The "default animation" page is open (else the "scripting" page).
+    bool defaultAnimationActive() const;
+
 signals:
     // The "scripting" page was opened (true) or the "default animation" page (false): what the
     // animation mode plays.
     void scriptPageShown(bool script);
+    // The controls wrote the selected part's default animation.
+    void animationChanged();
+    // The "Lua editor" button was pressed.
+    void luaEditorRequested();
 
 public slots:
-    void updateGUI() {}
+    // Controls to the selected part: the six bits of the check boxes (every other bit of the
+    // flags cleared) and the fourteen values. With no selection the controls go back to zero.
+    void updateData();
+    // The selected part to the controls, writing nothing back.
+    void updateGUI();
 
 private:
+    QWidget* makeDefaultAnimationPage();
+    QWidget* makeScriptingPage();
+    QCheckBox* addCheckBox(QFormLayout* form, const QString& label, const char* name);
+    QDoubleSpinBox* addSpinBox(QFormLayout* form, const QString& label, const char* name);
+    Mesh* selectedPart() const;
+
+    // rotation, periodic, sinus, then translation, periodic, sinus: the bits of `animFlags`.
+    QCheckBox* flagBox[6] = {};
+    // angle0 x, y, z, then angle1 x, y, z.
+    QDoubleSpinBox* angle[6] = {};
+    // translate0 x, y, z, then translate1 x, y, z.
+    QDoubleSpinBox* position[6] = {};
+    QDoubleSpinBox* rotationW = nullptr;
+    QDoubleSpinBox* translationW = nullptr;
+    // Set while the controls are being filled, so that their change signals write nothing.
+    bool updating = false;
+    QToolBox* toolBox = nullptr;
+
     static inline QPointer<Animation> current;
 };

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -49,7 +50,40 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     setWidget(content);
 }
 
+namespace {
+
+// Items remember their part's address (never followed, only compared), so the tree's shape
+// survives a rebuild whatever the renumbering.
+quintptr partKey(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::UserRole).value<quintptr>();
+}
+
+} // namespace
+
 void GeometryGraph::refreshTree()
+{
+    QSet<quintptr> expanded;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->isExpanded())
+            expanded.insert(partKey(*it));
+    const int scrolled = tree->verticalScrollBar()->value();
+    rebuildTree();
+    if (!expanded.isEmpty())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (expanded.contains(partKey(*it)))
+                (*it)->setExpanded(true);
+    tree->verticalScrollBar()->setValue(scrolled);
+}
+
+void GeometryGraph::showLoadedModel()
+{
+    rebuildTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
+}
+
+void GeometryGraph::rebuildTree()
 {
     tree->clear();
     // Breadth-first, so that every item is made under a parent item that is not yet in the view
@@ -65,6 +99,7 @@ void GeometryGraph::refreshTree()
         const Pending p = pending.front();
         pending.pop_front();
         auto* item = new QTreeWidgetItem(p.parent, {p.part->name, QString::number(p.part->ID)});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p.part)));
         if (!p.parent)
             topLevel.append(item);
         if (p.part->child)

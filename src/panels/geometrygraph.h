@@ -24,7 +24,11 @@ signals:
     void objectSelected(int ID);
 
 public slots:
+    // Shows the model's tree again, keeping the items that were open open and the scroll
+    // position.
     void refreshTree();
+    // Shows a newly loaded model, its top-level parts open one level.
+    void showLoadedModel();
     // An item was clicked: selects its part, unless several items are being gathered for a merge.
     void updateSelection(QTreeWidgetItem* item, int column);
     // Makes the item of part `id` current; -1 or an unknown ID changes nothing.
@@ -36,6 +40,7 @@ public slots:
 private:
     static inline QPointer<GeometryGraph> current;
 
+    void rebuildTree();
     QList<int> selectedIDs() const;
     // Makes `item` current, scrolled into view unless it lies too deep to be shown.
     void makeCurrent(QTreeWidgetItem* item);

@@ -240,9 +240,10 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
                 untracked.push_back(id);
         }
         part->tex.clear();
-        if (part->shader.loaded)
-            programs.emplace(std::make_pair(part->vertexProgram, part->fragmentProgram), part->shader);
-        part->shader = Shader();
+        if (part->shader.loaded) {
+            programs.emplace(std::make_pair(part->vertexProgram, part->fragmentProgram),
+                             std::move(part->shader));
+        }
         scripts.emplace_back(*part);
     }
     delete std::exchange(root->child, nullptr);
@@ -275,7 +276,7 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
         if (s.programBuilt) {
             const auto found = programs.find({s.vertexProgram, s.fragmentProgram});
             if (found != programs.end()) {
-                part->shader = found->second;
+                part->shader = std::move(found->second);
                 programs.erase(found);
             } else {
                 part->shader.loadMemory(s.vertexProgram, s.fragmentProgram);

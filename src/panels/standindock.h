@@ -2,8 +2,8 @@
 
 #include <QDockWidget>
 
-// The common ground of the panels not built yet (texture viewer, surface properties, animation,
-// toolbox): an empty, hidden dock, put in the main window's right area by the main window, with
+// The common ground of the panels not built yet (surface properties, animation, toolbox): an
+// empty, hidden dock, put in the main window's right area by the main window, with
 // the slots the main window connects.
 class StandInDock : public QDockWidget
 {

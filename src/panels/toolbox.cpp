@@ -1,6 +1,34 @@
 #include "toolbox.h"
 
-ToolBox::ToolBox(QWidget* parent) : StandInDock(tr("toolbox"), parent)
+#include "flowlayout.h"
+
+#include <QButtonGroup>
+#include <QIcon>
+#include <QToolBox>
+#include <QToolButton>
+
+ToolBox::ToolBox(QWidget* parent) : QDockWidget(parent)
 {
     current = this;
+    setObjectName(QStringLiteral("toolBoxDock"));
+    setWindowTitle(QDockWidget::tr("toolbox"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+    auto* pages = new QToolBox;
+    setWidget(pages);
+    auto* shapePage = new QWidget;
+    auto* layout = new FlowLayout(shapePage, -1, 0);
+    auto* group = new QButtonGroup(shapePage);
+    const QString tips[] = {tr("Scale X"),        tr("Scale Y"),        tr("Scale Z"),
+                            tr("Scale radial X"), tr("Scale radial Y"), tr("Scale radial Z"),
+                            tr("Scale")};
+    for (const QString& tip : tips) {
+        auto* button = new QToolButton;
+        button->setIcon(QIcon(QStringLiteral("icons/open.png")));
+        button->setToolTip(tip);
+        button->setCheckable(true);
+        group->addButton(button);
+        layout->addWidget(button);
+    }
+    pages->addItem(shapePage, QIcon(), tr("Shape"));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "standindock.h"
-
+#include <QDockWidget>
 #include <QPointer>
 
-// Stand-in for the toolbox panel until it is built.
-class ToolBox : public StandInDock
+// The dock with a palette of shape tools: a page "Shape" of seven checkable tool buttons laid
+// out by a FlowLayout, at most one of them down at a time. The tools do nothing yet: choosing
+// one only changes which button is down.
+class ToolBox : public QDockWidget
 {
     Q_OBJECT
 

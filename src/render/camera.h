@@ -14,6 +14,15 @@ struct Camera
     float znear = 1.0f;
     // Horizontal half-extent of the view at distance 1 (the vertical one is 0.75).
     float widthFactor = 1.0f;
+    // How far ahead of the eye lies what it looks at (the origin, at first).
+    float focus = 30.0f;
+
+    // Looks along `dir` at `centre` from far enough for the sphere of `radius` about it to fit
+    // the view with a small margin; the clipping planes follow the distance.
+    void frame(const Vec3& centre, float radius);
+    // Moves the eye by a tenth of its distance to what it looks at for each notch (positive:
+    // nearer), never through it: so many notches in and as many out come back to the start.
+    void zoom(float notches);
 
     // The frustum times the look-at: what the viewport loads as its projection, leaving the
     // modelview matrix to the scene.

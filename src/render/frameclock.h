@@ -1,20 +1,25 @@
 #pragma once
 
-// The step between two frames, from the time of day in milliseconds. The first step is the
-// time of day itself (the clock starts at midnight). Time that runs backwards, as it does once
-// a day at midnight, is taken as having wrapped past midnight, so a step is never negative.
+#include <QElapsedTimer>
+
+// The step between two frames, on a monotonic clock: setting the computer's clock (daylight
+// saving, a time sync) neither speeds nor stops the animations. The first step is the time
+// since the clock was made.
 class FrameClock
 {
 public:
-    // Seconds since the previous call; remembers `now`.
-    float step(int now)
+    FrameClock() { clock.start(); }
+
+    // Seconds since the previous call.
+    float step()
     {
-        constexpr int day = 24 * 60 * 60 * 1000;
-        const int elapsed = now >= last ? now - last : now + (day - last);
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 elapsed = now - last;
         last = now;
-        return static_cast<float>(elapsed) * 0.001f;
+        return static_cast<float>(static_cast<double>(elapsed) * 1e-9);
     }
 
 private:
-    int last = 0;
+    QElapsedTimer clock;
+    qint64 last = 0;
 };

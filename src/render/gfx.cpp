@@ -1,5 +1,6 @@
 #include "gfx.h"
 
+#include "framing.h"
 #include "glstate.h"
 #include "sceneshapes.h"
 #include "viewdrags.h"
@@ -7,11 +8,12 @@
 #include "formats/imagefile.h"
 #include "mesh/mesh.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
 #include <QPointer>
-#include <QTime>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
@@ -93,6 +95,14 @@ void Gfx::setScriptAnimation(bool on)
     }
 }
 
+void Gfx::frameModel()
+{
+    if (width() > 0 && height() > 0)
+        camera.widthFactor = 0.75f * static_cast<float>(width()) / static_cast<float>(height());
+    ::frameModel(camera, sceneMatrix, Mesh::instance());
+    updateGL();
+}
+
 void Gfx::showSelection()
 {
     if (!selectionVisible) {
@@ -150,7 +160,7 @@ bool Gfx::drag(Qt::MouseButtons buttons, QPoint to)
     const QPoint from(lastX, lastY);
     const bool left = buttons == Qt::LeftButton;
     if (currentMode != EditMode) {
-        return left ? trackballDrag(camera, sceneMatrix, root, size(), from, to)
+        return left ? trackballDrag(sceneMatrix, size(), from, to)
                     : panDrag(camera, sceneMatrix, root, size(), from, to);
     }
     if (selected < 0)
@@ -163,9 +173,21 @@ bool Gfx::drag(Qt::MouseButtons buttons, QPoint to)
                 : movePartDrag(camera, sceneMatrix, root, selected, size(), from, to);
 }
 
+void Gfx::mousePressEvent(QMouseEvent* event)
+{
+    clickPending = event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton;
+    pressedAt = event->position().toPoint();
+}
+
 void Gfx::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    // A click's small tremor neither turns nor moves anything; past it, the drag begins.
+    if (clickPending) {
+        if ((at - pressedAt).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return;
+        clickPending = false;
+    }
     if (drag(event->buttons(), at))
         updateGL();
     lastX = at.x();
@@ -176,7 +198,9 @@ void Gfx::mouseMoveEvent(QMouseEvent* event)
 void Gfx::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::MiddleButton)
+    const bool click = event->button() == Qt::LeftButton && clickPending;
+    clickPending = false;
+    if (event->button() == Qt::MiddleButton || click)
         updateSelection(pickPart(camera, sceneMatrix, Mesh::instance(), size(), at));
     if (partDragging && (event->button() & lastButtons)) {
         partDragging = false;
@@ -189,7 +213,7 @@ void Gfx::mouseReleaseEvent(QMouseEvent* event)
 
 void Gfx::wheelEvent(QWheelEvent* event)
 {
-    camera.pos += camera.dir * (0.01f * static_cast<float>(event->angleDelta().y()));
+    camera.zoom(static_cast<float>(event->angleDelta().y()) / 120.0f);
     updateGL();
 }
 
@@ -315,7 +339,7 @@ void Gfx::paintGL()
         return;
     applyViewportState(gl);
     Mesh* root = Mesh::instance();
-    root->animate(clock.step(QTime::currentTime().msecsSinceStartOfDay()));
+    root->animate(clock.step());
 
     const qreal ratio = devicePixelRatioF();
     const int w = qRound(width() * ratio), h = qRound(height() * ratio);

@@ -42,6 +42,11 @@ public:
     int mode() const { return currentMode; }
     // What the animation mode plays: the script state of the parts, or their default animations.
     bool scriptAnimation() const { return renderer.scriptAnimation; }
+    // Replaces the clock of the default animations (seconds they have run): tests set their own.
+    void setAnimationTime(std::function<double()> seconds)
+    {
+        renderer.animationTime = std::move(seconds);
+    }
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();
@@ -75,6 +80,8 @@ signals:
 public slots:
     void updateSelection(int id);
     void setScriptAnimation(bool on);
+    // Places the camera so that the whole model fits the view, keeping the scene's rotation.
+    void frameModel();
     void showSelection();
     void hideSelection();
     void setViewMode();
@@ -83,6 +90,7 @@ public slots:
     void updateGL();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -103,6 +111,9 @@ private:
     int lastX = 0;
     int lastY = 0;
     Qt::MouseButtons lastButtons;
+    // A left press not yet moved further than a click may: its release picks a part.
+    bool clickPending = false;
+    QPoint pressedAt;
     int selected = -1;
     bool partDragging = false;
     bool selectionVisible = true;

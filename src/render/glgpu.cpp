@@ -2,14 +2,27 @@
 
 #include "glstate.h"
 
+#include <QDebug>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 // Info logs are read into a buffer of this size.
 constexpr GLsizei logSize = 10000;
+
+// Errors left by earlier work are not the next call's to report. A lost context repeats its
+// error for ever, hence the bound.
+void clearErrors(QOpenGLFunctions_2_1* gl)
+{
+    for (int i = 0; i < 16; ++i)
+        if (gl->glGetError() == GL_NO_ERROR)
+            return;
+}
 
 } // namespace
 
@@ -66,6 +79,18 @@ QOpenGLFunctions_2_1* GlGpu::makeCurrent()
     return glFunctions();
 }
 
+int GlGpu::maxTextureSize(QOpenGLFunctions_2_1* gl) const
+{
+    GLint size = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return sizeLimit > 0 ? std::min<int>(size, sizeLimit) : size;
+}
+
+void GlGpu::limitTextureSize(int size)
+{
+    sizeLimit = size;
+}
+
 uint32_t GlGpu::createTexture(const QImage& image)
 {
     Scope scope(*this);
@@ -74,7 +99,15 @@ uint32_t GlGpu::createTexture(const QImage& image)
         return 0;
     // The picture's top row goes first, at t = 0: model files put v = 0 at the top of their
     // pictures (S3O as stored, OBJ and 3DS once their readers have turned v over).
-    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888);
+    QImage rows = image.convertToFormat(QImage::Format_RGBA8888);
+    const int limit = maxTextureSize(gl);
+    while (limit > 0 && (rows.width() > limit || rows.height() > limit))
+        rows = rows.scaled(std::max(1, rows.width() / 2), std::max(1, rows.height() / 2),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (rows.size() != image.size())
+        qDebug() << "texture of" << image.width() << "x" << image.height() << "scaled down to"
+                 << rows.width() << "x" << rows.height() << "to fit the limit of" << limit;
+    clearErrors(gl);
     GLuint id = 0;
     gl->glGenTextures(1, &id);
     gl->glBindTexture(GL_TEXTURE_2D, id);
@@ -85,6 +118,13 @@ uint32_t GlGpu::createTexture(const QImage& image)
     QOpenGLContext::currentContext()->functions()->glGenerateMipmap(GL_TEXTURE_2D);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (const GLenum error = gl->glGetError(); error != GL_NO_ERROR) {
+        // Out of memory, most likely: no texture rather than a blank one.
+        qDebug() << "could not make a texture of" << rows.width() << "x" << rows.height()
+                 << "GL error" << error;
+        gl->glDeleteTextures(1, &id);
+        return 0;
+    }
     stamps[id] = ++lastStamp;
     return id;
 }
@@ -103,6 +143,25 @@ void GlGpu::setFileTextureParameters(uint32_t id)
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+}
+
+uint32_t GlGpu::copyTexture(uint32_t id)
+{
+    const uint32_t copy = createTexture(textureImage(id).mirrored());
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl || copy == 0)
+        return copy;
+    const GLenum settings[] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                               GL_TEXTURE_MIN_FILTER};
+    GLint values[std::size(settings)];
+    gl->glBindTexture(GL_TEXTURE_2D, id);
+    for (size_t i = 0; i < std::size(settings); ++i)
+        gl->glGetTexParameteriv(GL_TEXTURE_2D, settings[i], &values[i]);
+    gl->glBindTexture(GL_TEXTURE_2D, copy);
+    for (size_t i = 0; i < std::size(settings); ++i)
+        gl->glTexParameteri(GL_TEXTURE_2D, settings[i], values[i]);
+    return copy;
 }
 
 int GlGpu::textureLevel0(uint32_t id, unsigned parameter)

@@ -26,8 +26,11 @@ public:
     // of the caller's own. Null without GL.
     QOpenGLFunctions_2_1* makeCurrent();
 
+    // An image larger than the GPU takes is halved (smoothly) until it fits, with a debug
+    // line; a texture GL cannot make gives 0.
     uint32_t createTexture(const QImage& image) override;
     void setFileTextureParameters(uint32_t id) override;
+    uint32_t copyTexture(uint32_t id) override;
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
@@ -39,6 +42,10 @@ public:
     // Called with the id of every texture about to be deleted, while its pixels can still be
     // read back (the undo history keeps the pictures of textures it may have to make again).
     std::function<void(uint32_t id)> beforeDestroyTexture;
+
+    // Takes `size` as the largest texture side when GL allows more (0: GL's own limit), so
+    // that tests can reach the limit with small pictures.
+    void limitTextureSize(int size);
 
     CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
     uint32_t createProgram() override;
@@ -54,10 +61,12 @@ private:
     class Scope;
     bool isOwn(const QOpenGLContext* current) const;
     int textureLevel0(uint32_t id, unsigned parameter);
+    int maxTextureSize(QOpenGLFunctions_2_1* gl) const;
 
     const QOpenGLWidget* viewport;
     QOpenGLContext context;
     QOffscreenSurface surface;
+    int sizeLimit = 0;
     std::unordered_map<uint32_t, uint64_t> stamps;
     uint64_t lastStamp = 0;
 };

@@ -8,7 +8,6 @@
 
 #include <QOpenGLFunctions_2_1>
 #include <QString>
-#include <QTime>
 
 #include <algorithm>
 
@@ -30,15 +29,6 @@ Matrix4 rotations(const Vec3& degrees)
         * Matrix4::rotation(degrees.z, zAxis);
 }
 
-bool indicesFit(const Mesh& part)
-{
-    const uint32_t count = static_cast<uint32_t>(part.vertex.size());
-    for (uint32_t i : part.index)
-        if (i >= count && !(i == MESH_RESTART && part.type == MESH_TRIANGLE_STRIP))
-            return false;
-    return true;
-}
-
 void selectUnit(QOpenGLFunctions_2_1* gl, int unit)
 {
     gl->glActiveTexture(GL_TEXTURE0 + unit);
@@ -54,9 +44,16 @@ void switchOffUnit(QOpenGLFunctions_2_1* gl, int unit)
 }
 
 // The last unit of a reflective part mixes a sphere-mapped texture over what the units below
-// made: texture x rColor + previous x (1 - rColor), channel by channel.
+// made: texture x rColor + previous x (1 - rColor), channel by channel. Sphere mapping puts
+// what is reflected from above at t > 0.5, and the top of a picture is at t = 0: the texture
+// matrix turns t over, so a mirror facing the eye shows the top of the picture in its upper
+// half.
 void setReflection(QOpenGLFunctions_2_1* gl, uint32_t rColor)
 {
+    static const float turnOver[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    gl->glMatrixMode(GL_TEXTURE);
+    gl->glLoadMatrixf(turnOver);
+    gl->glMatrixMode(GL_MODELVIEW);
     gl->glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     gl->glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     gl->glEnable(GL_TEXTURE_GEN_S);
@@ -78,32 +75,45 @@ const std::vector<uint32_t>& textureList(const Mesh& part, const Mesh& root)
     return (part.flag & SURFACE_SHARE_TEXTURES) ? root.tex : part.tex;
 }
 
-// Textures are used only with one (u, v) pair per vertex.
-int usedTextures(const Mesh& part, const Mesh& root, int units)
+// The textures of the part's units, as many as there are units.
+int textureCount(const Mesh& part, const Mesh& root, int units)
 {
-    if (!(part.flag & SURFACE_TEXTURED) || part.tcoord.size() != 2 * part.vertex.size())
+    if (!(part.flag & SURFACE_TEXTURED))
         return 0;
     return std::min<int>(textureList(part, root).size(), units);
 }
 
+// A texture is applied with one (u, v) pair per vertex; the reflection, the last unit of a
+// reflective part, makes its own.
+bool isReflection(const Mesh& part, int unit, int count)
+{
+    return (part.flag & SURFACE_REFLECTIVE) && unit == count - 1;
+}
+
+bool hasCoordinates(const Mesh& part)
+{
+    return part.tcoord.size() == 2 * part.vertex.size();
+}
+
 void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
 {
-    const int n = usedTextures(part, root, units);
-    if (n == 0) {
-        for (int unit = units - 1; unit >= 0; --unit)
-            switchOffUnit(gl, unit);
-        return;
-    }
+    const int n = textureCount(part, root, units);
     const std::vector<uint32_t>& list = textureList(part, root);
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = units - 1; i >= 0; --i) {
+        const bool reflection = isReflection(part, i, n);
+        if (i >= n || !(reflection || hasCoordinates(part))) {
+            switchOffUnit(gl, i);
+            continue;
+        }
         selectUnit(gl, i);
-        gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         gl->glEnable(GL_TEXTURE_2D);
         gl->glBindTexture(GL_TEXTURE_2D, list[i]);
-        gl->glTexCoordPointer(2, GL_FLOAT, 0, part.tcoord.data());
-        if ((part.flag & SURFACE_REFLECTIVE) && i == n - 1) {
+        if (reflection) {
+            gl->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             setReflection(gl, part.rColor);
         } else {
+            gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            gl->glTexCoordPointer(2, GL_FLOAT, 0, part.tcoord.data());
             gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
             gl->glDisable(GL_TEXTURE_GEN_S);
             gl->glDisable(GL_TEXTURE_GEN_T);
@@ -147,11 +157,16 @@ void tearDownSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int
         gl->glDisable(GL_BLEND);
         gl->glDisable(GL_ALPHA_TEST);
     }
-    for (int i = usedTextures(part, root, units) - 1; i >= 0; --i)
+    for (int i = textureCount(part, root, units) - 1; i >= 0; --i)
         switchOffUnit(gl, i);
 }
 
 } // namespace
+
+MeshRenderer::MeshRenderer()
+{
+    animationClock.start();
+}
 
 Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) const
 {
@@ -160,8 +175,9 @@ Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) cons
         return local;
     if (context.defaultAnimation) {
         // Read afresh for every part, as the clock runs on while the tree is drawn.
-        const double t = QTime::currentTime().msecsSinceStartOfDay() * 0.001;
-        const float seconds = static_cast<float>(t);
+        const double seconds = animationTime
+            ? animationTime()
+            : static_cast<double>(animationClock.nsecsElapsed()) * 1e-9;
         return local * Matrix4::translation(defaultTranslation(part, seconds))
             * rotations(defaultRotation(part, seconds));
     }
@@ -250,51 +266,7 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
     }
     if (!highlightPass)
         setUpSurface(gl, part, *context.root, context.units);
-    if (indicesFit(part))
-        drawTriangles(context, part);
+    triangles.draw(gl, part);
     if (!highlightPass)
         tearDownSurface(gl, part, *context.root, context.units);
-}
-
-// A strip is drawn as the pieces between its restart values. The model takes triangle k of a
-// strip with the winding of the whole strip's parity of k (strips read with doubled restarts
-// rely on it), while GL starts counting afresh at each piece: pieces that start at an odd
-// index are therefore drawn with the front face turned round.
-void MeshRenderer::drawTriangles(const Context& context, const Mesh& part)
-{
-    QOpenGLFunctions_2_1* gl = context.gl;
-    const std::vector<uint32_t>& index = part.index;
-    if (part.type != MESH_TRIANGLE_STRIP) {
-        gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT,
-                           index.data());
-        return;
-    }
-    for (int parity = 0; parity < 2; ++parity) {
-        offsets[parity].clear();
-        counts[parity].clear();
-    }
-    const size_t n = index.size();
-    for (size_t k = 0; k < n;) {
-        if (index[k] == MESH_RESTART) {
-            ++k;
-            continue;
-        }
-        size_t end = k;
-        while (end < n && index[end] != MESH_RESTART)
-            ++end;
-        if (end - k >= 3) {
-            offsets[k & 1].push_back(index.data() + k);
-            counts[k & 1].push_back(static_cast<int>(end - k));
-        }
-        k = end;
-    }
-    for (int parity = 0; parity < 2; ++parity) {
-        if (counts[parity].empty())
-            continue;
-        gl->glFrontFace(parity ? GL_CW : GL_CCW);
-        gl->glMultiDrawElements(GL_TRIANGLE_STRIP, counts[parity].data(), GL_UNSIGNED_INT,
-                                offsets[parity].data(),
-                                static_cast<GLsizei>(counts[parity].size()));
-    }
-    gl->glFrontFace(GL_CCW);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "triangledrawer.h"
+
 #include "mesh/matrix4.h"
 
+#include <QElapsedTimer>
+
+#include <functional>
 #include <vector>
 
 class Mesh;
@@ -14,10 +19,15 @@ class QOpenGLFunctions_2_1;
 class MeshRenderer
 {
 public:
+    MeshRenderer();
+
     // Apply the default or the script animation (the viewport is in animation mode).
     bool animating = false;
     // While animating, draw the parts' script state instead of their default animations.
     bool scriptAnimation = false;
+    // The seconds the default animations have run, read afresh for every part; when empty,
+    // the time since the renderer was made. Tests set their own clock.
+    std::function<double()> animationTime;
     // Draw the triangles only, touching no colour, texture, flag or program state (the
     // selection highlight).
     bool highlightPass = false;
@@ -31,10 +41,9 @@ public:
 private:
     struct Context;
     void drawPart(const Context& context, Mesh& part, const Matrix4& frame);
-    void drawTriangles(const Context& context, const Mesh& part);
     Matrix4 localMatrix(const Context& context, const Mesh& part) const;
-
-    // Strip pieces between restarts, grouped by the parity of their first index.
-    std::vector<const void*> offsets[2];
-    std::vector<int> counts[2];
+    TriangleDrawer triangles;
+    // The time base of the default animations: seconds on a monotonic clock since the renderer
+    // was made, so that neither midnight nor a change of the computer's clock makes them jump.
+    QElapsedTimer animationClock;
 };

@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "mesh/raycast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,48 +63,32 @@ bool grabbedPoint(const Camera& camera, const SceneRotation& scene, Mesh* first,
     return meetEyePlane(camera, Vec3(), direction, grabbed);
 }
 
-// Where the normalised ray from the eye along `direction` enters the sphere about the origin;
-// false when it misses.
-bool sphereEntry(const Camera& camera, const Vec3& direction, float radius, Vec3& entry)
+// The point under `p` on a ball whose radius is half the view's width, centred in the view,
+// in the eye's axes (x right, y up, z towards the eye); beyond the ball's outline, the nearest
+// point of the outline, so a drag may start anywhere, the corners included (and turns the
+// scene about the line of sight there).
+Vec3 onViewBall(QSize size, QPoint p)
 {
-    const Vec3 d = direction.normalized();
-    const Vec3 q = camera.pos + d * (-camera.pos).dot(d);
-    const float s = radius * radius - q.squaredNorm();
-    if (s < 0.0f)
-        return false;
-    entry = (q - d * std::sqrt(s)).normalized();
-    return true;
+    const float half = 0.5f * static_cast<float>(std::max(size.width(), 1));
+    const float x = (static_cast<float>(p.x()) - half) / half;
+    const float y = (0.5f * static_cast<float>(size.height()) - static_cast<float>(p.y())) / half;
+    const float d2 = x * x + y * y;
+    if (d2 > 1.0f)
+        return {x / std::sqrt(d2), y / std::sqrt(d2), 0.0f};
+    return {x, y, std::sqrt(1.0f - d2)};
 }
 
 } // namespace
 
-bool trackballDrag(const Camera& camera, float* sceneMatrix, Mesh* root, QSize size, QPoint from,
-                   QPoint to)
+bool trackballDrag(float* sceneMatrix, QSize size, QPoint from, QPoint to)
 {
-    float radius = 20.0f;
-    if (!root->isEmptyModel()) {
-        const SceneRotation scene(sceneMatrix, dragIterations);
-        Vec3 hit;
-        const Vec3 direction = eyeDirection(camera, size, from);
-        radius = root->rayHit(scene.toModel.transformDirection(camera.pos),
-                              scene.toModel.transformDirection(direction), hit)
-                >= 0
-            ? hit.norm()
-            : root->radius;
-    }
-    Vec3 p1, p2;
-    if (!sphereEntry(camera, eyeDirection(camera, size, from), radius, p1)
-        || !sphereEntry(camera, eyeDirection(camera, size, to), radius, p2))
+    const Vec3 p1 = onViewBall(size, from), p2 = onViewBall(size, to);
+    const float cosine = std::clamp(p1.dot(p2) / (p1.norm() * p2.norm()), -1.0f, 1.0f);
+    const float degrees = std::acos(cosine) * static_cast<float>(180.0 / M_PI);
+    const Vec3 axis = p1.cross(p2);
+    if (!(degrees > 0.0f) || axis.norm() == 0.0f)
         return false;
-    const float lengths = p1.norm() * p2.norm();
-    float degrees = 0.0f;
-    if (lengths > 0.0f) {
-        degrees = std::acos(p1.dot(p2) / lengths) * static_cast<float>(180.0 / M_PI);
-        if (std::isnan(degrees))
-            degrees = 0.0f;
-    }
-    const Matrix4 turned =
-        Matrix4::rotation(degrees, p1.cross(p2).normalized()) * Matrix4::fromArray(sceneMatrix);
+    const Matrix4 turned = Matrix4::rotation(degrees, axis) * Matrix4::fromArray(sceneMatrix);
     std::copy(turned.m, turned.m + 16, sceneMatrix);
     return true;
 }

@@ -11,10 +11,10 @@ class Mesh;
 // widget of `size`. Each step returns whether it changed anything. Rays are cast through the
 // parts' rest geometry. A step whose eye ray runs parallel to its drag plane is skipped.
 
-// Turns the scene about the model origin on a sphere through the point grabbed (the model's
-// radius when nothing is under the pointer; 20 for an empty model).
-bool trackballDrag(const Camera& camera, float* sceneMatrix, Mesh* root, QSize size, QPoint from,
-                   QPoint to);
+// Turns the scene about the model origin as a ball that fills the view would turn under the
+// pointer, wherever the drag starts: a drag across the view's width through its middle turns it
+// by half a turn, whatever the model's size.
+bool trackballDrag(float* sceneMatrix, QSize size, QPoint from, QPoint to);
 
 // Moves the eye so that the point grabbed (on the model, else on the plane through the origin
 // facing the eye) stays under the pointer.

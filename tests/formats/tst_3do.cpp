@@ -326,7 +326,8 @@ private slots:
         const Outcome outcome = load(root, bytes);
         QVERIFY(outcome.isFailed());
         QVERIFY(outcome.message.contains("unit.3do"));
-        QVERIFY(root.name.isEmpty() && !root.next && !root.child);
+        // The model that was there stays.
+        QVERIFY(root.name == "previous" && !root.next && !root.child);
     }
 
     void missingFile()

@@ -413,7 +413,8 @@ private slots:
         const Outcome outcome = load(root, bytes);
         QCOMPARE(int(outcome.status), status);
         QVERIFY(outcome.isOk() || outcome.message.contains("model.3ds"));
-        QCOMPARE(root.name, name);
+        // A failed read leaves the model that was there.
+        QCOMPARE(root.name, outcome.isFailed() ? QString("previous model") : name);
         QCOMPARE(int(root.vertex.size()), vertices);
         QCOMPARE(int(root.index.size()), indices);
         QCOMPARE(modelProblem(&root), QString());

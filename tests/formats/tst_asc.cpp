@@ -171,7 +171,8 @@ private slots:
         const Outcome outcome = load(root, text);
         QVERIFY(outcome.isFailed());
         QVERIFY(outcome.message.contains("scene.asc"));
-        QVERIFY(root.name.isEmpty() && root.vertex.empty() && !root.next);
+        // The model that was there stays.
+        QVERIFY(root.name == "previous" && root.vertex.empty() && !root.next);
     }
 
     void missingFileLeavesTheModel()

@@ -1,3 +1,4 @@
+#include "formats/modelformats.h"
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
@@ -152,6 +153,73 @@ private slots:
         const Run forced = convert({QStringLiteral("--to"), QStringLiteral("obj"),
                                     QStringLiteral("--force"), batch.filePath("a.vlx")});
         QCOMPARE(forced.out, QByteArray("1 converted, 0 failed\n"));
+    }
+
+    // The formats the tool reads and writes are the table's: --help lists them and --to takes
+    // exactly the writable ones.
+    void helpAndTargetsFollowTheFormatTable()
+    {
+        const Run help = convert({QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        const QString text = QString::fromUtf8(help.out);
+        const qsizetype readable = text.indexOf(QLatin1String("Readable:"));
+        const qsizetype writable = text.indexOf(QLatin1String("Writable:"));
+        QVERIFY(readable > 0 && writable > readable);
+        const QString readList = text.mid(readable, writable - readable);
+        const QString writeList = text.mid(writable, text.indexOf('\n', writable) - writable);
+        for (const ModelFormat& format : modelFormats()) {
+            const QString suffix = format.suffix();
+            QVERIFY2(readList.contains(suffix), qPrintable(suffix));
+            QCOMPARE(writeList.contains(suffix), !format.readOnly());
+            const Run to = convert(
+                {QStringLiteral("--to"), QString(format.extension).toUpper(), path("none")});
+            QCOMPARE(to.status == 2, format.readOnly());
+        }
+    }
+
+    // A file with a face naming a missing vertex is read only in part: refused by default,
+    // converted with --partial and a warning naming it.
+    void partialFilesOnlyWithPartial()
+    {
+        QTemporaryDir batch;
+        QFile bad(batch.filePath("one-bad-face.obj"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\n");
+        bad.close();
+        QVERIFY(QFile::copy(path("model.vlx"), batch.filePath("good.vlx")));
+        const QString out = batch.filePath("out.vlx");
+
+        const Run refused = convert({bad.fileName(), out});
+        QCOMPARE(refused.status, 1);
+        QVERIFY(refused.err.contains("one-bad-face.obj"));
+        QVERIFY(!QFile::exists(out));
+
+        const Run taken = convert({QStringLiteral("--partial"), bad.fileName(), out});
+        QCOMPARE(taken.status, 0);
+        QVERIFY(taken.out.isEmpty());
+        QCOMPARE(taken.err.count('\n'), 1);
+        QVERIFY(taken.err.startsWith("veldrimax-convert: warning: "));
+        QVERIFY(taken.err.contains("one-bad-face.obj"));
+        QVERIFY(Mesh::instance()->load(out).isOk());
+        QCOMPARE(Mesh::instance()->vertex.size(), size_t(3));
+
+        // In a batch: counted as converted, with its warning.
+        for (const bool partial : {false, true}) {
+            QTemporaryDir inputs;
+            QVERIFY(QFile::copy(bad.fileName(), inputs.filePath("one-bad-face.obj")));
+            QVERIFY(QFile::copy(path("model.vlx"), inputs.filePath("good.vlx")));
+            QStringList arguments{QStringLiteral("--to"), QStringLiteral("s3o"), inputs.path()};
+            if (partial)
+                arguments.prepend(QStringLiteral("--partial"));
+            const Run run = convert(arguments);
+            QCOMPARE(run.status, partial ? 0 : 1);
+            QCOMPARE(run.out,
+                     partial ? QByteArray("2 converted, 0 failed\n")
+                             : QByteArray("1 converted, 1 failed\n"));
+            QVERIFY(run.err.contains("one-bad-face.obj"));
+            QCOMPARE(run.err.contains("warning: "), partial);
+            QCOMPARE(QFile::exists(inputs.filePath("one-bad-face.s3o")), partial);
+        }
     }
 
     void unknownOperationIsRefusedBeforeReading()

@@ -1,9 +1,9 @@
-#include "support/corpus.h"
 #include "formats/modelfiles.h"
 #include "formats/objtext.h"
 #include "mesh/gpu.h"
 #include "mesh/mesh.h"
 #include "mesh/walk.h"
+#include "support/corpus.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -234,7 +234,7 @@ private slots:
         connect(root, &Mesh::loaded, this, [&] { ++loadedSignals; });
         QVERIFY(load("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n").isOk());
         disconnect(root, &Mesh::loaded, this, nullptr);
-        QCOMPARE(loadedSignals, 2); // cleared, then filled
+        QCOMPARE(loadedSignals, 1); // once the new model is in place
         QCOMPARE(root->normal[1], Vec3(0, 0, 1));
         QCOMPARE(root->flag, 0x15u);
     }
@@ -295,7 +295,7 @@ private slots:
     }
 
     // The line rule read the plain way: a 1024-byte line buffer, Latin-1 text up to the NUL,
-    // trimmed, split at spaces. Random text of several read blocks, with long lines.
+    // trimmed, split at spaces. Random text with long lines.
     void lineRuleAsAPlainLineBuffer()
     {
         QRandomGenerator random(3);
@@ -307,9 +307,9 @@ private slots:
                 text += alphabet[random.bounded(int(sizeof alphabet - 1))];
             text += '\n';
         }
-        QBuffer plain(&text), fast(&text);
-        QVERIFY(plain.open(QIODevice::ReadOnly) && fast.open(QIODevice::ReadOnly));
-        ObjLineReader reader(fast);
+        QBuffer plain(&text);
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        ObjLineReader reader(text.constData(), size_t(text.size()));
         char line[1024];
         for (qint64 got; (got = plain.readLine(line, sizeof line)) > 0;) {
             const QStringList expected =

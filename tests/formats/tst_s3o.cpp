@@ -3,7 +3,7 @@
 
 #include "formats/imagefile.h"
 #include "formats/modelfiles.h"
-#include "formats/s3oreader.h"
+#include "formats/modelreaders.h"
 #include "formats/texturelookup.h"
 #include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
@@ -192,7 +192,8 @@ int textureCount()
 Outcome read(const std::vector<uint8_t>& bytes, const QString& folder = QString())
 {
     root().clearModel();
-    return readS3O(root(), ByteReader(bytes.data(), bytes.size()), folder);
+    return readS3OData(root(), bytes.data(), bytes.size(),
+                       QDir(folder).filePath(QStringLiteral("model.s3o")));
 }
 
 QList<Mesh*> childList(const Mesh* part)
@@ -274,24 +275,11 @@ bool reversedTree(Mesh* before, Mesh* after)
 }
 
 // Moves a model's content and tree from one part to another.
-void moveModel(Mesh& from, Mesh& to)
-{
-    to.name = from.name;
-    to.pos = from.pos;
-    to.type = from.type;
-    to.vertex = std::move(from.vertex);
-    to.normal = std::move(from.normal);
-    to.tcoord = std::move(from.tcoord);
-    to.index = std::move(from.index);
-    to.child = std::exchange(from.child, nullptr);
-    to.next = std::exchange(from.next, nullptr);
-}
-
 // Detaches a loaded model from the root so that another can be loaded beside it.
 std::unique_ptr<Mesh> takeModel()
 {
     auto model = std::make_unique<Mesh>();
-    moveModel(root(), *model);
+    model->takeContents(root());
     return model;
 }
 
@@ -382,8 +370,7 @@ Mesh* part(const QString& name, const Vec3& pos, std::vector<Vec3> vertex)
 // Makes `p` the content of the root and deletes it.
 void setRoot(Mesh* p)
 {
-    root().clearModel();
-    moveModel(*p, root());
+    root().takeContents(*p);
     delete p;
     root().computeInfo();
 }
@@ -455,8 +442,8 @@ private slots:
         writeFile(path("valid.s3o"), validFile());
         QSignalSpy loaded(&root(), &Mesh::loaded);
         QVERIFY(root().loadS3O(path("valid.s3o")).isOk());
-        // Once when the model is cleared, once when it is read.
-        QCOMPARE(loaded.count(), 2);
+        // Once, when the new model is in place.
+        QCOMPARE(loaded.count(), 1);
         QCOMPARE(root().name, QStringLiteral("base"));
         QCOMPARE(root().pos, Vec3(1, 2, 3));
         QCOMPARE(partCount(&root()), 5);
@@ -683,15 +670,38 @@ private slots:
         QVERIFY(root().isEmptyModel());
     }
 
-    void loadClearsTheModelFirst()
+    // A file that cannot be read, or turns out corrupt after its header, leaves the model on
+    // screen as it was, and the record of the files it came from.
+    void failedLoadKeepsTheModel_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing") << "missing.s3o";
+        QTest::newRow("corrupt") << "corrupt.s3o";
+        QTest::newRow("root piece past the end") << "cut.s3o";
+    }
+    void failedLoadKeepsTheModel()
+    {
+        QFETCH(QString, file);
+        Fixture corrupt = validFile();
+        corrupt.bytes.resize(11); // inside the magic text
+        writeFile(path("corrupt.s3o"), corrupt);
+        Fixture cut = validFile();
+        cut.bytes.resize(60); // the header and a little more
+        writeFile(path("cut.s3o"), cut);
         setRoot(part("old", {}, points(3)));
         root().next = part("sibling", {}, points(3));
-        root().tex.push_back(textureOf(testImage(2, 2, 0)));
+        const uint32_t texture = textureOf(testImage(2, 2, 0));
+        root().tex.push_back(texture);
+        ModelFiles::reset(path("old.vlx"));
         QSignalSpy loaded(&root(), &Mesh::loaded);
-        QVERIFY(root().loadS3O(path("missing.s3o")).isFailed());
-        QCOMPARE(loaded.count(), 1);
-        QVERIFY(root().isEmptyModel() && !root().next && root().tex.empty());
+        QVERIFY(root().loadS3O(path(file)).isFailed());
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(root().name, QStringLiteral("old"));
+        QVERIFY(root().next && root().next->name == QStringLiteral("sibling"));
+        QCOMPARE(root().tex, std::vector<uint32_t>{texture});
+        QCOMPARE(Gpu::current()->textureImage(texture).size(), QSize(2, 2));
+        QVERIFY(ModelFiles::contains(path("old.vlx")));
+        QVERIFY(!ModelFiles::contains(path(file)));
     }
 
     void positionsAreDoubled()

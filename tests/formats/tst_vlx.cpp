@@ -289,7 +289,7 @@ private slots:
         Mesh reread;
         QSignalSpy loaded(&reread, &Mesh::loaded);
         QVERIFY(reread.loadVLX(name).isOk());
-        QCOMPARE(loaded.count(), 2); // cleared, then filled
+        QCOMPARE(loaded.count(), 1); // once the new model is in place
         const QList<Mesh*> a = parts(original), b = parts(reread);
         QCOMPARE(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i) {
@@ -608,7 +608,7 @@ private slots:
         const Outcome outcome = reread.loadVLX(name);
         QCOMPARE(outcome.status, Outcome::Partial);
         QVERIFY(outcome.message.contains(QLatin1String("cut.vlx")));
-        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(loaded.count(), 1);
         QCOMPARE(reread.getTree().size(), 5);
         QCOMPARE(reread.next->ID, 4);
     }

@@ -1,10 +1,11 @@
 #include "fuzzharness.h"
 
+#include "formats/modelreaders.h"
 #include "mesh/mesh.h"
 
+// Read straight from libFuzzer's buffer, which ends exactly where the input does, so
+// AddressSanitizer sees a read of even one byte too far.
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    const Outcome outcome =
-        Mesh::instance()->load3DO(writeInput(QStringLiteral("model.3do"), data, size));
-    checkModel(outcome);
+    checkModel(read3DOData(*Mesh::instance(), data, size, QStringLiteral("model.3do")));
 }

@@ -1,10 +1,13 @@
 #include "fuzzharness.h"
 
+#include "formats/modelreaders.h"
 #include "mesh/mesh.h"
 
+// Read straight from libFuzzer's buffer, which ends exactly where the input does, so
+// AddressSanitizer sees a read of even one byte too far. The input is also written out, so a
+// material may name the model file itself as its texture.
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    const Outcome outcome =
-        Mesh::instance()->load3DS(writeInput(QStringLiteral("model.3ds"), data, size), 10.0f);
-    checkModel(outcome);
+    const QString path = writeInput(QStringLiteral("model.3ds"), data, size);
+    checkModel(read3DSData(*Mesh::instance(), data, size, path, 10.0f));
 }

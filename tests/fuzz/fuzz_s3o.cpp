@@ -1,15 +1,13 @@
 #include "fuzzharness.h"
 
-#include "formats/s3oreader.h"
+#include "formats/modelreaders.h"
 #include "mesh/mesh.h"
-
-#include <QFileInfo>
 
 // Read straight from libFuzzer's buffer, which ends exactly where the input does, so
 // AddressSanitizer sees a read of even one byte too far. The input is also written out, so a
 // texture may name the model file itself.
 void fuzzOne(const uint8_t* data, size_t size)
 {
-    const QString folder = QFileInfo(writeInput(QStringLiteral("model.s3o"), data, size)).path();
-    checkModel(readS3O(*Mesh::instance(), ByteReader(data, size), folder));
+    const QString path = writeInput(QStringLiteral("model.s3o"), data, size);
+    checkModel(readS3OData(*Mesh::instance(), data, size, path));
 }

@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(texts, QStringList({"&Rename", "&Delete", "&Merge"}));
     }
 
-    void showsTheTreeCollapsedWithDepthFirstIds()
+    void showsTheTopLevelOpenWithDepthFirstIds()
     {
         buildModel({{"hull", -1, {}}, {"left", 0, {}}, {"right", 0, {}}});
         graph->refreshTree();
@@ -230,11 +230,35 @@ private slots:
         QTreeWidgetItem* hull = tree->topLevelItem(0);
         QCOMPARE(hull->childCount(), 2);
         QCOMPARE(shown(), QStringLiteral("hull#0(left#1 right#2)"));
-        QVERIFY(!hull->isExpanded());
+        QVERIFY(hull->isExpanded());
+        QVERIFY(!hull->child(0)->isExpanded());
 
         buildModel(fivePieces);
         graph->refreshTree();
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
+    }
+
+    // A rename, a delete and a merge rebuild the tree; the branches that were open stay open.
+    void editsKeepTheTreesShape()
+    {
+        buildModel({{"hull", -1, {}}, {"turret", 0, {}}, {"barrel", 1, {}}, {"gun", 2, {}},
+                    {"wing", 0, {}}, {"flap", 4, {}}, {"flag", -1, {}}});
+        graph->refreshTree();
+        item("turret")->setExpanded(true);
+        item("barrel")->setExpanded(true);
+        Gfx::instance()->updateSelection(Mesh::instance()->getPieceByName("gun")->ID);
+        {
+            auto asked = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("cannon"));
+            press("rename");
+        }
+        QVERIFY(item("hull")->isExpanded() && item("turret")->isExpanded());
+        QVERIFY(item("barrel")->isExpanded() && !item("wing")->isExpanded());
+        QCOMPARE(item("cannon")->text(1), QStringLiteral("3"));
+
+        Gfx::instance()->updateSelection(Mesh::instance()->getPieceByName("flap")->ID);
+        press("delete");
+        QVERIFY(item("turret")->isExpanded() && item("barrel")->isExpanded());
+        QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2(cannon#3)) wing#4) flag#5"));
     }
 
     void selectionFollowsBothWays()

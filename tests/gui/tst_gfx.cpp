@@ -4,6 +4,7 @@
 #include "render/frameclock.h"
 #include "panels/geometrygraph.h"
 #include "render/gfx.h"
+#include "render/glgpu.h"
 
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 
@@ -71,6 +74,11 @@ QRgb centrePixel(const QImage& image, int dx = 0, int dy = 0)
     return image.pixel(image.width() / 2 + dx, image.height() / 2 + dy);
 }
 
+bool isYellow(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 80;
+}
+
 bool isRed(QRgb c)
 {
     return qRed(c) > 100 && qRed(c) > 2 * qGreen(c) && qRed(c) > 2 * qBlue(c);
@@ -88,6 +96,21 @@ int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
 void sendMove(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void wheel(QWidget* widget, int notches)
+{
+    QWheelEvent event(QPointF(200, 150), widget->mapToGlobal(QPointF(200, 150)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendPress(QWidget* widget, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -160,13 +183,54 @@ private slots:
         gfx->destroyTexture(id);
     }
 
+    void copiesKeepTheTextureSettings()
+    {
+        // A texture loaded from a file is clamped to its edges, and so is its copy.
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("red.png"));
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(name));
+        uint32_t id = gfx->loadTextureFile(name);
+        uint32_t copy = Gpu::current()->copyTexture(id);
+        QVERIFY(copy != 0 && copy != id);
+        QCOMPARE(gfx->textureImage(copy), gfx->textureImage(id));
+        gfx->makeContextCurrent();
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        gl->glBindTexture(GL_TEXTURE_2D, copy);
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+            GLint mode = 0;
+            gl->glGetTexParameteriv(GL_TEXTURE_2D, wrap, &mode);
+            QCOMPARE(mode, GLint(GL_CLAMP_TO_EDGE));
+        }
+        gfx->destroyTexture(id);
+        gfx->destroyTexture(copy);
+    }
+
+    void texturesLargerThanTheLimitAreHalved()
+    {
+        // With a limit of 64, a 200 x 100 picture is halved twice, smoothly.
+        auto* gpu = static_cast<GlGpu*>(Gpu::current());
+        gpu->limitTextureSize(64);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QTest::ignoreMessage(QtDebugMsg,
+                             "texture of 200 x 100 scaled down to 50 x 25 to fit the limit of 64");
+        uint32_t id = gfx->bindTexture(image);
+        gpu->limitTextureSize(0);
+        QCOMPARE(gfx->textureWidth(id), 50);
+        QCOMPARE(gfx->textureHeight(id), 25);
+        QCOMPARE(gfx->textureImage(id).pixel(20, 10), qRgb(0, 0, 255));
+        gfx->destroyTexture(id);
+    }
+
     void init()
     {
         Mesh::instance()->clearModel();
         gfx->updateSelection(-1);
         gfx->showSelection();
         gfx->setViewMode();
-        gfx->camera.pos = Vec3(0, 0, 30);
+        gfx->camera = Camera();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         std::copy(identity, identity + 16, gfx->sceneMatrix);
         gfx->resize(400, 300);
@@ -330,6 +394,42 @@ private slots:
         QCOMPARE(centrePixel(gfx->grabFramebuffer(), 20, -20), expected);
     }
 
+    // A mirror facing the eye, its map red above and blue below: the upper half shows the top
+    // of the picture, with or without texture coordinates of its own (sphere mapping makes
+    // them), and with a modulated texture below it.
+    void reflectionIsTheRightWayUp_data()
+    {
+        QTest::addColumn<bool>("coordinates");
+        QTest::addColumn<int>("textures");
+        QTest::newRow("one texture") << true << 1;
+        QTest::newRow("no texture coordinates") << false << 1;
+        QTest::newRow("over a texture, no coordinates") << false << 2;
+    }
+
+    void reflectionIsTheRightWayUp()
+    {
+        QFETCH(bool, coordinates);
+        QFETCH(int, textures);
+        QImage map(64, 64, QImage::Format_RGB32);
+        map.fill(Qt::blue);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                map.setPixel(x, y, qRgb(255, 0, 0));
+        QImage green(4, 4, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        Mesh* mirror = square(16, 0xFFFFFFFF, {});
+        mirror->flag |= SURFACE_TEXTURED | SURFACE_REFLECTIVE;
+        if (coordinates)
+            mirror->tcoord.assign(8, 0.5f);
+        if (textures == 2)
+            mirror->tex.push_back(gfx->bindTexture(green));
+        mirror->tex.push_back(gfx->bindTexture(map));
+        setModel(mirror);
+        const QImage frame = gfx->grabFramebuffer();
+        QCOMPARE(centrePixel(frame, 10, -40), qRgb(255, 0, 0));
+        QCOMPARE(centrePixel(frame, 10, 40), qRgb(0, 0, 255));
+    }
+
     void sharedRootTextures()
     {
         QImage image(4, 4, QImage::Format_RGB32);
@@ -415,6 +515,50 @@ private slots:
         QCOMPARE(centrePixel(image, -6, 6), qRgb(0, 0, 0));
     }
 
+    // One bad entry leaves out the triangles that hold it, no more, in drawing as in picking:
+    // a corner past the vertices, or the restart value in a list (the weld writes it there).
+    //   2---3   6---7
+    //   | / |   | / |
+    //   0---1   4---5
+    void badIndexLeavesOutItsTriangles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<std::vector<uint32_t>>("index");
+        QTest::newRow("list, corner past the vertices")
+            << int(MESH_TRIANGLES) << std::vector<uint32_t>{0, 1, 3, 0, 3, 2, 4, 5, 8, 4, 5, 7};
+        QTest::newRow("list, restart value")
+            << int(MESH_TRIANGLES)
+            << std::vector<uint32_t>{0, 1, 3, 0, 3, 2, 4, 5, MESH_RESTART, 4, 5, 7};
+        QTest::newRow("strip, corner past the vertices")
+            << int(MESH_TRIANGLE_STRIP) << std::vector<uint32_t>{0, 1, 2, 3, 9, 9, 4, 5, 7};
+    }
+
+    void badIndexLeavesOutItsTriangles()
+    {
+        QFETCH(int, type);
+        QFETCH(std::vector<uint32_t>, index);
+        auto* part = new Mesh;
+        part->vertex = {{-6, -2, 0}, {-2, -2, 0}, {-6, 2, 0}, {-2, 2, 0},
+                        {2, -2, 0},  {6, -2, 0},  {2, 2, 0},  {6, 2, 0}};
+        part->normal.assign(8, Vec3(0, 0, 1));
+        part->type = type;
+        part->index = index;
+        part->color = 0xFFFF00FF;
+        part->flag = plain;
+        setModel(part);
+        const QImage image = gfx->grabFramebuffer();
+        // The left square whole; of the right one only the triangle 4 5 7, below its diagonal.
+        for (int dx : {-25, -15})
+            for (int dy : {-6, 6})
+                QCOMPARE(centrePixel(image, dx, dy), qRgb(255, 255, 0));
+        QCOMPARE(centrePixel(image, 25, 6), qRgb(255, 255, 0));
+        QCOMPARE(centrePixel(image, 15, -6), qRgb(0, 0, 0));
+        sendRelease(gfx, QPoint(200 + 25, 150 + 6), Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), 1);
+        sendRelease(gfx, QPoint(200 + 15, 150 - 6), Qt::MiddleButton);
+        QCOMPARE(gfx->selection(), -1);
+    }
+
     void deepChainDrawsLikeSideBySide()
     {
         // 40 squares, each the child of the one before and 0.5 to the right of it, against
@@ -490,15 +634,15 @@ private slots:
         QVERIFY(!timer->isActive());
     }
 
-    void frameClock()
+    void frameClockMeasuresTimePassed()
     {
-        // The first frame steps by the time of day; over midnight the step is what passed.
+        // Steps are the time that passed, whatever the time of day: the first one since the
+        // clock was made.
         FrameClock clock;
-        QCOMPARE(clock.step(1500), 1.5f);
-        QCOMPARE(clock.step(1750), 0.25f);
-        QCOMPARE(clock.step(86399000), 86397.25f);
-        QCOMPARE(clock.step(1000), 2.0f);
-        QCOMPARE(clock.step(1000), 0.0f);
+        QTest::qSleep(50);
+        const float first = clock.step();
+        QVERIFY2(first >= 0.05f && first < 5.0f, qPrintable(QString::number(first)));
+        QVERIFY(clock.step() < 0.05f);
     }
 
     void workOutsidePaintingLeavesTheCurrentContext()
@@ -603,20 +747,100 @@ private slots:
         QCOMPARE(gfx->sceneMatrix[5], 1.0f);
     }
 
-    void trackballOnAnEmptyModel()
+    void trackballTurnsFromAnywhereAtOneRate_data()
     {
-        // A sphere of radius 20 about the origin: the pointer's motion from the centre of the
-        // view by the angle between the points where the rays enter it.
-        sendMove(gfx, {200, 150}, Qt::LeftButton);
-        sendMove(gfx, {220, 150}, Qt::LeftButton);
-        const Vec3 d2 = gfx->camera.pickDirection(220 / 400.0f, 0.5f).normalized();
-        const Vec3 e(0, 0, 30);
-        const Vec3 q = e + d2 * (-e).dot(d2);
-        const Vec3 p2 = (q - d2 * std::sqrt(400 - q.squaredNorm())).normalized();
-        const float expected = std::atan2(p2.x, p2.z);
-        QVERIFY(qAbs(std::asin(gfx->sceneMatrix[8]) - expected) < 1e-4f);
+        QTest::addColumn<float>("size");
+        QTest::newRow("empty model") << 0.0f;
+        QTest::newRow("tiny model") << 0.5f;
+        QTest::newRow("huge model") << 5000.0f;
     }
 
+    // A drag across the whole width through the middle turns the scene by half a turn about y,
+    // whatever lies under the pointer; one from an empty corner turns it too.
+    void trackballTurnsFromAnywhereAtOneRate()
+    {
+        QFETCH(float, size);
+        if (size > 0)
+            setModel(cube(size, opaqueRed, plain));
+        for (int x = 0; x <= 400; x += 10)
+            sendMove(gfx, {x, 150}, Qt::LeftButton);
+        QVERIFY(qAbs(gfx->sceneMatrix[0] + 1.0f) < 1e-3f);
+        QVERIFY(qAbs(gfx->sceneMatrix[5] - 1.0f) < 1e-3f);
+
+        const std::vector<float> before(gfx->sceneMatrix, gfx->sceneMatrix + 16);
+        sendRelease(gfx, {400, 150}, Qt::LeftButton);
+        sendMove(gfx, {3, 3}, Qt::LeftButton);
+        sendMove(gfx, {3, 40}, Qt::LeftButton);
+        QVERIFY(std::vector<float>(gfx->sceneMatrix, gfx->sceneMatrix + 16) != before);
+    }
+
+    void leftClickSelectsAndDragDoesNot_data()
+    {
+        QTest::addColumn<bool>("editMode");
+        QTest::newRow("view mode") << false;
+        QTest::newRow("edit mode") << true;
+    }
+
+    void leftClickSelectsAndDragDoesNot()
+    {
+        QFETCH(bool, editMode);
+        setModel(cube(10, opaqueRed, plain));
+        if (editMode)
+            gfx->setEditMode();
+        const QPoint centre(200, 150);
+        sendPress(gfx, centre, Qt::LeftButton);
+        sendMove(gfx, centre + QPoint(1, 1), Qt::LeftButton);
+        sendRelease(gfx, centre + QPoint(1, 1), Qt::LeftButton);
+        QCOMPARE(gfx->selection(), 1);
+        QCOMPARE(gfx->sceneMatrix[0], 1.0f);
+
+        gfx->updateSelection(-1);
+        sendPress(gfx, centre, Qt::LeftButton);
+        for (int x = 210; x <= 250; x += 10)
+            sendMove(gfx, {x, 150}, Qt::LeftButton);
+        sendRelease(gfx, {250, 150}, Qt::LeftButton);
+        QCOMPARE(gfx->selection(), -1);
+        QVERIFY(editMode || gfx->sceneMatrix[0] < 1.0f);
+    }
+
+    void framingFitsModelsOfAnySize_data()
+    {
+        QTest::addColumn<float>("size");
+        QTest::addColumn<Vec3>("centre");
+        QTest::newRow("0.5-unit square") << -0.5f << Vec3(1, 1, 1);
+        QTest::newRow("5-unit cube") << 5.0f << Vec3();
+        QTest::newRow("5000-unit box") << 5000.0f << Vec3();
+        QTest::newRow("off the origin") << 5.0f << Vec3(300, -200, 50);
+        QTest::newRow("tiny far away") << 0.5f << Vec3(-4000, 0, 0);
+    }
+
+    // After framing, the model's picture covers 30 to 95 % of the view's height or width and
+    // touches no edge.
+    void framingFitsModelsOfAnySize()
+    {
+        QFETCH(float, size);
+        QFETCH(Vec3, centre);
+        constexpr uint32_t opaqueYellow = 0xFFFF00FF;
+        setModel(size < 0 ? square(-size, opaqueYellow, centre) : cube(size, opaqueYellow, plain, centre));
+        const float turned[16] = {0.8f, 0, -0.6f, 0, 0, 1, 0, 0, 0.6f, 0, 0.8f, 0, 0, 0, 0, 1};
+        std::copy(turned, turned + 16, gfx->sceneMatrix);
+        gfx->frameModel();
+        const QImage frame = gfx->grabFramebuffer();
+        QRect box;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (isYellow(frame.pixel(x, y)))
+                    box |= QRect(x, y, 1, 1);
+        QVERIFY(!box.isEmpty());
+        const double share = std::max(double(box.width()) / frame.width(),
+                                      double(box.height()) / frame.height());
+        QVERIFY2(share >= 0.3 && share <= 0.95, qPrintable(QString::number(share)));
+        QVERIFY(frame.rect().adjusted(1, 1, -1, -1).contains(box));
+        // Filled, not cut open by the near plane (the axis arrows may cover part of it).
+        QVERIFY(countPixels(frame, box, isYellow) > box.width() * box.height() * 2 / 5);
+        // The rotation is the scene's own: framing kept it.
+        QCOMPARE(gfx->sceneMatrix[0], 0.8f);
+    }
     void editModeWithoutSelectionChangesNothing()
     {
         setModel(cube(10, opaqueRed, plain));
@@ -673,13 +897,31 @@ private slots:
         QCOMPARE(gfx->camera.pos.z, 30.0f);
     }
 
-    void wheelMovesTheEye()
+    // A notch moves the eye by a tenth of its distance to what it looks at, on small and large
+    // models alike; ten in and ten out come back; it never passes what it looks at.
+    void wheelZoomScalesWithTheDistance_data()
     {
-        QWheelEvent event(QPointF(200, 150), gfx->mapToGlobal(QPointF(200, 150)), QPoint(),
-                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
-        QCoreApplication::sendEvent(gfx, &event);
-        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 28.8f));
+        QTest::addColumn<float>("size");
+        QTest::newRow("2 units") << 2.0f;
+        QTest::newRow("2000 units") << 2000.0f;
+    }
+
+    void wheelZoomScalesWithTheDistance()
+    {
+        QFETCH(float, size);
+        setModel(cube(size, opaqueRed, plain));
+        gfx->frameModel();
+        const Vec3 start = gfx->camera.pos;
+        wheel(gfx, 1);
+        QVERIFY(qAbs(gfx->camera.pos.z - 0.9f * start.z) < 1e-4f * start.z);
+        for (int i = 1; i < 10; ++i)
+            wheel(gfx, 1);
+        for (int i = 0; i < 10; ++i)
+            wheel(gfx, -1);
+        QVERIFY((gfx->camera.pos - start).norm() < 1e-4f * start.norm());
+        for (int i = 0; i < 500; ++i)
+            wheel(gfx, 1);
+        QVERIFY(gfx->camera.pos.z > 0.0f);
     }
 };
 

@@ -78,9 +78,10 @@ private slots:
 
     void startsInItsDefaultState()
     {
-        QCOMPARE(window->size(), QSize(640, 480));
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(window->pos(), QPoint((desktop.width() - 640) / 2, (desktop.height() - 480) / 2));
+        const QRect first = MainWindow::defaultWindowGeometry(
+            QGuiApplication::primaryScreen()->availableGeometry());
+        QCOMPARE(window->size(), first.size());
+        QCOMPARE(window->pos(), first.topLeft());
         QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QCOMPARE(status(), QStringLiteral("Veldrimax started"));
         QVERIFY(window->viewModeButton->isChecked());
@@ -105,6 +106,28 @@ private slots:
             AboutWindow::instance()->findChild<QTextEdit*>(QStringLiteral("aboutText"))->toPlainText();
         QVERIFY(!about.contains(QLatin1String("ABOUT_TEXT")));
         QVERIFY(about.contains(QLatin1String("Veldrimax")));
+    }
+
+    // A language the program has no catalogue for is English, the about text included.
+    void unknownLanguageIsEnglish_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("none") << QString();
+        QTest::newRow("no file") << QStringLiteral("de");
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
+    void unknownLanguageIsEnglish()
+    {
+        QFETCH(QString, language);
+        appSettings().setValue(QStringLiteral("language"), language);
+        installTranslation();
+        const QString about =
+            QCoreApplication::translate("AboutWindow", "ABOUT_TEXT", "text of about window");
+        appSettings().remove(QStringLiteral("language"));
+        installTranslation();
+        QVERIFY(about.startsWith(QLatin1String("<h2>Veldrimax</h2>")));
+        QCOMPARE(QCoreApplication::translate("MainWindow", "&File"), QStringLiteral("&File"));
     }
 
     void ctrlHoldsEditMode_data()
@@ -198,31 +221,40 @@ private slots:
         QVERIFY(status() != QLatin1String("mesh loaded"));
     }
 
-    void unreadableFileForgetsTheNameOfTheLostModel()
+    // A file that its reader cannot make sense of leaves the model on screen, its name and the
+    // title as they were; the error box has the reader's title.
+    void corruptFileKeepsTheModelAndItsName_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("boxTitle");
+        QTest::newRow("S3O") << "garbage.s3o" << QByteArray(64, 'x') << "Spring Model Loader error";
+        QTest::newRow("OBJ") << "garbage.obj" << QByteArray(64, '\xff') << "open";
+    }
+    void corruptFileKeepsTheModelAndItsName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, boxTitle);
         buildTwoParts();
-        const QString kept = folder.filePath(QStringLiteral("lost.vlx"));
-        QVERIFY(Mesh::instance()->saveVLX(kept).isOk());
-        const qint64 keptSize = QFileInfo(kept).size();
+        const QString kept = folder.filePath(QStringLiteral("kept.vlx"));
         window->filename = kept;
         window->updateTitle();
-        const QString garbage = folder.filePath(QStringLiteral("garbage.s3o"));
-        QFile file(garbage);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64, 'x'));
-        file.close();
+        const QString title = window->windowTitle();
+        const QString garbage = folder.filePath(file);
+        QFile out(garbage);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
         answerDialogsWith(garbage);
         auto box = answerNextModal();
         window->loadMesh();
         QVERIFY(box->seen);
-        QVERIFY(Mesh::instance()->isEmptyModel());
-        QVERIFY(window->filename.isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
-        // Save asks for a name instead of writing the empty model over the last file.
-        answerDialogsWith(QString());
-        window->saveMesh();
-        QCOMPARE(dialogsAsked, 1);
-        QCOMPARE(QFileInfo(kept).size(), keptSize);
+        QCOMPARE(box->title, boxTitle);
+        QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
+        QVERIFY(Mesh::instance()->child && Mesh::instance()->child->name == "turret");
+        QCOMPARE(window->filename, kept);
+        QCOMPARE(window->windowTitle(), title);
     }
 
     void partialLoadKeepsTheModelButNotTheName()
@@ -285,14 +317,62 @@ private slots:
         QCOMPARE(Gfx::instance()->selection(), -1);
     }
 
+    void firstWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("window");
+        QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << QRect(128, 128, 1024, 768);
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QRect(240, 135, 1440, 810);
+        QTest::newRow("below a panel") << QRect(0, 40, 1920, 1040) << QRect(240, 170, 1440, 780);
+        QTest::newRow("small screen") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    }
+
+    void firstWindowFitsTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, window);
+        QCOMPARE(MainWindow::defaultWindowGeometry(available), window);
+    }
+
+    // Shown at its first size, every tool bar shows all its buttons: none behind an overflow.
+    void everyToolButtonIsVisible()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions())
+                QVERIFY2(action->isSeparator() || bar->widgetForAction(action)->isVisible(),
+                         qPrintable(bar->windowTitle() + ": " + action->text()));
+        }
+        QVERIFY(window->viewModeButton->isVisible() && window->animateModeButton->isVisible());
+        window->hide();
+    }
+
+    void openFramesTheModelAndClearsTheSelection()
+    {
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->vertex = {{0, 0, 0}, {5000, 0, 0}, {0, 5000, 0}};
+        root->index = {0, 1, 2};
+        root->computeInfo();
+        const QString file = folder.filePath(QStringLiteral("large.vlx"));
+        QVERIFY(root->saveVLX(file).isOk());
+        Gfx::instance()->updateSelection(0);
+        dialogAnswer = file;
+        window->loadMesh();
+        QCOMPARE(Gfx::instance()->selection(), -1);
+        QVERIFY(Gfx::instance()->camera.pos.z > 5000.0f);
+        QVERIFY(Gfx::instance()->camera.zfar > Gfx::instance()->camera.pos.z);
+    }
+
     void deletingTheWindowDeletesItsViewportAndPanels()
     {
         window->showToolBox();
         QPointer<Gfx> viewport = Gfx::instance();
         QCOMPARE(window->centralWidget(), viewport.data());
-        const QList<QPointer<QWidget>> panels = {GeometryGraph::instance(), TextureViewer::instance(),
-                                                 SurfaceProperties::instance(), ShaderEditor::instance(),
-                                                 Animation::instance(), ToolBox::instance()};
+        const QList<QPointer<QWidget>> panels = {
+            GeometryGraph::instance(), TextureViewer::instance(), SurfaceProperties::instance(),
+            ShaderEditor::instance(),  Animation::instance(),     ToolBox::instance()};
         for (const QPointer<QWidget>& panel : panels)
             QVERIFY(panel);
         delete window;

@@ -222,6 +222,23 @@ private slots:
         QCOMPARE(cube->nbSubObj, 4);
     }
 
+    void loneEmptyPartIsAPart()
+    {
+        // Create > Empty into an empty model: the part can be selected, and the next shape made
+        // with nothing selected goes after it instead of replacing it.
+        window->createEmpty();
+        QCOMPARE(topLevelNames(), QStringList{"empty"});
+        QVERIFY(!Mesh::instance()->isEmptyModel());
+        select(0);
+        QCOMPARE(Gfx::instance()->selection(), 0);
+        select(-1);
+        {
+            Answerer answerer({1.0});
+            window->createCube();
+        }
+        QCOMPARE(topLevelNames(), (QStringList{"empty", "cube(1)"}));
+    }
+
     void tooLargeIsRefused()
     {
         Answerer answerer({1.0, 100000.0, 100000.0});

@@ -73,18 +73,20 @@ private slots:
     void defaultAnimation_data()
     {
         QTest::addColumn<int>("flags");
-        QTest::addColumn<float>("t");
+        QTest::addColumn<double>("t");
         QTest::addColumn<float>("x");
-        QTest::newRow("off") << 0x00 << 1.0f << 0.0f;
-        QTest::newRow("steady rate") << 0x01 << 0.5f << 45.0f;
-        QTest::newRow("triangle rising") << 0x03 << 0.25f << 22.5f;
-        QTest::newRow("triangle falling on odd k") << 0x03 << 1.25f << 67.5f;
-        QTest::newRow("cosine at 0") << 0x07 << 0.0f << 90.0f;
+        QTest::newRow("off") << 0x00 << 1.0 << 0.0f;
+        QTest::newRow("steady rate") << 0x01 << 0.5 << 45.0f;
+        QTest::newRow("triangle rising") << 0x03 << 0.25 << 22.5f;
+        QTest::newRow("triangle falling on odd k") << 0x03 << 1.25 << 67.5f;
+        QTest::newRow("cosine at 0") << 0x07 << 0.0 << 90.0f;
+        // 90 x (0.5 + 0.5 cos 80000.3); t in single precision would give 2.885.
+        QTest::newRow("cosine 22 hours on") << 0x07 << 80000.3 << 2.8360753f;
     }
     void defaultAnimation()
     {
         QFETCH(int, flags);
-        QFETCH(float, t);
+        QFETCH(double, t);
         QFETCH(float, x);
         Mesh part;
         part.animFlags = uint8_t(flags);
@@ -136,6 +138,68 @@ private slots:
         QCOMPARE(root->axis[1].pos, 0.0f);
         QCOMPARE(root->scriptIndex, -1);
         QVERIFY(root->isEmptyModel());
+    }
+
+    // A part takes over everything another holds; nothing is freed on the way, what it held
+    // before is, and the source is left as a new part.
+    void takeContentsMovesEveryField()
+    {
+        MemoryGpu& gpu = *static_cast<MemoryGpu*>(Gpu::current());
+        const int texturesBefore = gpu.textureCount();
+        Mesh source;
+        source.name = QStringLiteral("turret");
+        source.pos = {1, 2, 3};
+        source.vertex = {{1, 0, 0}};
+        source.index = {0};
+        source.tcoord = {0.5f, 0.5f};
+        source.tex = {gpu.createTexture(QImage(1, 1, QImage::Format_ARGB32))};
+        source.type = MESH_TRIANGLE_STRIP;
+        source.flag = SURFACE_DEFINED | SURFACE_GLSL;
+        source.color = 0x11223344;
+        source.vertexProgram = source.fragmentProgram = QStringLiteral("void main(){}");
+        source.shader.loadMemory(source.vertexProgram, source.fragmentProgram);
+        const uint32_t program = source.shader.program;
+        source.animFlags = ANIM_TRANSLATION;
+        source.translate1 = {0, 4, 0};
+        source.axis[2].rotSpeed = 7;
+        source.scriptIndex = 5;
+        source.ID = 9;
+        source.child = new Mesh;
+        source.next = new Mesh;
+
+        Mesh part;
+        part.name = QStringLiteral("old");
+        part.tex = {gpu.createTexture(QImage(1, 1, QImage::Format_ARGB32))};
+        part.child = new Mesh;
+        part.shader.loadMemory(source.vertexProgram, source.fragmentProgram);
+        part.takeContents(source);
+
+        QCOMPARE(part.name, QStringLiteral("turret"));
+        QCOMPARE(part.pos, Vec3(1, 2, 3));
+        QCOMPARE(part.vertex.size(), size_t(1));
+        QCOMPARE(part.tcoord.size(), size_t(2));
+        QCOMPARE(part.type, int32_t(MESH_TRIANGLE_STRIP));
+        QCOMPARE(part.flag, uint32_t(SURFACE_DEFINED | SURFACE_GLSL));
+        QCOMPARE(part.color, 0x11223344u);
+        QVERIFY(part.shader.loaded && part.shader.program == program);
+        QCOMPARE(part.animFlags, uint8_t(ANIM_TRANSLATION));
+        QCOMPARE(part.translate1, Vec3(0, 4, 0));
+        QCOMPARE(part.axis[2].rotSpeed, 7.0f);
+        QCOMPARE(part.scriptIndex, 5);
+        QCOMPARE(part.ID, 9);
+        QVERIFY(part.child && part.next);
+        // The old texture and program went; the taken texture is still there.
+        QCOMPARE(gpu.textureCount(), texturesBefore + 1);
+        QVERIFY(!gpu.textureImage(part.tex[0]).isNull());
+
+        const Mesh fresh;
+        QVERIFY(source.name.isEmpty() && source.vertex.empty() && source.tex.empty());
+        QVERIFY(!source.child && !source.next && !source.shader.loaded && !source.shader.program);
+        QCOMPARE(source.flag, fresh.flag);
+        QCOMPARE(source.pos, fresh.pos);
+        QCOMPARE(source.animFlags, fresh.animFlags);
+        QCOMPARE(source.scriptIndex, fresh.scriptIndex);
+        QVERIFY(source.vertexProgram.isEmpty());
     }
 };
 

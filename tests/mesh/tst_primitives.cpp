@@ -48,28 +48,28 @@ private slots:
         std::unique_ptr<Mesh> m;
         switch (shape) {
         case 0:
-            m.reset(makeCube(2));
+            m = makeCube(2);
             break;
         case 1:
-            m.reset(makeSphere(2.5f, 4, 2));
+            m = makeSphere(2.5f, 4, 2);
             break;
         case 2:
-            m.reset(makeCylinder(1, 1, 5, true));
+            m = makeCylinder(1, 1, 5, true);
             break;
         case 3:
-            m.reset(makeCylinder(1, 1, 5, false));
+            m = makeCylinder(1, 1, 5, false);
             break;
         case 4:
-            m.reset(makeCone(1, 1, 5, true));
+            m = makeCone(1, 1, 5, true);
             break;
         case 5:
-            m.reset(makeCone(1, 1, 5, false));
+            m = makeCone(1, 1, 5, false);
             break;
         case 6:
-            m.reset(makeTorus(3, 1, 5, 4));
+            m = makeTorus(3, 1, 5, 4);
             break;
         default:
-            m.reset(makeEmpty());
+            m = makeEmpty();
             break;
         }
         QVERIFY(m);
@@ -145,10 +145,10 @@ private slots:
     {
         QFETCH(int, shape);
         const int big = 2147483647;
-        Mesh* m = shape == 0   ? makeSphere(1, big, big / 2)
-                  : shape == 1 ? makeTorus(1, 0.5f, 5000, 5000)
-                  : shape == 2 ? makeCylinder(1, 1, big, true)
-                               : makeCone(1, 1, 5592406, true); // 6 x 5592406 passes 2^24
+        const std::unique_ptr<Mesh> m = shape == 0 ? makeSphere(1, big, big / 2)
+            : shape == 1                           ? makeTorus(1, 0.5f, 5000, 5000)
+            : shape == 2                           ? makeCylinder(1, 1, big, true)
+                         : makeCone(1, 1, 5592406, true); // 6 x 5592406 passes 2^24
         QVERIFY(!m);
     }
 };

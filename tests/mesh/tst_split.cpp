@@ -178,6 +178,14 @@ private slots:
         image.fill(Qt::red);
         image.setPixel(0, 0, qRgb(0, 0, 255)); // top left: a copy turned over would show
         hull->tex = {Gpu::current()->createTexture(image)};
+        Gpu::current()->setFileTextureParameters(hull->tex[0]);
+        hull->animFlags = ANIM_ROTATION | ANIM_TRANSLATION | ANIM_TRANSLATION_PERIODIC;
+        hull->angle0 = Vec3(0, 90, 0);
+        hull->angle1 = Vec3(1, 0, 0);
+        hull->angleW = 2;
+        hull->translate0 = Vec3(0, 0, 3);
+        hull->translate1 = Vec3(0, 4, 0);
+        hull->translateW = 5;
 
         hull->splitComponents();
 
@@ -197,6 +205,15 @@ private slots:
             QCOMPARE(p->tex.size(), size_t(1));
             QCOMPARE(Gpu::current()->textureImage(p->tex[0]),
                      Gpu::current()->textureImage(hull->tex[0]));
+            // Clamped to the edge like the texture it was loaded from.
+            QVERIFY(static_cast<MemoryGpu*>(Gpu::current())->hasFileTextureParameters(p->tex[0]));
+            QCOMPARE(p->animFlags, hull->animFlags);
+            QCOMPARE(p->angle0, Vec3(0, 90, 0));
+            QCOMPARE(p->angle1, Vec3(1, 0, 0));
+            QCOMPARE(p->angleW, 2.0f);
+            QCOMPARE(p->translate0, Vec3(0, 0, 3));
+            QCOMPARE(p->translate1, Vec3(0, 4, 0));
+            QCOMPARE(p->translateW, 5.0f);
             if (p != hull) {
                 QVERIFY(p->tex[0] != hull->tex[0]);
                 QVERIFY(p->shader.program != hull->shader.program);

@@ -27,10 +27,10 @@ class TestTransform : public QObject
     {
         std::unique_ptr<Mesh> top(makeCube(1));
         top->pos = Vec3(2, 0, 0);
-        top->child = makeCube(1);
+        top->child = makeCube(1).release();
         top->child->pos = Vec3(1, 2, 3);
         top->child->vertex[0] = Vec3(-0.5f, 0.25f, 0.5f);
-        top->next = makeCube(1);
+        top->next = makeCube(1).release();
         top->next->pos = Vec3(9, 9, 9);
         return top;
     }

@@ -7,6 +7,9 @@
 
 Q_DECLARE_METATYPE(AxisAnimation)
 
+using PartChange = void (*)(Mesh&);
+Q_DECLARE_METATYPE(PartChange)
+
 // Operations on the part tree: numbering, lookups, sizes, triangles, deletion and the script
 // animation step.
 class TestTree : public QObject
@@ -218,6 +221,34 @@ private slots:
         QCOMPARE(part.axis[1].moveDistance, 5.0f);
         QCOMPARE(part.axis[0].moveSpeed, 2.0f);
         QVERIFY(part.explodeTime <= 1.0f - 2 * dt);
+    }
+
+    // Only a root with the construction defaults is an empty model: what the user made of it
+    // (Create > Empty names it, a rename, children, a move, a surface) makes it a part.
+    void emptyModel_data()
+    {
+        QTest::addColumn<PartChange>("change");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("as New leaves it") << PartChange([](Mesh&) {}) << true;
+        QTest::newRow("named") << PartChange([](Mesh& m) { m.name = "empty"; }) << false;
+        QTest::newRow("with a child") << PartChange([](Mesh& m) { m.child = new Mesh; }) << false;
+        QTest::newRow("moved") << PartChange([](Mesh& m) { m.pos = Vec3(0, 1, 0); }) << false;
+        QTest::newRow("a surface") << PartChange([](Mesh& m) { m.flag |= SURFACE_BLENDED; })
+                                   << false;
+        QTest::newRow("a default animation")
+            << PartChange([](Mesh& m) { m.animFlags = ANIM_ROTATION; }) << false;
+        QTest::newRow("a program")
+            << PartChange([](Mesh& m) { m.vertexProgram = "void main() {}"; }) << false;
+        QTest::newRow("a vertex") << PartChange([](Mesh& m) { m.vertex = {{0, 0, 0}}; }) << false;
+    }
+
+    void emptyModel()
+    {
+        QFETCH(PartChange, change);
+        QFETCH(bool, empty);
+        Mesh root;
+        change(root);
+        QCOMPARE(root.isEmptyModel(), empty);
     }
 
     void deletingTheRootWithASibling()

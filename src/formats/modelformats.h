@@ -1,0 +1,56 @@
+#pragma once
+
+#include "../mesh/outcome.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class Mesh;
+
+// One model file format: how its files are named, offered in the file dialogs, read and
+// written. Adding a format is one row of the table in modelformats.cpp and its reader.
+struct ModelFormat
+{
+    using Read = Outcome (*)(Mesh& model, const uint8_t* data, size_t size,
+                             const QString& fileName);
+    using Write = Outcome (Mesh::*)(const QString& fileName);
+
+    const char* extension; // lower case, without the dot
+    // The entries of the Open and of the Save/Export file dialogs, to be translated in the
+    // MainWindow context; a read-only format has no save entry.
+    const char* openFilter;
+    const char* saveFilter;
+    Read read;   // one of the byte-level readers (modelreaders.h)
+    Write write; // null for a read-only format
+    // The title of the box reporting a failed open, in the MainWindow context; null: "open".
+    const char* openErrorTitle = nullptr;
+    // The reader's own texts, in the Mesh context, for a file that does not exist and for one
+    // that cannot be opened; null: the common messages, which name the file and the reason.
+    const char* missingText = nullptr;
+    const char* unopenableText = nullptr;
+
+    bool readOnly() const { return write == nullptr; }
+    // ".vlx"
+    QString suffix() const;
+};
+
+// Every format, in the order the Open dialog lists them.
+const std::vector<ModelFormat>& modelFormats();
+// The format whose extension ends `fileName`, in any case; null when there is none.
+const ModelFormat* modelFormatOf(const QString& fileName);
+// The format with the extension `extension` ("obj" or ".obj", any case); null when none.
+const ModelFormat* modelFormatNamed(const QString& extension);
+
+// Reads `fileName` whole (regular files only: opening a pipe would wait for a writer) and fills
+// a new model from its bytes with `read` (by default the format's reader). Only when that is
+// ok or partial does `model` take the new contents (the object itself stays the same, so
+// whoever holds it keeps it), the record of the model's files is the new one and `model`
+// emits loaded(); a failed read leaves the model and the record as they were.
+using ReadModelData =
+    std::function<Outcome(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)>;
+Outcome loadModelFile(Mesh& model, const QString& fileName, const ModelFormat& format,
+                      const ReadModelData& read = {});

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Mesh;
+class QOpenGLFunctions_2_1;
+
+// Draws a part's index list from the client arrays the caller has set up: a triangle list
+// whole, a strip as its pieces between restart values. A triangle with a corner that names no
+// vertex (or the restart value in a list, which the weld writes for such entries) is left out,
+// and only it, as picking leaves it out.
+//
+// The model takes triangle k of a strip with the winding of the whole strip's parity of k
+// (strips read with doubled restarts rely on it), while GL starts counting afresh at each piece:
+// pieces that start at an odd index are therefore drawn with the front face turned round.
+class TriangleDrawer
+{
+public:
+    void draw(QOpenGLFunctions_2_1* gl, const Mesh& part);
+
+private:
+    // Strip pieces, grouped by the parity of their first index.
+    std::vector<const void*> offsets[2];
+    std::vector<int> counts[2];
+    // The whole triangles of a list that names missing vertices.
+    std::vector<uint32_t> kept;
+};
