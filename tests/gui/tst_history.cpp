@@ -4,7 +4,9 @@
 
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
+#include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/shadereditor.h"
 #include "panels/history.h"
 #include "panels/treewidget.h"
 #include "render/gfx.h"
@@ -12,6 +14,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
@@ -29,22 +33,18 @@
 
 namespace {
 
-// The model as a file holds it, textures and programs included.
+// The model as a file holds it, textures and program sources included, then which parts have
+// a built program (the file keeps the sources only).
 QByteArray savedBytes()
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const Outcome written = Mesh::instance()->writeVLX(&buffer);
-    return written.isOk() ? buffer.data() : QByteArray("not writable: ") + written.message.toUtf8();
-}
-
-// Which parts have a built program: the file keeps the sources, not whether they were built.
-QList<bool> builtPrograms()
-{
-    QList<bool> built;
+    if (!written.isOk())
+        return "not writable: " + written.message.toUtf8();
     for (const Mesh* part : Mesh::instance()->getTree())
-        built << part->shader.loaded;
-    return built;
+        buffer.putChar(part->shader.loaded ? 'B' : '-');
+    return buffer.data();
 }
 
 QImage picture(QRgb colour)
@@ -104,6 +104,11 @@ private:
     QTimer timer;
 };
 
+QDoubleSpinBox* angle0X()
+{
+    return Animation::instance()->findChild<QDoubleSpinBox*>(QStringLiteral("angle0X"));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<void()>)
@@ -121,8 +126,8 @@ class TestHistory : public QObject
     QString status() const { return window->statusBarWidget->currentMessage(); }
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 
-    // Three parts: a hull of two separate triangles with a texture, a turret with a built
-    // program below it, a flag beside it.
+    // Three parts: a hull of two separate triangles with a texture, a turret below it with
+    // the sources of a program not built yet, a flag beside it with a built program.
     void buildFixture()
     {
         buildModel({{"hull", -1, {0, 0, 0}}, {"turret", 0, {1, 2, 3}}, {"flag", -1, {4, 0, 0}}});
@@ -137,7 +142,11 @@ class TestHistory : public QObject
         turret->vertexProgram = QStringLiteral("void main() { gl_Position = ftransform(); }");
         turret->fragmentProgram = QStringLiteral("void main() { gl_FragColor = vec4(1.0); }");
         turret->flag |= SURFACE_GLSL;
-        turret->shader.loadMemory(turret->vertexProgram, turret->fragmentProgram);
+        Mesh* flag = hull->next;
+        flag->vertexProgram = turret->vertexProgram;
+        flag->fragmentProgram = turret->fragmentProgram;
+        flag->flag |= SURFACE_GLSL;
+        flag->shader.loadMemory(flag->vertexProgram, flag->fragmentProgram);
         Mesh::instance()->computeInfo();
         window->refreshAndRedraw();
     }
@@ -221,6 +230,12 @@ private slots:
             dragInViewport(Qt::LeftButton, 4);
             w->setViewMode();
         });
+        QTest::newRow("animation") << 1 << "edit the default animation" << std::function<void()>([] {
+            Animation::instance()->findChild<QCheckBox*>(QStringLiteral("rotation"))->click();
+        });
+        QTest::newRow("shader build") << 1 << "build the program" << std::function<void()>([] {
+            ShaderEditor::instance()->findChild<QPushButton*>("buildButton")->click();
+        });
         QTest::newRow("new") << 1 << "new model" << std::function<void()>([w] { w->newMesh(); });
         QTest::newRow("open") << 1 << "open other.vlx" << std::function<void()>([w, other] {
             w->askOpenFileName = [other](const QString&, const QString&) { return other; };
@@ -241,7 +256,6 @@ private slots:
         history->setDocument(window->filename);
         window->updateTitle();
         const QByteArray before = savedBytes();
-        const QList<bool> programsBefore = builtPrograms();
         const size_t steps = history->count();
 
         command();
@@ -257,7 +271,6 @@ private slots:
 
         history->undo();
         QCOMPARE(savedBytes(), before);
-        QCOMPARE(builtPrograms(), programsBefore);
         QCOMPARE(Gfx::instance()->selection(), selected);
         QVERIFY(!window->isWindowModified());
         QCOMPARE(window->filename, path("fixture.vlx"));
@@ -320,6 +333,21 @@ private slots:
         QCOMPARE(Mesh::instance()->color, 1u);
     }
 
+    void spinBoxEditsAreOneStep()
+    {
+        buildFixture();
+        select(1);
+        angle0X()->setValue(1);
+        const size_t steps = history->count();
+        for (double value : {12.0, 123.0, 30.0})
+            angle0X()->setValue(value);
+        QCOMPARE(history->count(), steps);
+        QCOMPARE(Mesh::instance()->getMesh(1)->angle0.x, 30.0f);
+        history->undo();
+        QCOMPARE(Mesh::instance()->getMesh(1)->angle0.x, 0.0f);
+        QCOMPARE(angle0X()->value(), 0.0);
+    }
+
     void aColourEditKeepsNoTexturePixels()
     {
         buildFixture();
@@ -331,13 +359,13 @@ private slots:
         hull->tex[0] = gfx->bindTexture(large);
         const size_t used = history->memoryUsed();
         History::record("colour", [hull] { hull->color = 0x10203040; });
-        QVERIFY(history->memoryUsed() - used < 100000);
+        QVERIFY(history->memoryUsed() < used + 100000);
         // Deleting the texture keeps its picture, for the undo.
         History::record("delete", [] {
             Mesh::instance()->deleteMesh(0);
             Mesh::instance()->computeInfo();
         });
-        QVERIFY(history->memoryUsed() - used > 512 * 512 * 4);
+        QVERIFY(history->memoryUsed() > used + 512 * 512 * 4);
         const QByteArray deleted = savedBytes();
         history->undo();
         QCOMPARE(Mesh::instance()->tex.size(), size_t(1));
