@@ -9,6 +9,7 @@
 #include "panels/history.h"
 #include "render/gfx.h"
 
+#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -49,9 +50,13 @@ bool MainWindow::maybeSave()
     if (!history->isModified())
         return true;
     const QString name = filename.isEmpty() ? tr("the new model") : QFileInfo(filename).fileName();
-    switch (QMessageBox::warning(this, tr("Veldrimax"), tr("Save changes to %1?").arg(name),
-                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                 QMessageBox::Save)) {
+    QMessageBox box(QMessageBox::Warning, tr("Veldrimax"), tr("Save changes to %1?").arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(tr("&Save"));
+    box.button(QMessageBox::Discard)->setText(tr("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    switch (box.exec()) {
     case QMessageBox::Save:
         return save();
     case QMessageBox::Discard:
