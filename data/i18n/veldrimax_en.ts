@@ -762,6 +762,10 @@
 <context>
     <name>Mesh</name>
     <message>
+        <source>a texture of part %1 could not be compressed</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>Could not read "%1": %2.</source>
         <translation type="unfinished" />
     </message>

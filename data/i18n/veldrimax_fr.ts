@@ -762,6 +762,10 @@
 <context>
     <name>Mesh</name>
     <message>
+        <source>a texture of part %1 could not be compressed</source>
+        <translation>une texture de la pièce %1 n'a pas pu être compressée</translation>
+    </message>
+    <message>
         <source>Could not read "%1": %2.</source>
         <translation>Impossible de lire "%1" : %2.</translation>
     </message>

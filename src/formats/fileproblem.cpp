@@ -9,3 +9,9 @@ QString cannotReadMessage(const QFileDevice& file)
     return QCoreApplication::translate("Mesh", "Could not read \"%1\": %2.")
         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
 }
+
+QString cannotWriteMessage(const QString& fileName, const QString& reason)
+{
+    return QCoreApplication::translate("Mesh", "Could not write \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}

@@ -1,3 +1,4 @@
+#include "fileproblem.h"
 #include "modelfiles.h"
 #include "objtext.h"
 
@@ -250,8 +251,7 @@ QString ObjExport::refusedFile() const
 
 Outcome writeFailure(const QString& file, const QString& reason)
 {
-    return Outcome::failed(
-        Mesh::tr("Could not write \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason));
+    return Outcome::failed(cannotWriteMessage(file, reason));
 }
 
 // Textures read back come out bottom row first; the file gets the picture the right way up,

@@ -166,7 +166,7 @@ bool AscScene::build(Mesh* root) const
         part->name = objects[k].name;
         part->type = MESH_TRIANGLES;
         part->pos = Vec3();
-        part->flag = 0x15;
+        part->flag = SURFACE_DEFAULT;
         // Every corner gets a vertex of its own.
         part->vertex.reserve(end - first);
         part->index.reserve(end - first);

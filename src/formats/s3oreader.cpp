@@ -2,6 +2,7 @@
 #include "imagefile.h"
 #include "modelformats.h"
 #include "modelreaders.h"
+#include "s3oformat.h"
 #include "texturelookup.h"
 
 #include "../mesh/mesh.h"
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr size_t kHeaderSize = 52;
-constexpr size_t kPieceSize = 52;
-constexpr size_t kVertexSize = 32;
-constexpr size_t kMagicSize = 12;
-constexpr char kMagic[kMagicSize] = "Spring unit";
-constexpr size_t kRootOffsetField = 36;
-constexpr int kMaxDepth = 1000;
 
 // Every imported part is drawn lit, smooth and with the root's textures.
 constexpr uint32_t kPieceFlags = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_TEXTURED |
@@ -98,13 +91,13 @@ bool readIndices(ByteReader table, int32_t primitive, int32_t vertexCount,
 
 void readVertices(ByteReader table, Mesh& part)
 {
-    const size_t count = table.size() / kVertexSize;
+    const size_t count = table.size() / S3o::vertexSize;
     part.vertex.reserve(count);
     part.normal.reserve(count);
     part.tcoord.reserve(2 * count);
     for (size_t k = 0; k < count; ++k) {
         const float x = table.f32(), y = table.f32(), z = table.f32();
-        part.vertex.push_back(Vec3(x, y, z) * 0.5f);
+        part.vertex.push_back(Vec3(x, y, z) / S3o::scale);
         const float nx = table.f32(), ny = table.f32(), nz = table.f32();
         part.normal.push_back(Vec3(nx, ny, nz));
         part.tcoord.push_back(table.f32());
@@ -167,7 +160,7 @@ private:
 
     bool readPiece(const Pending& piece)
     {
-        ByteReader record = file.sub(piece.offset, kPieceSize);
+        ByteReader record = file.sub(piece.offset, S3o::pieceSize);
         if (record.failed())
             return false;
         const int32_t nameOffset = record.i32();
@@ -184,18 +177,18 @@ private:
 
         QByteArray name;
         ByteReader children, vertices, indices;
-        if (!readString(file, nameOffset, name) ||
-            !readTable(file, childOffset, childCount, 4, children) ||
-            !readTable(file, vertexOffset, vertexCount, kVertexSize, vertices) ||
-            !readTable(file, indexOffset, indexCount, 4, indices) ||
-            !claim(kPieceSize + uint64_t(name.size()) + 1 + children.size() + vertices.size() +
-                   indices.size()))
+        if (!readString(file, nameOffset, name)
+            || !readTable(file, childOffset, childCount, 4, children)
+            || !readTable(file, vertexOffset, vertexCount, S3o::vertexSize, vertices)
+            || !readTable(file, indexOffset, indexCount, 4, indices)
+            || !claim(S3o::pieceSize + uint64_t(name.size()) + 1 + children.size() + vertices.size()
+                      + indices.size()))
             return false;
 
         Mesh& part = *piece.part;
         part.type = primitive == PRIMITIVE_STRIP ? MESH_TRIANGLE_STRIP : MESH_TRIANGLES;
         part.flag = kPieceFlags;
-        part.pos = Vec3(x, y, z) * 0.5f;
+        part.pos = Vec3(x, y, z) / S3o::scale;
         part.name = QString::fromLatin1(name);
         logPiece(part, vertexCount, primitive);
         readVertices(vertices, part);
@@ -211,7 +204,7 @@ private:
     bool readChildren(ByteReader table, const Pending& piece)
     {
         const size_t count = table.size() / 4;
-        if (count > 0 && piece.depth >= kMaxDepth)
+        if (count > 0 && piece.depth >= S3o::maxLevels)
             return false;
         const size_t firstPending = pending.size();
         for (size_t k = 0; k < count; ++k) {
@@ -258,10 +251,10 @@ void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& mod
 Outcome readS3OData(Mesh& root, const uint8_t* data, size_t size, const QString& fileName)
 {
     const ByteReader file(data, size);
-    ByteReader header = file.sub(0, kHeaderSize);
-    if (header.failed() || std::memcmp(header.data(), kMagic, kMagicSize) != 0)
+    ByteReader header = file.sub(0, S3o::headerSize);
+    if (header.failed() || std::memcmp(header.data(), S3o::magic, S3o::magicSize) != 0)
         return corrupt();
-    header.seek(kRootOffsetField);
+    header.seek(S3o::rootOffsetField);
     const int32_t rootOffset = header.i32();
     header.skip(4); // collision data
     QList<QByteArray> textureNames;

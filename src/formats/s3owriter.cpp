@@ -1,4 +1,6 @@
+#include "fileproblem.h"
 #include "modelfiles.h"
+#include "s3oformat.h"
 
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
@@ -13,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr size_t kHeaderSize = 52;
-constexpr size_t kPieceSize = 52;
-constexpr size_t kVertexSize = 32;
-constexpr char kMagic[12] = "Spring unit";
-// S3O positions are twice the model's.
-constexpr float kScale = 2.0f;
-// The most levels of pieces the reader takes back.
-constexpr size_t kMaxLevels = 1000;
 
 // Little-endian output into a buffer sized in advance.
 class ByteWriter
@@ -75,7 +68,7 @@ private:
 // children in child order, so the children of a piece lie side by side from `firstChild`.
 struct Layout
 {
-    std::vector<Mesh*> parts;
+    std::vector<const Mesh*> parts;
     std::vector<size_t> parent;
     std::vector<size_t> firstChild;
     std::vector<QByteArray> names;
@@ -84,10 +77,10 @@ struct Layout
     size_t depth = 0; // of the deepest piece, the root piece being at 0
 };
 
-uint64_t pieceSize(const Mesh& part, const QByteArray& name, size_t children)
+uint64_t pieceBytes(const Mesh& part, const QByteArray& name, size_t children)
 {
-    return kPieceSize + uint64_t(name.size()) + 1 + 4 * uint64_t(children) +
-           kVertexSize * uint64_t(part.vertex.size()) + 4 * uint64_t(part.index.size());
+    return S3o::pieceSize + uint64_t(name.size()) + 1 + 4 * uint64_t(children)
+        + S3o::vertexSize * uint64_t(part.vertex.size()) + 4 * uint64_t(part.index.size());
 }
 
 size_t childCount(const Layout& layout, size_t i)
@@ -97,7 +90,9 @@ size_t childCount(const Layout& layout, size_t i)
     return end - layout.firstChild[i];
 }
 
-Layout layOut(Mesh& rootPiece, uint64_t firstPieceOffset)
+// The root piece's children are the chain from `rootChildren`: its own children, or the
+// model's top-level parts under an extra root piece.
+Layout layOut(const Mesh& rootPiece, const Mesh* rootChildren, uint64_t firstPieceOffset)
 {
     Layout layout;
     layout.parts.push_back(&rootPiece);
@@ -105,7 +100,7 @@ Layout layOut(Mesh& rootPiece, uint64_t firstPieceOffset)
     std::vector<size_t> depth{0};
     for (size_t i = 0; i < layout.parts.size(); ++i) {
         layout.firstChild.push_back(layout.parts.size());
-        for (Mesh* c = layout.parts[i]->child; c; c = c->next) {
+        for (const Mesh* c = i == 0 ? rootChildren : layout.parts[i]->child; c; c = c->next) {
             layout.parts.push_back(c);
             layout.parent.push_back(i);
             depth.push_back(depth[i] + 1);
@@ -116,7 +111,7 @@ Layout layOut(Mesh& rootPiece, uint64_t firstPieceOffset)
     for (size_t i = 0; i < layout.parts.size(); ++i) {
         layout.names.push_back(layout.parts[i]->name.toLatin1());
         layout.offset.push_back(at);
-        at += pieceSize(*layout.parts[i], layout.names[i], childCount(layout, i));
+        at += pieceBytes(*layout.parts[i], layout.names[i], childCount(layout, i));
     }
     layout.size = at;
     return layout;
@@ -128,8 +123,9 @@ struct Extent
     float height = 0.0f;
 };
 
-// The radius as Mesh::computeSize() gives it and the greatest height of a vertex, both of the
-// whole tree in the frame of the root piece, computed here so that the model stays untouched.
+// The radius as Mesh::computeSize() gives it, of the whole tree in the frame of the root piece,
+// and the greatest height of a vertex above the model's origin (the root piece's own position
+// included), computed here so that the model stays untouched.
 Extent extentOf(const Layout& layout)
 {
     const size_t n = layout.parts.size();
@@ -137,7 +133,7 @@ Extent extentOf(const Layout& layout)
     Extent extent;
     for (size_t i = 0; i < n; ++i) {
         const Mesh& part = *layout.parts[i];
-        y[i] = i == 0 ? 0.0f : y[layout.parent[i]] + part.pos.y;
+        y[i] = (i == 0 ? 0.0f : y[layout.parent[i]]) + part.pos.y;
         float largest = 0.0f;
         for (const Vec3& v : part.vertex) {
             largest = std::max(largest, v.squaredNorm());
@@ -160,10 +156,10 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
     const QByteArray& name = layout.names[i];
     const size_t children = childCount(layout, i);
     const uint64_t record = layout.offset[i];
-    const uint64_t childTable = record + kPieceSize + uint64_t(name.size()) + 1;
+    const uint64_t childTable = record + S3o::pieceSize + uint64_t(name.size()) + 1;
     const uint64_t vertexTable = childTable + 4 * uint64_t(children);
     const size_t vertexCount = part.vertex.size();
-    out.i32(int64_t(record + kPieceSize));
+    out.i32(int64_t(record + S3o::pieceSize));
     out.i32(int64_t(children));
     out.i32(int64_t(childTable));
     out.i32(int64_t(vertexCount));
@@ -171,9 +167,9 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
     out.i32(0); // vertex type
     out.i32(part.type == MESH_TRIANGLES ? 0 : 1);
     out.i32(int64_t(part.index.size()));
-    out.i32(int64_t(vertexTable + kVertexSize * vertexCount));
+    out.i32(int64_t(vertexTable + S3o::vertexSize * vertexCount));
     out.i32(0); // collision data
-    out.vec3(part.pos * kScale);
+    out.vec3(part.pos * S3o::scale);
     out.text(name);
     for (size_t k = 0; k < children; ++k)
         out.i32(int64_t(layout.offset[layout.firstChild[i] + k]));
@@ -181,7 +177,7 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
     const bool hasNormals = part.normal.size() >= vertexCount;
     const bool hasUV = part.tcoord.size() >= 2 * vertexCount;
     for (size_t k = 0; k < vertexCount; ++k) {
-        out.vec3(part.vertex[k] * kScale);
+        out.vec3(part.vertex[k] * S3o::scale);
         out.vec3(hasNormals ? part.normal[k] : Vec3());
         out.f32(hasUV ? part.tcoord[2 * k] : 0.0f);
         out.f32(hasUV ? part.tcoord[2 * k + 1] : 0.0f);
@@ -192,33 +188,34 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
 }
 
 // The whole file, or an empty array with `refusal` set when the model does not fit the format.
-QByteArray encodeS3O(Mesh& rootPiece, const QList<QByteArray>& textureNames, QString& refusal)
+QByteArray encodeS3O(const Mesh& rootPiece, const Mesh* rootChildren,
+                     const QList<QByteArray>& textureNames, QString& refusal)
 {
     uint64_t namesSize = 0;
     for (const QByteArray& name : textureNames)
         if (!name.isEmpty())
             namesSize += uint64_t(name.size()) + 1;
-    const Layout layout = layOut(rootPiece, kHeaderSize + namesSize);
+    const Layout layout = layOut(rootPiece, rootChildren, S3o::headerSize + namesSize);
     if (layout.size > uint64_t(std::numeric_limits<int32_t>::max())) {
         refusal = Mesh::tr("The model is too large for an S3O file");
         return {};
     }
-    if (layout.depth + 1 > kMaxLevels) {
+    if (layout.depth + 1 > size_t(S3o::maxLevels)) {
         refusal = Mesh::tr("The parts are nested more than %1 deep, which an S3O file cannot hold")
-                      .arg(kMaxLevels);
+                      .arg(S3o::maxLevels);
         return {};
     }
     const Extent extent = extentOf(layout);
 
     ByteWriter out(size_t(layout.size));
-    out.raw(kMagic, sizeof kMagic);
+    out.raw(S3o::magic, sizeof S3o::magic);
     out.i32(0); // version
-    out.f32(extent.radius * kScale);
-    out.f32(extent.height * kScale);
+    out.f32(extent.radius * S3o::scale);
+    out.f32(extent.height * S3o::scale);
     out.vec3(Vec3()); // middle point
     out.i32(int64_t(layout.offset[0]));
     out.i32(0); // collision data
-    uint64_t nameOffset = kHeaderSize;
+    uint64_t nameOffset = S3o::headerSize;
     for (int k = 0; k < 2; ++k) {
         const bool present = k < textureNames.size() && !textureNames[k].isEmpty();
         out.i32(present ? int64_t(nameOffset) : 0);
@@ -248,7 +245,7 @@ Outcome writeFile(const QString& path, Write&& write)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
         return Outcome::ok();
-    return Outcome::failed(Mesh::tr("Cannot write %1: %2").arg(path, file.errorString()));
+    return Outcome::failed(cannotWriteMessage(path, file.errorString()));
 }
 
 } // namespace
@@ -271,18 +268,12 @@ Outcome Mesh::saveS3O(const QString& fileName)
     QList<QByteArray> textureNames;
     for (const QString& path : images)
         textureNames.append(path.isEmpty() ? QByteArray() : storedName(path));
-    QByteArray bytes;
     QString refusal;
-    if (next) {
-        // Several top-level parts: they go under one extra piece, which the model never sees.
-        Mesh top;
-        top.name = QStringLiteral("root");
-        top.child = this;
-        bytes = encodeS3O(top, textureNames, refusal);
-        top.child = nullptr;
-    } else {
-        bytes = encodeS3O(*this, textureNames, refusal);
-    }
+    // Several top-level parts go under one extra piece, which the model never sees.
+    Mesh extraRoot;
+    extraRoot.name = QStringLiteral("root");
+    const QByteArray bytes = next ? encodeS3O(extraRoot, this, textureNames, refusal)
+                                  : encodeS3O(*this, child, textureNames, refusal);
     if (bytes.isEmpty())
         return Outcome::failed(refusal);
 

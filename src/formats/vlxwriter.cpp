@@ -1,3 +1,4 @@
+#include "fileproblem.h"
 #include "vlxformat.h"
 
 #include "../mesh/color.h"
@@ -125,7 +126,8 @@ QImage textureForFile(uint32_t id)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-void writeTexture(Encoder& out, uint32_t id)
+// False when zlib could not compress the pixels (out of memory); nothing is written then.
+bool writeTexture(Encoder& out, uint32_t id)
 {
     const QImage image = textureForFile(id);
     const int width = image.width();
@@ -143,12 +145,14 @@ void writeTexture(Encoder& out, uint32_t id)
     }
     uLongf size = compressBound(uLong(pixels.size()));
     std::vector<uint8_t> packed(size);
-    compress2(packed.data(), &size, pixels.data(), uLong(pixels.size()), 9);
+    if (compress2(packed.data(), &size, pixels.data(), uLong(pixels.size()), 9) != Z_OK)
+        return false;
     out.u32(uint32_t(width));
     out.u32(uint32_t(height));
     out.u8(Vlx::compressedDepth);
     out.u32(uint32_t(size));
     out.raw(packed.data(), size);
+    return true;
 }
 
 void writeColor(Encoder& out, uint32_t color)
@@ -159,8 +163,9 @@ void writeColor(Encoder& out, uint32_t color)
 }
 
 // Everything of one record before its child flag. The part keeps the zero texture coordinates
-// it is padded with and the SURFACE_DEFINED flag, as a reopened file would give them.
-void writePart(Encoder& out, Mesh& part)
+// it is padded with and the SURFACE_DEFINED flag, as a reopened file would give them. False
+// when a texture could not be compressed.
+bool writePart(Encoder& out, Mesh& part)
 {
     const QByteArray name = part.name.toLatin1();
     out.u8(uint8_t(name.size()));
@@ -187,8 +192,10 @@ void writePart(Encoder& out, Mesh& part)
     part.flag |= SURFACE_DEFINED;
     out.u32(part.flag);
     out.u8(uint8_t(-int(part.tex.size())));
-    for (uint32_t id : part.tex)
-        writeTexture(out, id);
+    for (uint32_t id : part.tex) {
+        if (!writeTexture(out, id))
+            return false;
+    }
     if (part.flag & SURFACE_GLSL) {
         out.text(part.vertexProgram.toLatin1());
         out.text(part.fragmentProgram.toLatin1());
@@ -203,6 +210,7 @@ void writePart(Encoder& out, Mesh& part)
         out.vec3(part.translate1);
         out.f32(part.translateW);
     }
+    return true;
 }
 
 // Why one part does not fit the record; empty when it does.
@@ -302,18 +310,20 @@ bool flush(Encoder& out, QIODevice& device)
 }
 
 // The records of `first`, its children and its following siblings; the same walk as the
-// reader's, so no chain or depth recurses. False when the device refused some bytes.
-bool writeTree(Mesh& first, QIODevice& device)
+// reader's, so no chain or depth recurses. Returns why the writing stopped (the device refused
+// some bytes, a texture could not be compressed); empty when all was written.
+QString writeTree(Mesh& first, QIODevice& device)
 {
     constexpr size_t flushSize = 1 << 20;
     Encoder out;
     std::vector<Mesh*> parents;
     Mesh* part = &first;
     for (;;) {
-        writePart(out, *part);
+        if (!writePart(out, *part))
+            return Mesh::tr("a texture of part %1 could not be compressed").arg(partLabel(*part));
         out.u8(part->child ? 1 : 0);
         if (out.bytes.size() >= flushSize && !flush(out, device))
-            return false;
+            return device.errorString();
         if (part->child) {
             parents.push_back(part);
             part = part->child;
@@ -326,7 +336,7 @@ bool writeTree(Mesh& first, QIODevice& device)
                 break;
             }
             if (parents.empty())
-                return flush(out, device);
+                return flush(out, device) ? QString() : device.errorString();
             part = parents.back();
             parents.pop_back();
         }
@@ -340,17 +350,16 @@ Outcome Mesh::writeVLX(QIODevice* device)
     const QString why = whyModelDoesNotFit(this);
     if (!why.isEmpty())
         return Outcome::failed(tr("Nothing was written: %1.").arg(why));
-    if (!writeTree(*this, *device))
-        return Outcome::failed(
-            tr("The model could not be written: %1.").arg(device->errorString()));
+    const QString stopped = writeTree(*this, *device);
+    if (!stopped.isEmpty())
+        return Outcome::failed(tr("The model could not be written: %1.").arg(stopped));
     return Outcome::ok();
 }
 
 Outcome Mesh::saveVLX(const QString& fileName)
 {
     const auto notSaved = [&](const QString& reason) {
-        return Outcome::failed(
-            tr("\"%1\" was not saved: %2.").arg(QDir::toNativeSeparators(fileName), reason));
+        return Outcome::failed(cannotWriteMessage(fileName, reason));
     };
     if (!fileName.endsWith(QLatin1String(".vlx"), Qt::CaseInsensitive))
         return notSaved(tr("the name does not end in \".vlx\""));
@@ -365,10 +374,9 @@ Outcome Mesh::saveVLX(const QString& fileName)
         qDebug() << "could not save mesh as '" << fileName << "'";
         return notSaved(file.errorString());
     }
-    if (!writeTree(*this, file)) {
-        const QString reason = file.errorString();
+    if (const QString stopped = writeTree(*this, file); !stopped.isEmpty()) {
         file.cancelWriting();
-        return notSaved(reason);
+        return notSaved(stopped);
     }
     if (!file.commit())
         return notSaved(file.errorString());

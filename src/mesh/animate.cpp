@@ -12,7 +12,7 @@ void explodeStep(Mesh* part, float dt)
     for (int i = 0; i < 3; ++i) {
         AxisAnimation& a = part->axis[i];
         // Gravity is applied per step, not scaled by the step's length.
-        if (i == 1 && (part->explodeFlags & 0x04))
+        if (i == 1 && (part->explodeFlags & EXPLODE_FALL))
             a.moveSpeed -= 9.8f;
         a.pos += a.moveSpeed * dt;
         a.angle += a.rotSpeed * dt;

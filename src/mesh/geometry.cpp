@@ -6,6 +6,7 @@
 
 void Mesh::computeNormals()
 {
+    geometryChanged();
     normal.assign(vertex.size(), Vec3());
     const size_t count = vertex.size();
     forEachTriangle(type, index, Winding::Drawn, [&](uint32_t a, uint32_t b, uint32_t c) {
@@ -22,6 +23,7 @@ void Mesh::computeNormals()
 
 void Mesh::invertOrientation()
 {
+    geometryChanged();
     if (type == MESH_TRIANGLE_STRIP) {
         // Swapping neighbours would change the strip's triangles: give every triangle its own
         // corners first, then reverse each one.
@@ -33,6 +35,7 @@ void Mesh::invertOrientation()
 
 void Mesh::toTriangles()
 {
+    geometryChanged();
     const bool textured = !tcoord.empty();
     const size_t count = vertex.size();
     std::vector<Vec3> newVertex;

@@ -43,6 +43,18 @@ public:
     // Deletes the texture (when id is not 0) and sets id to 0.
     virtual void destroyTexture(uint32_t& id) = 0;
 
+    // Buffer objects: the GPU's copies of a part's arrays, so a frame need not send them again.
+    enum class BufferKind
+    {
+        Vertices, // vertex attributes: positions, normals, texture coordinates
+        Indices
+    };
+    // Fills buffer `id` with `bytes` of `data`, creating it first when `id` is 0. Leaves `id` 0
+    // when the GPU keeps no buffers (the caller then draws from its own arrays).
+    virtual void fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes) = 0;
+    // Deletes the buffer (when id is not 0) and sets id to 0.
+    virtual void destroyBuffer(uint32_t& id) = 0;
+
     // Creates a shader object from the source and compiles it; an empty source gives handle 0.
     virtual CompiledShader compileShader(ShaderStage stage, const QByteArray& source) = 0;
     virtual uint32_t createProgram() = 0;

@@ -73,6 +73,19 @@ void MemoryGpu::destroyTexture(uint32_t& id)
     id = 0;
 }
 
+void MemoryGpu::fillBuffer(uint32_t& id, BufferKind, const void*, size_t bytes)
+{
+    if (id == 0)
+        id = nextId++;
+    buffers.insert(id, bytes);
+}
+
+void MemoryGpu::destroyBuffer(uint32_t& id)
+{
+    buffers.remove(id);
+    id = 0;
+}
+
 Gpu::CompiledShader MemoryGpu::compileShader(ShaderStage, const QByteArray& source)
 {
     if (source.isEmpty())

@@ -18,6 +18,9 @@ public:
     int textureHeight(uint32_t id) override;
     void destroyTexture(uint32_t& id) override;
 
+    void fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes) override;
+    void destroyBuffer(uint32_t& id) override;
+
     CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
     uint32_t createProgram() override;
     bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
@@ -31,6 +34,7 @@ public:
     // For tests: how many textures and programs are alive, and the program in use.
     int textureCount() const { return textures.size(); }
     int programCount() const { return programs.size(); }
+    int bufferCount() const { return buffers.size(); }
     uint32_t programInUse() const { return usedProgram; }
     bool hasFileTextureParameters(uint32_t id) const { return fileTextures.contains(id); }
 
@@ -41,4 +45,5 @@ private:
     QSet<uint32_t> fileTextures; // textures with the settings of one loaded from a file
     QHash<uint32_t, bool> shaders; // handle -> has source
     QHash<uint32_t, bool> programs;
+    QHash<uint32_t, size_t> buffers; // id -> bytes
 };

@@ -75,6 +75,8 @@ void Mesh::takeContents(Mesh& source)
     take(scriptFlags, source.scriptFlags, fresh.scriptFlags);
     take(explodeFlags, source.explodeFlags, fresh.explodeFlags);
     take(scriptIndex, source.scriptIndex, fresh.scriptIndex);
+    geometryChanged();
+    source.geometryChanged();
 }
 
 void Mesh::clearModel()

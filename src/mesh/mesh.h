@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "partbuffers.h"
 #include "shader.h"
 #include "vec3.h"
 
@@ -37,6 +38,9 @@ enum : uint32_t
     SURFACE_SHARE_TEXTURES = 0x100
 };
 
+// The surface of a new part: lit and smooth (0x15).
+constexpr uint32_t SURFACE_DEFAULT = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
+
 // Default-animation bits (`animFlags`).
 enum : uint8_t
 {
@@ -56,6 +60,9 @@ enum : uint32_t
     PIECE_DONT_CACHE = 0x20,
     PIECE_DONT_SHADE = 0x40
 };
+
+// The bit of `explodeFlags` that makes an exploding part fall.
+constexpr int32_t EXPLODE_FALL = 0x04;
 
 // The state a unit script drives along one axis.
 struct AxisAnimation
@@ -89,7 +96,7 @@ public:
     std::vector<uint32_t> tex;
     std::vector<float> tcoord;
     int32_t type = MESH_TRIANGLES;
-    uint32_t flag = 0x15;
+    uint32_t flag = SURFACE_DEFAULT;
     uint32_t color = 0xFFFFFFFF;
     uint32_t rColor = 0xFFFFFFFF;
     float radius = 0.0f;
@@ -111,6 +118,11 @@ public:
     uint32_t scriptFlags = 0;
     int32_t explodeFlags = 0;
     int32_t scriptIndex = -1;
+    // Moves on with every change of the arrays (vertex, normal, index, tcoord, type), so the
+    // viewport's copies in `buffers` are refilled; every operation that changes them calls
+    // geometryChanged().
+    uint64_t geometryRevision = 1;
+    PartBuffers buffers;
 
     Mesh();
     // A part that is not the current root is first cleared with destroy() (children, following
@@ -152,6 +164,7 @@ public:
     bool isEmptyModel() const;
 
     // --- geometry of one part (geometry.cpp) ---
+    void geometryChanged() { ++geometryRevision; }
     void computeNormals();
     void invertOrientation();
     void toTriangles();

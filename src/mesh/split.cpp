@@ -147,6 +147,7 @@ bool hasWholeTriangle(const Mesh* part)
 
 void Mesh::splitComponents()
 {
+    geometryChanged();
     if (!hasWholeTriangle(this))
         return;
     toTriangles();

@@ -97,6 +97,7 @@ void Mesh::computeInfo()
 
 void Mesh::destroy()
 {
+    geometryChanged();
     deleteAll(std::exchange(child, nullptr));
     deleteAll(std::exchange(next, nullptr));
     vertex.clear();
@@ -106,7 +107,7 @@ void Mesh::destroy()
     for (uint32_t& id : tex)
         Gpu::current()->destroyTexture(id);
     tex.clear();
-    flag = 0x15;
+    flag = SURFACE_DEFAULT;
     color = rColor = 0xFFFFFFFF;
     name.clear();
     ID = 0;

@@ -237,6 +237,7 @@ private:
 
 void Mesh::basicUV()
 {
+    geometryChanged();
     std::vector<uint32_t> corners;
     if (type == MESH_TRIANGLE_STRIP) {
         forEachTriangle(type, index, Winding::Drawn, [&](uint32_t a, uint32_t b, uint32_t c) {
@@ -272,6 +273,7 @@ void Mesh::basicUV()
 
 void Mesh::sphericalUV()
 {
+    geometryChanged();
     toTriangles();
     mergeVertices();
     tcoord.assign(2 * normal.size(), 0.0f);
@@ -284,6 +286,7 @@ void Mesh::sphericalUV()
 
 void Mesh::autoUV()
 {
+    geometryChanged();
     toTriangles();
     mergeVertices();
     const std::vector<std::vector<uint32_t>> strips = buildStrips(index, vertex.size());

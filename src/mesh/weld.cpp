@@ -125,6 +125,7 @@ WeldedVertices weldIndex(const std::vector<Vec3>& vertex, const std::vector<floa
 
 void Mesh::mergeVertices()
 {
+    geometryChanged();
     WeldedVertices welded = weldIndex(vertex, tcoord, index);
     vertex = std::move(welded.vertex);
     tcoord = std::move(welded.tcoord);

@@ -104,6 +104,7 @@ void fill(Mesh& part, const PartState& s)
     part.translate0 = s.translate0;
     part.translate1 = s.translate1;
     part.translateW = s.translateW;
+    part.geometryChanged();
 }
 
 // A running script keeps its pieces where the restored part has the name of the part it

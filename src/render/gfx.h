@@ -42,6 +42,9 @@ public:
     int mode() const { return currentMode; }
     // What the animation mode plays: the script state of the parts, or their default animations.
     bool scriptAnimation() const { return renderer.scriptAnimation; }
+    // Draw from buffer objects (the default) or straight from the parts' arrays: for comparing
+    // the two.
+    void setDrawFromBuffers(bool on) { renderer.useBuffers = on; }
     // Replaces the clock of the default animations (seconds they have run): tests set their own.
     void setAnimationTime(std::function<double()> seconds)
     {

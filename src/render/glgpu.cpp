@@ -224,6 +224,38 @@ uint64_t GlGpu::textureStamp(uint32_t id) const
     return found == stamps.end() ? 0 : found->second;
 }
 
+void GlGpu::fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes)
+{
+    Scope scope(*this);
+    QOpenGLFunctions_2_1* gl = scope.gl;
+    if (!gl)
+        return;
+    if (id == 0) {
+        GLuint name = 0;
+        gl->glGenBuffers(1, &name);
+        id = name;
+        liveBuffers += name != 0;
+    }
+    const GLenum target = kind == BufferKind::Indices ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+    gl->glBindBuffer(target, id);
+    gl->glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    // Nothing else in the program reads its arrays through a bound buffer.
+    gl->glBindBuffer(target, 0);
+}
+
+void GlGpu::destroyBuffer(uint32_t& id)
+{
+    if (id == 0)
+        return;
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl) {
+        const GLuint name = id;
+        gl->glDeleteBuffers(1, &name);
+    }
+    --liveBuffers;
+    id = 0;
+}
+
 Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& source)
 {
     Scope scope(*this);

@@ -47,6 +47,11 @@ public:
     // that tests can reach the limit with small pictures.
     void limitTextureSize(int size);
 
+    void fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes) override;
+    void destroyBuffer(uint32_t& id) override;
+    // For tests: how many buffer objects are alive.
+    int bufferCount() const { return liveBuffers; }
+
     CompiledShader compileShader(ShaderStage stage, const QByteArray& source) override;
     uint32_t createProgram() override;
     bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
@@ -66,6 +71,7 @@ private:
     const QOpenGLWidget* viewport;
     QOpenGLContext context;
     QOffscreenSurface surface;
+    int liveBuffers = 0;
     int sizeLimit = 0;
     std::unordered_map<uint32_t, uint64_t> stamps;
     uint64_t lastStamp = 0;

@@ -4,6 +4,7 @@
 
 #include "mesh/color.h"
 #include "mesh/defaultanimation.h"
+#include "mesh/gpu.h"
 #include "mesh/mesh.h"
 
 #include <QOpenGLFunctions_2_1>
@@ -95,7 +96,8 @@ bool hasCoordinates(const Mesh& part)
     return part.tcoord.size() == 2 * part.vertex.size();
 }
 
-void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
+void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units,
+                   bool buffered)
 {
     const int n = textureCount(part, root, units);
     const std::vector<uint32_t>& list = textureList(part, root);
@@ -113,7 +115,9 @@ void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int u
             setReflection(gl, part.rColor);
         } else {
             gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            gl->glTexCoordPointer(2, GL_FLOAT, 0, part.tcoord.data());
+            gl->glBindBuffer(GL_ARRAY_BUFFER, buffered ? part.buffers.tcoords : 0);
+            gl->glTexCoordPointer(2, GL_FLOAT, 0, buffered ? nullptr : part.tcoord.data());
+            gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
             gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
             gl->glDisable(GL_TEXTURE_GEN_S);
             gl->glDisable(GL_TEXTURE_GEN_T);
@@ -125,7 +129,8 @@ void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int u
     }
 }
 
-void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units)
+void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units,
+                  bool buffered)
 {
     float rgba[4];
     unpackColor(part.color, rgba);
@@ -137,7 +142,7 @@ void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int un
         gl->glEnable(GL_LIGHTING);
     else
         gl->glDisable(GL_LIGHTING);
-    setUpTextures(gl, part, root, units);
+    setUpTextures(gl, part, root, units, buffered);
     if (part.flag & SURFACE_BLENDED) {
         gl->glEnable(GL_BLEND);
         gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -159,6 +164,42 @@ void tearDownSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int
     }
     for (int i = textureCount(part, root, units) - 1; i >= 0; --i)
         switchOffUnit(gl, i);
+}
+
+template <class T>
+size_t bytes(const std::vector<T>& array)
+{
+    return array.size() * sizeof(T);
+}
+
+// Whether the part's buffers hold its arrays as they are now; refilled first when its geometry
+// has moved on (or, as a safeguard, when an array's size no longer matches).
+bool prepareBuffers(Mesh& part)
+{
+    PartBuffers& b = part.buffers;
+    const size_t sizes[4] = {part.vertex.size(), part.normal.size(), part.tcoord.size(),
+                             part.index.size()};
+    if (b.vertices && b.indices && b.revision == part.geometryRevision
+        && std::equal(sizes, sizes + 4, b.sizes))
+        return true;
+    Gpu* gpu = Gpu::current();
+    gpu->fillBuffer(b.vertices, Gpu::BufferKind::Vertices, part.vertex.data(), bytes(part.vertex));
+    if (!b.vertices)
+        return false;
+    if (part.normal.size() == part.vertex.size())
+        gpu->fillBuffer(b.normals, Gpu::BufferKind::Vertices, part.normal.data(),
+                        bytes(part.normal));
+    else
+        gpu->destroyBuffer(b.normals);
+    if (hasCoordinates(part))
+        gpu->fillBuffer(b.tcoords, Gpu::BufferKind::Vertices, part.tcoord.data(),
+                        bytes(part.tcoord));
+    else
+        gpu->destroyBuffer(b.tcoords);
+    TriangleDrawer::fillIndexBuffer(part);
+    b.revision = part.geometryRevision;
+    std::copy(sizes, sizes + 4, b.sizes);
+    return b.indices != 0;
 }
 
 } // namespace
@@ -255,18 +296,25 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
         return;
     QOpenGLFunctions_2_1* gl = context.gl;
     gl->glLoadMatrixf(frame.m);
-    gl->glVertexPointer(3, GL_FLOAT, 0, part.vertex.data());
+    const bool buffered = useBuffers && prepareBuffers(part);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffered ? part.buffers.vertices : 0);
+    gl->glVertexPointer(3, GL_FLOAT, 0, buffered ? nullptr : part.vertex.data());
     // Normals are used only with one per vertex.
     if (part.normal.size() == part.vertex.size()) {
         gl->glEnableClientState(GL_NORMAL_ARRAY);
-        gl->glNormalPointer(GL_FLOAT, 0, part.normal.data());
+        gl->glBindBuffer(GL_ARRAY_BUFFER, buffered ? part.buffers.normals : 0);
+        gl->glNormalPointer(GL_FLOAT, 0, buffered ? nullptr : part.normal.data());
     } else {
         gl->glDisableClientState(GL_NORMAL_ARRAY);
         gl->glNormal3f(0.0f, 0.0f, 1.0f);
     }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!highlightPass)
-        setUpSurface(gl, part, *context.root, context.units);
-    triangles.draw(gl, part);
+        setUpSurface(gl, part, *context.root, context.units, buffered);
+    if (buffered)
+        TriangleDrawer::drawBuffered(gl, part);
+    else
+        triangles.draw(gl, part);
     if (!highlightPass)
         tearDownSurface(gl, part, *context.root, context.units);
 }

@@ -12,8 +12,9 @@
 class Mesh;
 class QOpenGLFunctions_2_1;
 
-// Draws the part tree with fixed-function GL and client arrays straight from the parts'
-// arrays. Each part's matrix (scene x ancestors x the part's own translation and animation)
+// Draws the part tree with fixed-function GL, from buffer objects holding copies of the parts'
+// arrays (refilled when a part's geometry revision moves on), or from the arrays themselves
+// where the GPU keeps no buffers. Each part's matrix (scene x ancestors x the part's own translation and animation)
 // is computed here and loaded whole, so no depth of GL's matrix stack is needed: chains of
 // parts may be any number of levels deep.
 class MeshRenderer
@@ -31,6 +32,8 @@ public:
     // Draw the triangles only, touching no colour, texture, flag or program state (the
     // selection highlight).
     bool highlightPass = false;
+    // Draw from buffer objects where the GPU keeps them (else straight from the arrays).
+    bool useBuffers = true;
 
     // Draws `first`, its subtree and its following siblings with theirs; with `id` >= 0 only
     // the triangles of the part of that ID, in the frame its ancestors build. "Share

@@ -138,6 +138,7 @@ bool moveOriginDrag(const Camera& camera, const float* sceneMatrix, Mesh* root, 
     part->pos += delta;
     for (Vec3& v : part->vertex)
         v -= delta;
+    part->geometryChanged();
     for (Mesh* child = part->child; child; child = child->next)
         child->pos -= delta;
     return true;

@@ -291,6 +291,26 @@ void writeFile(const QString& path, const Fixture& f)
     QCOMPARE(file.write(reinterpret_cast<const char*>(f.bytes.data()), size), size);
 }
 
+// The greatest model-space height of a vertex of the tree from `first`, its parts' positions
+// and their ancestors' included; 0 when none lies above the origin.
+float highestVertex(const Mesh* first)
+{
+    float highest = 0.0f;
+    std::vector<std::pair<const Mesh*, float>> pending{{first, 0.0f}};
+    while (!pending.empty()) {
+        const auto [part, above] = pending.back();
+        pending.pop_back();
+        const float y = above + part->pos.y;
+        for (const Vec3& v : part->vertex)
+            highest = std::max(highest, y + v.y);
+        if (part->child)
+            pending.push_back({part->child, y});
+        if (part->next)
+            pending.push_back({part->next, above});
+    }
+    return highest;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -717,32 +737,40 @@ private slots:
                  Vec3(2, 4, 6));
     }
 
+    // The header's radius is measured in the root piece's frame; its height is that of the
+    // highest vertex above the model's origin, the root piece's own position included; both
+    // doubled.
     void headerExtent_data()
     {
-        QTest::addColumn<bool>("twoTopLevelParts");
+        QTest::addColumn<int>("model");
         QTest::addColumn<float>("radius");
         QTest::addColumn<float>("height");
-        // One part: the root at (0, 10, 0) with a vertex at (1, 0, 0), and a child at (0, 2, 0)
-        // with a vertex at (0, 5, 0): radius max(1, 2 + 5) = 7, height 2 + 5 = 7 above the
-        // root piece. Two parts: A at (3, 0, 0) with a vertex at (0, 0, 4) and B at (0, -1, 0)
-        // with one at (0, 2, 0), under the extra piece at the origin: radius 3 + 4, height 1.
-        QTest::newRow("one top-level part") << false << 14.0f << 14.0f;
-        QTest::newRow("two top-level parts") << true << 14.0f << 2.0f;
+        // The root at (0, 2, 0) with its highest vertex at (0, 1, 0): 2 * (2 + 1).
+        QTest::newRow("root with an offset") << 0 << 2.0f << 6.0f;
+        // The root at (0, 10, 0) with a vertex at (1, 0, 0), and a child at (0, 2, 0) with a
+        // vertex at (0, 5, 0): radius max(1, 2 + 5) = 7, height 10 + 2 + 5 = 17.
+        QTest::newRow("chain under an offset root") << 1 << 14.0f << 34.0f;
+        // A at (3, 0, 0) with a vertex at (0, 0, 4) and B at (0, -1, 0) with one at (0, 2, 0),
+        // under the extra piece at the origin: radius 3 + 4, height -1 + 2 = 1.
+        QTest::newRow("two top-level parts") << 2 << 14.0f << 2.0f;
     }
     void headerExtent()
     {
-        QFETCH(bool, twoTopLevelParts);
+        QFETCH(int, model);
         QFETCH(float, radius);
         QFETCH(float, height);
-        if (twoTopLevelParts) {
-            setRoot(part("A", {3, 0, 0}, {{0, 0, 4}}));
-            root().next = part("B", {0, -1, 0}, {{0, 2, 0}});
-        } else {
+        if (model == 0) {
+            setRoot(part("r", {0, 2, 0}, {{0, 1, 0}, {0, -1, 0}}));
+        } else if (model == 1) {
             setRoot(part("r", {0, 10, 0}, {{1, 0, 0}}));
             root().child = part("c", {0, 2, 0}, {{0, 5, 0}});
-            root().computeInfo();
-            QCOMPARE(2 * root().radius, radius);
+        } else {
+            setRoot(part("A", {3, 0, 0}, {{0, 0, 4}}));
+            root().next = part("B", {0, -1, 0}, {{0, 2, 0}});
         }
+        root().computeInfo();
+        if (model != 2)
+            QCOMPARE(2 * root().radius, radius);
         QVERIFY(root().saveS3O(path("extent.s3o")).isOk());
         const QByteArray bytes = fileBytes(path("extent.s3o"));
         QCOMPARE(f32At(bytes, 16), radius);
@@ -964,6 +992,9 @@ private slots:
         QTemporaryDir out;
         const QString copy = out.filePath("copy.s3o");
         QVERIFY(root().saveS3O(copy).isOk());
+        // The header's height: the highest vertex above the model's origin, doubled (real root
+        // pieces often sit above the origin).
+        QCOMPARE(f32At(fileBytes(copy), 20), 2 * highestVertex(&root()));
         for (int k = 0; k < sources.size(); ++k) {
             const QImage saved(out.filePath(QStringLiteral("copy%1.png").arg(k)));
             QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32),

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,6 +18,24 @@
 #include <cstring>
 #include <limits>
 #include <tuple>
+
+namespace {
+
+bool compressionFails = false;
+
+} // namespace
+
+// The writer's call of zlib reaches this definition, which the linker prefers to the library's:
+// a test can make compression fail as it does when memory runs out.
+extern "C" int compress2(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen,
+                         int level)
+{
+    if (compressionFails)
+        return Z_MEM_ERROR;
+    using Compress = int (*)(Bytef*, uLongf*, const Bytef*, uLong, int);
+    static const auto zlib = reinterpret_cast<Compress>(dlsym(RTLD_NEXT, "compress2"));
+    return zlib(dest, destLen, source, sourceLen, level);
+}
 
 namespace {
 
@@ -644,6 +663,36 @@ private slots:
         const Outcome outcome = root.writeVLX(&buffer);
         QVERIFY(outcome.isFailed());
         QVERIFY(buffer.data().isEmpty());
+    }
+
+    // A texture that zlib cannot compress fails the save with a message; the file stays as it
+    // was.
+    void failedCompressionFailsTheSave()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("kept.vlx"));
+        Mesh model;
+        model.vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        model.index = {0, 1, 2};
+        QVERIFY(model.saveVLX(name).isOk());
+        const QByteArray before = fileBytes(name);
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        model.name = QStringLiteral("hull");
+        model.tex.push_back(Gpu::current()->createTexture(picture));
+        compressionFails = true;
+        const Outcome saved = model.saveVLX(name);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const Outcome written = model.writeVLX(&buffer);
+        compressionFails = false;
+        QVERIFY(saved.isFailed());
+        QVERIFY2(saved.message.contains(QLatin1String("kept.vlx"))
+                     && saved.message.contains(QLatin1String("\"hull\" could not be compressed")),
+                 qPrintable(saved.message));
+        QCOMPARE(fileBytes(name), before);
+        QVERIFY(written.isFailed());
+        QVERIFY(model.saveVLX(name).isOk());
     }
 
     void longChainsOfSiblings()

@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "support/guitestmain.h"
 
 #include "app/mainwindow.h"
@@ -7,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -347,6 +349,38 @@ private slots:
         gfx->setViewMode();
         wrong += check({1.0, true, true});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A real game model opened from its file: the dock gives its root a steady rise, which
+    // animation mode plays and the scripting page stops.
+    void realModelPlaysWhatTheDockSets()
+    {
+        const QString path =
+            QStringLiteral(VELDRIMAX_CORPUS_DIR "/s3o/bar/corkrog__largest_bar_25pc_10850v.s3o");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(path);
+        window->askOpenFileName = [&](const QString&, const QString&) { return path; };
+        window->loadMesh();
+        Mesh* root = Mesh::instance();
+        QVERIFY(root->child || root->next || !root->vertex.empty());
+        gfx->updateSelection(0);
+        control<QCheckBox>("translation")->click();
+        control<QDoubleSpinBox>("position0Y")->setValue(2.5);
+        gfx->updateSelection(-1);
+        QCOMPARE(int(root->animFlags), int(ANIM_TRANSLATION));
+        QCOMPARE(root->translate0, Vec3(0, 2.5f, 0));
+
+        gfx->setAnimationTime([this] { return now; });
+        gfx->setAnimateMode();
+        auto frameAt = [&](double time) {
+            now = time;
+            return gfx->grabFramebuffer();
+        };
+        QVERIFY(frameAt(0.0) != frameAt(1.0));
+        control<QToolBox>("toolBox")->setCurrentIndex(1);
+        QCOMPARE(frameAt(0.0), frameAt(1.0));
+        control<QToolBox>("toolBox")->setCurrentIndex(0);
+        QVERIFY(frameAt(1.0) != frameAt(2.0));
+        gfx->setViewMode();
     }
 
     void luaEditorButtonAsksTheMainWindow()

@@ -196,10 +196,14 @@ private slots:
         graph = GeometryGraph::instance();
         tree = graph->findChild<TreeWidget*>(QStringLiteral("tree"));
         QVERIFY(tree);
-        window->resize(900, 700);
+        window->resize(900, 950);
         window->show();
         graph->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The right area is shared with the other docks: give the tree room for every part, so
+        // that no drop point lies in the margin where a drag scrolls the view.
+        window->resizeDocks({graph}, {500}, Qt::Vertical);
+        QTRY_VERIFY(tree->viewport()->height() > 250);
     }
 
     void cleanupTestCase() { delete window; }

@@ -320,7 +320,7 @@ private slots:
     void firstWindowFitsTheScreen_data()
     {
         QTest::addColumn<QRect>("available");
-        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("expected");
         QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << QRect(128, 128, 1024, 768);
         QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QRect(240, 135, 1440, 810);
         QTest::newRow("below a panel") << QRect(0, 40, 1920, 1040) << QRect(240, 170, 1440, 780);
@@ -330,8 +330,8 @@ private slots:
     void firstWindowFitsTheScreen()
     {
         QFETCH(QRect, available);
-        QFETCH(QRect, window);
-        QCOMPARE(MainWindow::defaultWindowGeometry(available), window);
+        QFETCH(QRect, expected);
+        QCOMPARE(MainWindow::defaultWindowGeometry(available), expected);
     }
 
     // Shown at its first size, every tool bar shows all its buttons: none behind an overflow.
