@@ -147,6 +147,6 @@ private:
     SurfaceProperties* surfaceProperties = nullptr;
     ShaderEditor* shaderEditor = nullptr;
     Animation* animation = nullptr;
-    // Made by the first "&Toolbox" command.
+    // Made by the first "T&oolbox" command.
     ToolBox* toolBox = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "modelinfo.h"
 #include "operations.h"
 #include "quietreaders.h"
+#include "scriptoptions.h"
 
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
@@ -19,6 +20,7 @@ const char* const helpText = R"(Usage:
   veldrimax-convert [options] IN OUT
   veldrimax-convert [options] --info IN
   veldrimax-convert [options] --to EXT IN... | FOLDER...
+  veldrimax-convert [options] --script FILE [--info] IN [OUT]
 
 Reads model files with the editor's own readers and writes them with its own writers.
 
@@ -30,15 +32,16 @@ Reads model files with the editor's own readers and writes them with its own wri
                   the line "N converted, M failed"
   --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
                   repeated, applied in order: %3
-  --force         with --to, overwrite existing outputs
+%4  --force         with --to, overwrite existing outputs
   --partial       also convert a file that could be read only in part (faces naming missing
                   vertices, say): write what was read and print the reader's message as a
                   warning on standard error; with --to it counts as converted
   --verbose       pass the readers' and writers' diagnostics on to standard error
   --help          show this text
 
-Exit status: 0 on success, 1 when a conversion failed, 2 on a usage error. A failed
-conversion prints one line on standard error and leaves OUT as it was.
+Exit status: 0 on success, 1 when a conversion failed or a script did not build, 2 on a
+usage error. A failed conversion prints one line on standard error and leaves OUT as it was.
+A script's console messages go to standard error, one per line.
 )";
 
 struct Options
@@ -50,6 +53,7 @@ struct Options
     QString to;
     QStringList files;
     QList<Operation> operations;
+    ScriptOptions script;
 };
 
 // The extensions of the formats that are readable, or writable, as ".vlx .s3o ...".
@@ -72,6 +76,18 @@ const ModelFormat* writerFor(const QString& file)
 void printError(const QString& message)
 {
     std::fprintf(stderr, "veldrimax-convert: %s\n", qUtf8Printable(message));
+}
+
+// With a script: IN, and OUT if the model is to be written; no batch.
+bool checkScriptUsage(const Options& options, QString& error)
+{
+    if (options.script.script.isEmpty())
+        error = QStringLiteral("--lua, --steps and --dt need --script");
+    else if (!options.to.isEmpty())
+        error = QStringLiteral("--script cannot be used with --to");
+    else if (options.files.isEmpty() || options.files.size() > 2)
+        error = QStringLiteral("wrong number of files (see --help)");
+    return error.isEmpty();
 }
 
 void printWarning(const QString& message)
@@ -116,6 +132,9 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             if (!value(text) || !parseOperation(text, operation, error))
                 return false;
             options.operations << operation;
+        } else if (options.script.take(arguments, i, error)) {
+            if (!error.isEmpty())
+                return false;
         } else if (a.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -125,6 +144,8 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     }
     if (options.help)
         return true;
+    if (options.script.given)
+        return checkScriptUsage(options, error);
     const int wanted = options.info ? 1 : 2;
     if (options.to.isEmpty() ? options.files.size() != wanted : options.files.isEmpty()) {
         error = QStringLiteral("wrong number of files (see --help)");
@@ -223,6 +244,26 @@ int convertBatch(const Options& options)
     return failed > 0 ? 1 : 0;
 }
 
+// Reads IN, builds and runs the script, then prints the model (--info) and writes OUT.
+int runWithScript(const Options& options)
+{
+    const QString& in = options.files[0];
+    if (!readModel(in, options) || !runScript(options.script))
+        return 1;
+    if (options.info) {
+        const QByteArray json = modelInfoJson(in, Mesh::instance(), true) + '\n';
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    }
+    if (options.files.size() < 2)
+        return 0;
+    const QString& out = options.files[1];
+    if (!writerFor(out)) {
+        printError(QStringLiteral("%1: cannot write .%2 files").arg(out, QFileInfo(out).suffix()));
+        return 1;
+    }
+    return writeModel(out) ? 0 : 1;
+}
+
 } // namespace
 
 int runConverter(const QStringList& arguments)
@@ -235,12 +276,15 @@ int runConverter(const QStringList& arguments)
     }
     if (options.help) {
         const QString help = QString::fromUtf8(helpText).arg(
-            suffixes(false), suffixes(true), operationNames().join(QStringLiteral(", ")));
+            suffixes(false), suffixes(true), operationNames().join(QStringLiteral(", ")),
+            QString::fromUtf8(scriptHelpText));
         std::fputs(qUtf8Printable(help), stdout);
         return 0;
     }
     if (!options.to.isEmpty())
         return convertBatch(options);
+    if (options.script.given)
+        return runWithScript(options);
     if (options.info) {
         if (!readModel(options.files[0], options))
             return 1;

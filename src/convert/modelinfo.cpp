@@ -64,9 +64,37 @@ qint64 wholeTriangles(const Mesh* part)
     return count;
 }
 
+void appendNamedNumber(QByteArray& out, const char* key, float value)
+{
+    out += ", \"";
+    out += key;
+    out += "\": ";
+    appendNumber(out, value);
+}
+
+void appendScriptState(QByteArray& out, const Mesh* part)
+{
+    out += ", \"script\": {\"index\": " + QByteArray::number(part->scriptIndex);
+    appendField(out, "flags", part->scriptFlags);
+    appendNamedNumber(out, "explodeTime", part->explodeTime);
+    out += ", \"axes\": [";
+    for (int i = 0; i < 3; ++i) {
+        const AxisAnimation& a = part->axis[i];
+        out += i ? ", {\"pos\": " : "{\"pos\": ";
+        appendNumber(out, a.pos);
+        appendNamedNumber(out, "angle", a.angle);
+        appendNamedNumber(out, "moveSpeed", a.moveSpeed);
+        appendNamedNumber(out, "moveDistance", a.moveDistance);
+        appendNamedNumber(out, "rotSpeed", a.rotSpeed);
+        appendNamedNumber(out, "rotAngle", a.rotAngle);
+        out += "}";
+    }
+    out += "]}";
+}
+
 } // namespace
 
-QByteArray modelInfoJson(const QString& fileName, Mesh* root)
+QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
 {
     QByteArray out = "{\"file\": ";
     appendString(out, fileName);
@@ -96,6 +124,8 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root)
         appendField(out, "flag", part->flag);
         appendField(out, "color", part->color);
         appendField(out, "children", childCount(part));
+        if (scriptState)
+            appendScriptState(out, part);
         out += "}";
         vertices += qint64(part->vertex.size());
         indices += qint64(part->index.size());

@@ -6,4 +6,6 @@
 class Mesh;
 
 // The model as one JSON object: the file, every part in depth-first pre-order, and totals.
-QByteArray modelInfoJson(const QString& fileName, Mesh* root);
+// With `scriptState`, each part also has its "script" object: the index a unit script gave it,
+// its script flags, explosion time and the state of each axis.
+QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState = false);

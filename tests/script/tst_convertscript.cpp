@@ -1,0 +1,142 @@
+#include "mesh/mesh.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The converter's script options run as a user runs them: a process started in a folder of its
+// own (so the header must be found beside the executable), its status and its two streams.
+class TestConvertScript : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    struct Run
+    {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Run convert(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax-convert"), arguments);
+        process.waitForFinished(60000);
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    void writeScript(const QString& name, const QByteArray& text)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    static QJsonObject partNamed(const QByteArray& json, const QString& name)
+    {
+        const QJsonArray parts = QJsonDocument::fromJson(json).object().value("parts").toArray();
+        for (const QJsonValue& part : parts)
+            if (part.toObject().value("name").toString() == name)
+                return part.toObject();
+        return {};
+    }
+
+private slots:
+    // A root "hull" with one child "turret" holding a triangle.
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->name = QStringLiteral("hull");
+        auto* turret = new Mesh;
+        turret->name = QStringLiteral("turret");
+        turret->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        turret->index = {0, 1, 2};
+        turret->computeNormals();
+        root->child = turret;
+        root->computeInfo();
+        QVERIFY(root->saveVLX(path("tank.vlx")).isOk());
+        writeScript("tank.lua",
+                    "__name = 'Tank'\n"
+                    "Tank = { __piece_list = { 'turret' } }\n"
+                    "function Tank:rise() move(self, 0, y_axis, 1, 1) logmsg('rising') end\n");
+    }
+
+    void consoleCommandStartsAThreadThatMovesAPiece()
+    {
+        const Run run =
+            convert({"--script", "tank.lua", "--lua", "start_thread(this, Tank.rise, this)",
+                     "--lua", "logmsg('started')", "--steps", "30", "--dt", "0.1", "--info",
+                     "tank.vlx", "moved.vlx"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QByteArray("[info] [lua] started\n[info] [lua] rising\n"));
+        const QJsonObject script = partNamed(run.out, "turret").value("script").toObject();
+        QCOMPARE(script.value("index").toInt(), 0);
+        QCOMPARE(script.value("flags").toInt(), 0);
+        const QJsonArray axes = script.value("axes").toArray();
+        QCOMPARE(axes.size(), 3);
+        // Steps of 0.1 s are not exact in binary: the move lands on 1 within a float's step.
+        QVERIFY(qAbs(axes[1].toObject().value("pos").toDouble() - 1.0) < 1e-6);
+        QCOMPARE(axes[1].toObject().value("moveDistance").toDouble(), 0.0);
+        QCOMPARE(partNamed(run.out, "hull").value("script").toObject().value("index").toInt(), -1);
+        QVERIFY(QFile::exists(path("moved.vlx")));
+    }
+
+    void scriptThatDoesNotBuildFails()
+    {
+        writeScript("broken.lua", "__name = 'Tank' Tank = { __piece_list = { 'turret' }\n");
+        const Run run = convert({"--script", "broken.lua", "--info", "tank.vlx", "out.vlx"});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.err.startsWith("[error] [lua] [string \"test\"]:"));
+        QVERIFY(run.err.contains("veldrimax-convert: broken.lua: the script did not build\n"));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(path("out.vlx")));
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("lua without script")
+            << QStringList{"--lua", "x = 1", "tank.vlx"} << QByteArray("need --script");
+        QTest::newRow("negative steps")
+            << QStringList{"--script", "tank.lua", "--steps", "-1", "tank.vlx"}
+            << QByteArray("--steps needs");
+        QTest::newRow("zero dt") << QStringList{"--script", "tank.lua", "--dt", "0", "tank.vlx"}
+                                 << QByteArray("--dt needs");
+        QTest::newRow("batch") << QStringList{"--script", "tank.lua", "--to", "obj", "tank.vlx"}
+                               << QByteArray("cannot be used with --to");
+        QTest::newRow("no model") << QStringList{"--script", "tank.lua"}
+                                  << QByteArray("wrong number of files");
+    }
+
+    void badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
+        const Run run = convert(arguments);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), run.err.constData());
+    }
+
+    void missingScriptFails()
+    {
+        const Run run = convert({"--script", "none.lua", "tank.vlx"});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, QByteArray("veldrimax-convert: none.lua: cannot read the script\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConvertScript)
+#include "tst_convertscript.moc"
