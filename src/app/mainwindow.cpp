@@ -134,8 +134,13 @@ void MainWindow::buildPanels()
         history->begin(origin ? tr("move origin") : tr("move part"));
     });
     connect(gfx, &Gfx::partDragFinished, history, &History::commit);
-    // The right docks take about a quarter of the window, the viewport the rest.
-    resizeDocks({geometryGraph}, {width() / 4}, Qt::Horizontal);
+    // The right docks take three tenths of the window, the viewport the rest: the graph on
+    // top, the other docks as tabs below it, the surface properties in front.
+    tabifyDockWidget(textureViewer, surfaceProperties);
+    tabifyDockWidget(surfaceProperties, animation);
+    surfaceProperties->raise();
+    resizeDocks({geometryGraph}, {width() * 3 / 10}, Qt::Horizontal);
+    resizeDocks({geometryGraph, textureViewer}, {height() * 2 / 5, height() * 3 / 5}, Qt::Vertical);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)
