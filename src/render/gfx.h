@@ -73,6 +73,12 @@ public:
 signals:
     // The selection changed; the main window connects the geometry graph first, then the docks.
     void selectionChange(int ID);
+    // A texture is about to be deleted; its pixels can still be read back.
+    void textureDestroying(uint32_t id);
+    // An edit-mode drag is about to move the selected part (`origin`: its origin alone), and
+    // the button that moved it was released: one edit from press to release.
+    void partDragStarted(bool origin);
+    void partDragFinished();
 
 public slots:
     void updateSelection(int id);
@@ -112,6 +118,7 @@ private:
     bool clickPending = false;
     QPoint pressedAt;
     int selected = -1;
+    bool partDragging = false;
     bool selectionVisible = true;
     Mode currentMode = ViewMode;
     QTimer timer;

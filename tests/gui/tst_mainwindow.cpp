@@ -6,6 +6,7 @@
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/history.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
@@ -38,6 +39,7 @@ class TestMainWindow : public QObject
     QTemporaryDir folder;
     int dialogsAsked = 0;
     QString dialogAnswer;
+    QString lastDialog; // "caption|filter" of the last file dialog
 
     QString status() const { return window->statusBarWidget->currentMessage(); }
 
@@ -68,8 +70,9 @@ private slots:
     {
         QVERIFY(folder.isValid());
         window = new MainWindow;
-        auto dialog = [this](const QString&, const QString&) {
+        auto dialog = [this](const QString& caption, const QString& filter) {
             ++dialogsAsked;
+            lastDialog = caption + '|' + filter;
             return dialogAnswer;
         };
         window->askOpenFileName = dialog;
@@ -82,7 +85,7 @@ private slots:
             QGuiApplication::primaryScreen()->availableGeometry());
         QCOMPARE(window->size(), first.size());
         QCOMPARE(window->pos(), first.topLeft());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QCOMPARE(status(), QStringLiteral("Veldrimax started"));
         QVERIFY(window->viewModeButton->isChecked());
         QVERIFY(!window->editModeButton->isChecked() && !window->animateModeButton->isChecked());
@@ -201,7 +204,31 @@ private slots:
         QVERIFY(QFile::exists(folder.filePath(written)));
         QCOMPARE(window->filename, folder.filePath(written));
         QCOMPARE(status(), QStringLiteral("mesh saved"));
-        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written));
+        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written) + "[*]");
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // The file dialogs' captions and filters, which the table of formats now puts together.
+    void fileDialogs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("open") << "loadMesh"
+                              << "open|Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring "
+                                 "Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ "
+                                 "model(*.obj);;all files(*.*)";
+        QTest::newRow("save as") << "saveMeshAs" << "save as|Veldrimax meshs(*.vlx)";
+        QTest::newRow("OBJ") << "exportMeshOBJ" << "Export to OBJ|OBJ model(*.obj)";
+        QTest::newRow("S3O") << "exportMeshS3O" << "Export to S3O|Spring model(*.s3o)";
+    }
+    void fileDialogs()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        answerDialogsWith(QString());
+        QVERIFY(QMetaObject::invokeMethod(window, command.toLatin1().constData()));
+        QCOMPARE(dialogsAsked, 1);
+        QCOMPARE(lastDialog, dialog);
     }
 
     void failedLoadKeepsNameAndTitle()
@@ -272,7 +299,7 @@ private slots:
         QVERIFY(box->seen);
         QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
         QVERIFY(window->filename.isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QVERIFY(status() != QLatin1String("mesh loaded"));
     }
 
@@ -287,7 +314,8 @@ private slots:
         window->saveMeshAs();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
-        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(QStringLiteral("kept.vlx")));
+        QCOMPARE(window->windowTitle(),
+                 "Veldrimax - " + folder.filePath(QStringLiteral("kept.vlx")) + "[*]");
         QVERIFY(status() != QLatin1String("mesh saved"));
     }
 
@@ -300,6 +328,8 @@ private slots:
         root->vertexProgram = root->fragmentProgram = QStringLiteral("void main() {}");
         root->shader.loadMemory(root->vertexProgram, root->fragmentProgram);
         root->flag |= SURFACE_GLSL;
+        // As if just saved: New asks nothing.
+        window->history->setDocument(QString());
         window->newMesh();
         QCOMPARE(Mesh::instance(), root);
         const Mesh fresh;
