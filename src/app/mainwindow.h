@@ -8,6 +8,7 @@
 
 class Animation;
 class GeometryGraph;
+class LuaEditor;
 class QDockWidget;
 class QStatusBar;
 class ShaderEditor;
@@ -71,8 +72,6 @@ public slots:
     void showAnimation();
     void showHelpViewer();
     void showToolBox();
-    // Stand-in until the Lua editor window exists: says so on the status bar.
-    void showLuaEditor();
     void endProgram();
     void createCube();
     void createSphere();
@@ -124,6 +123,7 @@ private:
     SurfaceProperties* surfaceProperties = nullptr;
     ShaderEditor* shaderEditor = nullptr;
     Animation* animation = nullptr;
+    LuaEditor* luaEditor = nullptr;
     // Made by the first "&Toolbox" command.
     ToolBox* toolBox = nullptr;
 };
