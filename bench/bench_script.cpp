@@ -46,7 +46,8 @@ QString unitScript()
                           "        sleep(0)\n"
                           "    end\n"
                           "end\n"
-                          "function U:start(n) for i = 1, n do start_thread(self, U.worker, self, i % %2) end end\n")
+                          "function U:start(n) for i = 1, n do start_thread(self, U.worker, self, "
+                          "i % %2) end end\n")
         .arg(pieces)
         .arg(PIECES);
 }

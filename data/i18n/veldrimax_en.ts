@@ -418,6 +418,18 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>E&amp;dit mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Vie&amp;w mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>A&amp;nimation mode</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>&amp;View</source>
         <translation type="unfinished" />
     </message>
@@ -466,7 +478,7 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Toolbox</source>
+        <source>T&amp;oolbox</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -486,11 +498,11 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Cube</source>
+        <source>C&amp;ube</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Cylinder</source>
+        <source>C&amp;ylinder</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -510,15 +522,15 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Mirror X</source>
+        <source>Mirror &amp;X</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Mirror Y</source>
+        <source>Mirror &amp;Y</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Mirror Z</source>
+        <source>Mirror &amp;Z</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -526,11 +538,11 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Flip Y&lt;&gt;Z</source>
+        <source>F&amp;lip Y&lt;&gt;Z</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Flip X&lt;&gt;Z</source>
+        <source>Fl&amp;ip X&lt;&gt;Z</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -562,7 +574,7 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;About Qt</source>
+        <source>About &amp;Qt</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -897,6 +909,7 @@
     </message>
     <message>
         <source>no ambient occlusion: the graphics driver could not render it</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>

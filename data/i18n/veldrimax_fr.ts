@@ -418,6 +418,18 @@
         <translation>Mode &amp;animation</translation>
     </message>
     <message>
+        <source>E&amp;dit mode</source>
+        <translation>Mode édi&amp;tion</translation>
+    </message>
+    <message>
+        <source>Vie&amp;w mode</source>
+        <translation>Mode &amp;visualisation</translation>
+    </message>
+    <message>
+        <source>A&amp;nimation mode</source>
+        <translation>Mode a&amp;nimation</translation>
+    </message>
+    <message>
         <source>&amp;View</source>
         <translation>&amp;Affichage</translation>
     </message>
@@ -431,7 +443,7 @@
     </message>
     <message>
         <source>&amp;Frame model</source>
-        <translation>&amp;Cadrer le modèle</translation>
+        <translation>Ca&amp;drer le modèle</translation>
     </message>
     <message>
         <source>&amp;Interface</source>
@@ -466,7 +478,7 @@
         <translation>Propriétés de &amp;surface</translation>
     </message>
     <message>
-        <source>&amp;Toolbox</source>
+        <source>T&amp;oolbox</source>
         <translation>&amp;Boîte à outils</translation>
     </message>
     <message>
@@ -486,11 +498,11 @@
         <translation>&amp;Cône</translation>
     </message>
     <message>
-        <source>&amp;Cube</source>
+        <source>C&amp;ube</source>
         <translation>C&amp;ube</translation>
     </message>
     <message>
-        <source>&amp;Cylinder</source>
+        <source>C&amp;ylinder</source>
         <translation>C&amp;ylindre</translation>
     </message>
     <message>
@@ -510,27 +522,27 @@
         <translation>&amp;Transformer</translation>
     </message>
     <message>
-        <source>&amp;Mirror X</source>
-        <translation>&amp;Miroir X</translation>
+        <source>Mirror &amp;X</source>
+        <translation>Miroir &amp;X</translation>
     </message>
     <message>
-        <source>&amp;Mirror Y</source>
-        <translation>M&amp;iroir Y</translation>
+        <source>Mirror &amp;Y</source>
+        <translation>Miroir &amp;Y</translation>
     </message>
     <message>
-        <source>&amp;Mirror Z</source>
-        <translation>Mi&amp;roir Z</translation>
+        <source>Mirror &amp;Z</source>
+        <translation>Miroir &amp;Z</translation>
     </message>
     <message>
         <source>&amp;Flip X&lt;&gt;Y</source>
         <translation>&amp;Permuter X&lt;&gt;Y</translation>
     </message>
     <message>
-        <source>&amp;Flip Y&lt;&gt;Z</source>
+        <source>F&amp;lip Y&lt;&gt;Z</source>
         <translation>P&amp;ermuter Y&lt;&gt;Z</translation>
     </message>
     <message>
-        <source>&amp;Flip X&lt;&gt;Z</source>
+        <source>Fl&amp;ip X&lt;&gt;Z</source>
         <translation>Pe&amp;rmuter X&lt;&gt;Z</translation>
     </message>
     <message>
@@ -551,7 +563,7 @@
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <translation>Aid&amp;e</translation>
     </message>
     <message>
         <source>&amp;Index</source>
@@ -562,7 +574,7 @@
         <translation>À &amp;propos</translation>
     </message>
     <message>
-        <source>&amp;About Qt</source>
+        <source>About &amp;Qt</source>
         <translation>À propos de &amp;Qt</translation>
     </message>
     <message>

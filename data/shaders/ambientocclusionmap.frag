@@ -2,7 +2,9 @@
 // Ambient-occlusion bake, accumulation over a batch of nb shadow maps (1 ... 8). camK maps a
 // model-space point into shadow map K's [0, 1] cube. Added up over all batches by the blending,
 // red counts the directions the point is seen from and blue half the directions looked along,
-// so red / blue is 1 for a point that sees a whole hemisphere.
+// so red / blue is 1 for a point that sees a whole hemisphere. The depth orders
+// the fragments of a texel that several triangles share: the program keeps the
+// one seen from most directions.
 
 uniform int nb;
 uniform sampler2DShadow shadowmap0;
@@ -50,4 +52,6 @@ void main()
     if (nb > 6) visible += seen(shadowmap6, cam6);
     if (nb > 7) visible += seen(shadowmap7, cam7);
     gl_FragColor = vec4(visible, 0.0, 0.5 * float(nb), 1.0);
+    // Where triangles share a texel, the one seen from most directions counts.
+    gl_FragDepth = 1.0 - visible / 9.0;
 }

@@ -124,6 +124,6 @@ private:
     ShaderEditor* shaderEditor = nullptr;
     Animation* animation = nullptr;
     LuaEditor* luaEditor = nullptr;
-    // Made by the first "&Toolbox" command.
+    // Made by the first "T&oolbox" command.
     ToolBox* toolBox = nullptr;
 };

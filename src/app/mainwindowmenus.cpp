@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -13,6 +14,13 @@ QIcon icon(const char* name)
 {
     // Missing icon files show no icon.
     return QIcon(QStringLiteral("icons/%1.png").arg(QLatin1String(name)));
+}
+
+// A text as a tooltip shows it: without the mark of its mnemonic ("&&" stands for "&").
+QString withoutMnemonic(QString text)
+{
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return text.replace(mark, QStringLiteral("\\1"));
 }
 
 } // namespace
@@ -60,24 +68,24 @@ void MainWindow::buildMenus()
     add(windowsMenu, tr("&Geometry graph"), "tree", &MainWindow::showGeometryGraph);
     add(windowsMenu, tr("&Texture viewer"), "texture", &MainWindow::showTextureViewer);
     add(windowsMenu, tr("&Surface properties"), "configure", &MainWindow::showSurfaceProperties);
-    add(windowsMenu, tr("&Toolbox"), "toolbox", &MainWindow::showToolBox);
+    add(windowsMenu, tr("T&oolbox"), "toolbox", &MainWindow::showToolBox);
     add(windowsMenu, tr("&Animation"), "animation", &MainWindow::showAnimation);
 
     QMenu* modelMenu = new QMenu(tr("&Model"), this);
     createMenu = modelMenu->addMenu(icon("add"), tr("&Create"));
     add(createMenu, tr("&Cone"), "cone", &MainWindow::createCone);
-    add(createMenu, tr("&Cube"), "cube", &MainWindow::createCube);
-    add(createMenu, tr("&Cylinder"), "cylinder", &MainWindow::createCylinder);
+    add(createMenu, tr("C&ube"), "cube", &MainWindow::createCube);
+    add(createMenu, tr("C&ylinder"), "cylinder", &MainWindow::createCylinder);
     add(createMenu, tr("&Sphere"), "sphere", &MainWindow::createSphere);
     add(createMenu, tr("&Torus"), "torus", &MainWindow::createTorus);
     add(createMenu, tr("&Empty"), "empty", &MainWindow::createEmpty);
     QMenu* transformMenu = modelMenu->addMenu(tr("&Transform"));
-    add(transformMenu, tr("&Mirror X"), nullptr, &MainWindow::mirrorX);
-    add(transformMenu, tr("&Mirror Y"), nullptr, &MainWindow::mirrorY);
-    add(transformMenu, tr("&Mirror Z"), nullptr, &MainWindow::mirrorZ);
+    add(transformMenu, tr("Mirror &X"), nullptr, &MainWindow::mirrorX);
+    add(transformMenu, tr("Mirror &Y"), nullptr, &MainWindow::mirrorY);
+    add(transformMenu, tr("Mirror &Z"), nullptr, &MainWindow::mirrorZ);
     add(transformMenu, tr("&Flip X<>Y"), nullptr, &MainWindow::flipXY);
-    add(transformMenu, tr("&Flip Y<>Z"), nullptr, &MainWindow::flipYZ);
-    add(transformMenu, tr("&Flip X<>Z"), nullptr, &MainWindow::flipXZ);
+    add(transformMenu, tr("F&lip Y<>Z"), nullptr, &MainWindow::flipYZ);
+    add(transformMenu, tr("Fl&ip X<>Z"), nullptr, &MainWindow::flipXZ);
     add(transformMenu, tr("&Scale"), nullptr, &MainWindow::scale);
     geometryMenu = modelMenu->addMenu(tr("&Geometry"));
     add(geometryMenu, tr("&Split components"), "split", &MainWindow::splitMesh);
@@ -87,7 +95,7 @@ void MainWindow::buildMenus()
     add(helpMenu, tr("&Index"), "help", &MainWindow::showHelpViewer);
     helpMenu->addSeparator();
     add(helpMenu, tr("&About"), "about", &MainWindow::about);
-    add(helpMenu, tr("&About Qt"), "about", &MainWindow::aboutQt);
+    add(helpMenu, tr("About &Qt"), "about", &MainWindow::aboutQt);
 
     for (QMenu* menu : {fileMenu, editMenu, viewMenu, interfaceMenu, modelMenu, helpMenu})
         menuBar()->addMenu(menu);
@@ -107,19 +115,20 @@ void MainWindow::buildToolBars()
         bar->addSeparator();
     }
 
+    // The buttons' letters are none of the menu bar's, which Alt would otherwise reach first.
     QToolBar* modes = toolBarFor(editMenu);
     auto modeButton = [modes](const char* iconName, const QString& text) {
         auto* button = new QToolButton;
         button->setIcon(icon(iconName));
         button->setText(text);
-        button->setToolTip(text);
+        button->setToolTip(withoutMnemonic(text));
         button->setCheckable(true);
         modes->addWidget(button);
         return button;
     };
-    editModeButton = modeButton("edit", tr("&Edit mode"));
-    viewModeButton = modeButton("view", tr("&View mode"));
-    animateModeButton = modeButton("animation", tr("&Animation mode"));
+    editModeButton = modeButton("edit", tr("E&dit mode"));
+    viewModeButton = modeButton("view", tr("Vie&w mode"));
+    animateModeButton = modeButton("animation", tr("A&nimation mode"));
     editModeButton->setObjectName(QStringLiteral("editModeButton"));
     viewModeButton->setObjectName(QStringLiteral("viewModeButton"));
     animateModeButton->setObjectName(QStringLiteral("animateModeButton"));

@@ -26,8 +26,8 @@ const char* const scriptHelpText =
 bool ScriptOptions::take(const QStringList& arguments, int& i, QString& error)
 {
     const QString& option = arguments[i];
-    const bool known = option == QLatin1String("--script") || option == QLatin1String("--lua") ||
-                       option == QLatin1String("--steps") || option == QLatin1String("--dt");
+    const bool known = option == QLatin1String("--script") || option == QLatin1String("--lua")
+        || option == QLatin1String("--steps") || option == QLatin1String("--dt");
     if (!known)
         return false;
     given = true;
@@ -79,8 +79,8 @@ bool buildScript(const QString& code)
 {
     bool failed = false;
     const auto printing = [&failed](const QString& message) {
-        failed = failed || message.startsWith(QLatin1String("[error] ")) ||
-                 message.startsWith(QLatin1String("[critical] "));
+        failed = failed || message.startsWith(QLatin1String("[error] "))
+            || message.startsWith(QLatin1String("[critical] "));
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
     };
     const ORVA::MessageSink previous = ORVA::setMessageSink(printing);

@@ -30,8 +30,12 @@ QString readWhole(const QString& fileName, const ModelFormat& format, QByteArray
         return own(info.exists() ? format.unopenableText : format.missingText,
                    cannotReadMessage(file));
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Read into a buffer of the file's size (readAll grows one by a quarter on top); a file
+    // shortened meanwhile gives what it still has.
+    bytes.resize(qMax<qint64>(file.size(), 0));
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    bytes.resize(qMax<qint64>(got, 0));
+    if (got < 0 || file.error() != QFileDevice::NoError)
         return own(format.unopenableText, cannotReadMessage(file));
     return {};
 }
@@ -51,6 +55,9 @@ Outcome loadModelFile(Mesh& model, const QString& fileName, const ModelFormat& f
     const size_t size = size_t(bytes.size());
     const Outcome outcome =
         read ? read(loaded, data, size, fileName) : format.read(loaded, data, size, fileName);
+    bytes = QByteArray();
+    if (!read && format.finish && !outcome.isFailed())
+        format.finish(loaded);
     if (outcome.isFailed()) {
         ModelFiles::restore(previous);
         return outcome;

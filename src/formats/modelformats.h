@@ -18,6 +18,7 @@ struct ModelFormat
     using Read = Outcome (*)(Mesh& model, const uint8_t* data, size_t size,
                              const QString& fileName);
     using Write = Outcome (Mesh::*)(const QString& fileName);
+    using Finish = void (*)(Mesh& model);
 
     const char* extension; // lower case, without the dot
     // The entries of the Open and of the Save/Export file dialogs, to be translated in the
@@ -32,6 +33,9 @@ struct ModelFormat
     // that cannot be opened; null: the common messages, which name the file and the reason.
     const char* missingText = nullptr;
     const char* unopenableText = nullptr;
+    // What `read` leaves for after the file's bytes are released, so that the two never take
+    // memory at once; null: nothing.
+    Finish finish = nullptr;
 
     bool readOnly() const { return write == nullptr; }
     // ".vlx"

@@ -6,6 +6,7 @@
 #include "texturelookup.h"
 
 #include "../mesh/mesh.h"
+#include "../mesh/walk.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -63,24 +65,150 @@ bool resolve(int number, size_t count, uint32_t& index)
     return true;
 }
 
+// The plain numbers of the common v, vt and f lines, read straight from the line, each digit
+// once, with the results of objFloat() and objInt(). Anything else (exponents, '+', a tab inside
+// a token, face numbers that are negative, zero or longer than nine digits, garbage) is not
+// plain: such a line is read token by token, as it always is.
+class PlainLine
+{
+public:
+    explicit PlainLine(std::string_view line) : p(line.data()), end(line.data() + line.size()) {}
+
+    bool number(float& value)
+    {
+        static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        skipSpaces();
+        const bool negative = p < end && *p == '-';
+        p += negative;
+        uint64_t digits = 0;
+        int whole = 0, decimals = 0;
+        if (!objdetail::readDigits(p, end, 15, digits, whole))
+            return false;
+        if (p < end && *p == '.' && !objdetail::readDigits(++p, end, 15 - whole, digits, decimals))
+            return false;
+        if (whole + decimals == 0 || !tokenEnds())
+            return false;
+        const double magnitude = double(digits) / powers[decimals];
+        value = float(negative ? -magnitude : magnitude);
+        return true;
+    }
+
+    // A face corner "p", "p/t", "p//n" or "p/t/n" with positive numbers (0 for no t); the normal
+    // field is not read.
+    bool corner(int& position, int& texcoord)
+    {
+        skipSpaces();
+        if (!positive(position))
+            return false;
+        texcoord = 0;
+        if (p < end && *p == '/') {
+            ++p;
+            if (p < end && *p != '/' && *p != ' ' && !positive(texcoord))
+                return false;
+            if (p < end && *p == '/')
+                while (p < end && *p != ' ')
+                    ++p;
+        }
+        return tokenEnds();
+    }
+
+    bool atEnd()
+    {
+        skipSpaces();
+        return p == end;
+    }
+
+private:
+    void skipSpaces()
+    {
+        while (p < end && *p == ' ')
+            ++p;
+    }
+    bool tokenEnds() const { return p == end || *p == ' '; }
+    bool positive(int& value)
+    {
+        uint64_t digits = 0;
+        int count = 0;
+        if (!objdetail::readDigits(p, end, 9, digits, count) || count == 0 || digits == 0)
+            return false;
+        value = int(digits);
+        return true;
+    }
+
+    const char* p;
+    const char* end;
+};
+
+// What a first look at the text finds: how many v and vt lines, and how many triangle corners
+// the faces before the first object statement and after each one make. Lines are taken as they
+// come between line feeds, so this is an estimate for the arrays to be sized by, no more.
+struct ObjSizes
+{
+    size_t positions = 0;
+    size_t texcoords = 0;
+    std::vector<size_t> corners{0};
+};
+
+ObjSizes estimateSizes(const char* text, size_t size)
+{
+    ObjSizes sizes;
+    const char* end = text + size;
+    for (const char* p = text; p < end;) {
+        const char* stop = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        stop = stop ? stop : end;
+        while (p < stop && (*p == ' ' || *p == '\t'))
+            ++p;
+        const size_t length = size_t(stop - p);
+        if (length >= 2 && p[1] == ' ') {
+            if (p[0] == 'v') {
+                ++sizes.positions;
+            } else if (p[0] == 'f') {
+                size_t tokens = 0;
+                for (const char* c = p + 1; c < stop; ++c)
+                    tokens += c[-1] == ' ' && *c != ' ';
+                sizes.corners.back() += tokens >= 3 ? 3 * (tokens - 2) : 0;
+            } else if (p[0] == 'o' || p[0] == 'g') {
+                sizes.corners.push_back(0);
+            }
+        } else if (length >= 3 && p[0] == 'v' && p[1] == 't' && p[2] == ' ') {
+            ++sizes.texcoords;
+        }
+        p = stop + 1;
+    }
+    return sizes;
+}
+
 // The state of one import. Objects form a chain: each object statement that follows faces
 // makes a new part, the only child of the part before it.
 class ObjImport
 {
 public:
-    ObjImport(Mesh* root, const QString& prefix) : part(root), folder(prefix) {}
+    ObjImport(Mesh* root, const QString& prefix, bool plainLines, bool normals)
+        : part(root), folder(prefix), quick(plainLines), withNormals(normals)
+    {
+    }
 
     // Acts on every line; false when no line was an OBJ statement at all.
     bool read(const char* text, size_t size);
     // Builds the part that the last faces belong to.
-    void finish() { buildPart(); }
+    void finish()
+    {
+        // The lists are not needed any more: their memory goes before the normals are made.
+        positions = {};
+        texcoords = {};
+        buildPart();
+    }
     size_t droppedFaces() const { return dropped; }
 
 private:
+    bool plainStatement(std::string_view line);
     bool statement(const std::vector<std::string_view>& t, std::string_view line);
+    void reserveCorners();
     void object(std::string_view name);
     void readLibrary(const QString& path);
     void face(const std::vector<std::string_view>& t, std::string_view line);
+    void addFace(bool valid);
     void buildPart();
 
     Mesh* part;
@@ -92,15 +220,79 @@ private:
     QHash<QString, QString> materials; // material name -> texture file ("" when not found)
     QString texturePath;               // of the current material
     size_t dropped = 0;
+    ObjSizes expected;
+    size_t objectStatements = 0;
+    bool quick;       // plain lines go the quick way
+    bool withNormals; // the parts get their normals here (else the caller makes them)
 };
 
 bool ObjImport::read(const char* text, size_t size)
 {
+    expected = estimateSizes(text, size);
+    positions.reserve(expected.positions);
+    texcoords.reserve(2 * expected.texcoords);
+    reserveCorners();
     bool any = false;
     ObjLineReader lines(text, size);
-    while (lines.next())
+    while (lines.nextLine()) {
+        if (quick && plainStatement(lines.line())) {
+            any = true;
+            continue;
+        }
+        lines.split();
         any = statement(lines.tokens(), lines.line()) || any;
+    }
     return any;
+}
+
+// Room in the current part for the corners expected up to the next object statement.
+void ObjImport::reserveCorners()
+{
+    if (objectStatements >= expected.corners.size())
+        return;
+    const size_t corners = part->vertex.size() + expected.corners[objectStatements];
+    part->vertex.reserve(corners);
+    part->tcoord.reserve(2 * corners);
+}
+
+// The common v, vt and f lines with plain numbers; false (nothing done) for any other line.
+bool ObjImport::plainStatement(std::string_view line)
+{
+    if (line.size() < 2 || line[1] != ' ') {
+        if (line.size() < 3 || line[0] != 'v' || line[1] != 't' || line[2] != ' ')
+            return false;
+        PlainLine numbers(line.substr(3));
+        float u, v;
+        if (!numbers.number(u) || !numbers.number(v))
+            return false;
+        texcoords.push_back(u);
+        texcoords.push_back(v);
+        return true;
+    }
+    PlainLine numbers(line.substr(2));
+    if (line[0] == 'v') {
+        Vec3 p;
+        if (!numbers.number(p.x) || !numbers.number(p.y) || !numbers.number(p.z))
+            return false;
+        positions.push_back(p);
+        return true;
+    }
+    if (line[0] != 'f')
+        return false;
+    faceCorners.clear();
+    bool valid = true;
+    while (!numbers.atEnd()) {
+        int position, texcoord;
+        if (!numbers.corner(position, texcoord))
+            return false;
+        Corner c{0, NO_TEXCOORD};
+        valid = resolve(position, positions.size(), c.position) && valid;
+        if (texcoord)
+            valid = resolve(texcoord, texcoords.size() / 2, c.texcoord) && valid;
+        faceCorners.push_back(c);
+    }
+    addFace(valid);
+    return true;
 }
 
 // Returns whether the line is an OBJ statement with the tokens it needs.
@@ -141,6 +333,8 @@ void ObjImport::object(std::string_view name)
     }
     part->name = latin1(name);
     firstObject = false;
+    ++objectStatements;
+    reserveCorners();
 }
 
 // Only the diffuse texture of each material matters; a material without one is not entered.
@@ -187,6 +381,11 @@ void ObjImport::face(const std::vector<std::string_view>& t, std::string_view li
             valid = resolve(objInt(field), texcoords.size() / 2, corner.texcoord) && valid;
         faceCorners.push_back(corner);
     }
+    addFace(valid);
+}
+
+void ObjImport::addFace(bool valid)
+{
     if (faceCorners.size() < 3)
         return;
     if (!valid) {
@@ -211,11 +410,15 @@ void ObjImport::face(const std::vector<std::string_view>& t, std::string_view li
 void ObjImport::buildPart()
 {
     part->type = MESH_TRIANGLES;
-    part->vertex.shrink_to_fit();
-    part->tcoord.shrink_to_fit();
+    // The arrays were sized from the first look; only a far-off estimate costs a copy.
+    if (part->vertex.capacity() > part->vertex.size() + part->vertex.size() / 4 + 1024) {
+        part->vertex.shrink_to_fit();
+        part->tcoord.shrink_to_fit();
+    }
     part->index.resize(part->vertex.size());
     std::iota(part->index.begin(), part->index.end(), 0u);
-    part->computeNormals();
+    if (withNormals)
+        part->computeNormals();
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
     const uint32_t texture = texturePath.isEmpty() ? 0 : loadTextureFile(texturePath);
     part->tex.push_back(texture);
@@ -223,12 +426,11 @@ void ObjImport::buildPart()
         part->flag |= SURFACE_TEXTURED;
 }
 
-} // namespace
-
-Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
+Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
+                    bool quick, bool normals)
 {
     const QString shown = QDir::toNativeSeparators(fileName);
-    ObjImport import(&model, directoryPrefix(fileName));
+    ObjImport import(&model, directoryPrefix(fileName), quick, normals);
     if (!import.read(reinterpret_cast<const char*>(data), size)) {
         return Outcome::failed(
             Mesh::tr("\"%1\" is not an OBJ file: none of its lines is a vertex, face or object "
@@ -245,6 +447,29 @@ Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString
                                     .arg(import.droppedFaces()));
     }
     return Outcome::ok();
+}
+
+} // namespace
+
+Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
+{
+    return readOBJText(model, data, size, fileName, true, true);
+}
+
+Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size,
+                            const QString& fileName)
+{
+    return readOBJText(model, data, size, fileName, false, true);
+}
+
+Outcome readOBJGeometry(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
+{
+    return readOBJText(model, data, size, fileName, true, false);
+}
+
+void computeNormalsOfParts(Mesh& model)
+{
+    forEachPart(&model, [](Mesh* part) { part->computeNormals(); });
 }
 
 Outcome Mesh::loadOBJ(const QString& fileName)

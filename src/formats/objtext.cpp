@@ -19,11 +19,14 @@ bool isLatin1Space(unsigned char c)
 
 } // namespace
 
-bool ObjLineReader::next()
+ObjLineReader::ObjLineReader(const char* text, size_t size)
+    : pos(text), end(text + size), anyNul(size > 0 && std::memchr(text, 0, size))
 {
-    for (;;) {
-        if (pos >= end)
-            return false;
+}
+
+bool ObjLineReader::nextLine()
+{
+    while (pos < end) {
         const size_t available = std::min(size_t(end - pos), LINE_BUFFER - 1);
         const void* newline = std::memchr(pos, '\n', available);
         const char* stop = newline ? static_cast<const char*>(newline) + 1 : pos + available;
@@ -31,32 +34,33 @@ bool ObjLineReader::next()
         pos = stop;
         while (first < stop && isLatin1Space(static_cast<unsigned char>(*first)))
             ++first;
-        // Split up to the first NUL, then trim the end: white space after the last token
-        // other than spaces only shortens the last tokens.
-        words.clear();
-        const char* word = first;
-        const char* p = first;
-        for (; p < stop && *p; ++p) {
-            if (*p == ' ') {
-                if (p > word)
-                    words.emplace_back(word, size_t(p - word));
-                word = p + 1;
-            }
-        }
-        if (p > word)
-            words.emplace_back(word, size_t(p - word));
-        const char* last = p;
+        // Up to the first NUL, trimmed at the end.
+        const void* nul = anyNul ? std::memchr(first, 0, size_t(stop - first)) : nullptr;
+        const char* last = nul ? static_cast<const char*>(nul) : stop;
         while (last > first && isLatin1Space(static_cast<unsigned char>(last[-1])))
             --last;
-        while (!words.empty() && words.back().data() >= last)
-            words.pop_back();
-        if (!words.empty()) {
-            std::string_view& tail = words.back();
-            tail = tail.substr(0, std::min(tail.size(), size_t(last - tail.data())));
+        if (last > first) {
             current = std::string_view(first, size_t(last - first));
             return true;
         }
     }
+    return false;
+}
+
+void ObjLineReader::split()
+{
+    words.clear();
+    const char* word = current.data();
+    const char* last = word + current.size();
+    for (const char* p = word; p < last; ++p) {
+        if (*p == ' ') {
+            if (p > word)
+                words.emplace_back(word, size_t(p - word));
+            word = p + 1;
+        }
+    }
+    if (last > word)
+        words.emplace_back(word, size_t(last - word));
 }
 
 float qtFloat(std::string_view token)

@@ -14,10 +14,20 @@
 class ObjLineReader
 {
 public:
-    ObjLineReader(const char* text, size_t size) : pos(text), end(text + size) {}
+    ObjLineReader(const char* text, size_t size);
 
-    // Moves to the next line that has tokens; false at the end of the device.
-    bool next();
+    // Moves to the next line that has tokens; false at the end of the text.
+    bool next()
+    {
+        if (!nextLine())
+            return false;
+        split();
+        return true;
+    }
+    // Moves to the next line that has tokens without splitting it: line() is set, tokens() is
+    // not until split().
+    bool nextLine();
+    void split();
     const std::vector<std::string_view>& tokens() const { return words; }
     // The trimmed line, for diagnostics.
     std::string_view line() const { return current; }
@@ -25,6 +35,7 @@ public:
 private:
     const char* pos;
     const char* end;
+    bool anyNul; // lines are cut at a NUL only in a text that has one
     std::string_view current;
     std::vector<std::string_view> words;
 };

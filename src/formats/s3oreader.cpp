@@ -6,8 +6,10 @@
 #include "texturelookup.h"
 
 #include "../mesh/mesh.h"
+#include "../mesh/walk.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -241,9 +243,32 @@ void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& mod
             qDebug() << "file not found: " << text;
             continue;
         }
-        if (const uint32_t id = loadTextureFile(found))
+        if (const uint32_t id = loadUnitTextureFile(found))
             root.tex.push_back(id);
     }
+}
+
+// Gives every part our program that draws a unit's textures as the game does (the second
+// texture holds extra channels, not a picture), when the model has both and the program's
+// files are in the data folder. The user can switch it off or edit it.
+void giveUnitProgram(Mesh& root)
+{
+    if (root.tex.size() < 2)
+        return;
+    QFile vertexFile(QStringLiteral("shaders/s3ounit.vert"));
+    QFile fragmentFile(QStringLiteral("shaders/s3ounit.frag"));
+    if (!vertexFile.open(QIODevice::ReadOnly) || !fragmentFile.open(QIODevice::ReadOnly)) {
+        qDebug() << "no unit program in the data folder: " << vertexFile.fileName();
+        return;
+    }
+    const QString vertex = QString::fromLatin1(vertexFile.readAll());
+    const QString fragment = QString::fromLatin1(fragmentFile.readAll());
+    forEachPart(&root, [&](Mesh* part) {
+        part->vertexProgram = vertex;
+        part->fragmentProgram = fragment;
+        part->flag |= SURFACE_GLSL;
+        part->shader.loadMemory(vertex, fragment);
+    });
 }
 
 } // namespace
@@ -273,6 +298,7 @@ Outcome readS3OData(Mesh& root, const uint8_t* data, size_t size, const QString&
         return corrupt();
     root.takeContents(*top);
     loadTextures(root, textureNames, QFileInfo(fileName).path());
+    giveUnitProgram(root);
     root.computeInfo();
     return Outcome::ok();
 }

@@ -145,6 +145,9 @@ public:
     // destroy(), then every other field back to its construction default: what "New" and
     // every loader give the root before filling it. The object stays the same.
     void clearModel();
+    // Called on the root: deletes the part of that ID with its subtree. Deleting the root
+    // itself gives its object to the next top-level part, or, when there is none, leaves an
+    // empty model (clearModel()).
     void deleteMesh(int id);
     // This part takes everything `source` holds (name, position, children and following
     // siblings, geometry, textures, program and its sources, surface, animation, script state,

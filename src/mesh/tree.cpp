@@ -119,7 +119,8 @@ void Mesh::deleteMesh(int id)
     if (ID == id) {
         Mesh* sibling = std::exchange(next, nullptr);
         if (!sibling) {
-            destroy();
+            // Nothing of the part stays behind: not its place, animation or program.
+            clearModel();
             return;
         }
         // The root object stays the root: it takes its sibling's place.

@@ -218,33 +218,39 @@ private:
     GLint matrixMode = GL_MODELVIEW;
 };
 
-// A frameSize x frameSize frame buffer with a colour texture and, when asked, a
-// depth buffer; bound while it lives.
+// A frame buffer of the given size with a colour texture of `colourFormat` (0:
+// none, drawing depth alone) and, when asked, a depth buffer; bound while it
+// lives, until another one is.
 class FrameBuffer
 {
 public:
-    FrameBuffer(QOpenGLFunctions_2_1* gl_, GLenum colourFormat, bool withDepth)
+    FrameBuffer(QOpenGLFunctions_2_1* gl_, int width, int height, GLenum colourFormat,
+                bool withDepth)
         : gl(gl_), f(QOpenGLContext::currentContext()->functions())
     {
-        gl->glGenTextures(1, &colour);
-        gl->glBindTexture(GL_TEXTURE_2D, colour);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, colourFormat, frameSize, frameSize, 0, GL_RGBA, GL_FLOAT,
-                         nullptr);
-        gl->glBindTexture(GL_TEXTURE_2D, 0);
         f->glGenFramebuffers(1, &frame);
-        f->glBindFramebuffer(GL_FRAMEBUFFER, frame);
-        f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        bind();
+        if (colourFormat) {
+            gl->glGenTextures(1, &colour);
+            gl->glBindTexture(GL_TEXTURE_2D, colour);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl->glTexImage2D(GL_TEXTURE_2D, 0, colourFormat, width, height, 0, GL_RGBA, GL_FLOAT,
+                             nullptr);
+            gl->glBindTexture(GL_TEXTURE_2D, 0);
+            f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour,
+                                      0);
+        }
         if (withDepth) {
             f->glGenRenderbuffers(1, &depth);
             f->glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frameSize, frameSize);
+            f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
             f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                          depth);
         }
-        gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
-        gl->glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        const GLenum buffer = colourFormat ? GL_COLOR_ATTACHMENT0 : GL_NONE;
+        gl->glReadBuffer(buffer);
+        gl->glDrawBuffer(buffer);
     }
     ~FrameBuffer()
     {
@@ -256,12 +262,15 @@ public:
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 
+    void bind() { f->glBindFramebuffer(GL_FRAMEBUFFER, frame); }
+
+    // Of the bound frame buffer.
     bool complete() const
     {
         return f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
-    // Attaches a depth texture (0: none).
+    // Attaches a depth texture to the bound frame buffer.
     void attachDepth(GLuint texture)
     {
         f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
@@ -418,13 +427,14 @@ void Baker::drawTarget()
 // a texel seen from a whole hemisphere gets 1.
 QImage Baker::withShaders(Shader& occluder, Shader& map)
 {
-    FrameBuffer frame(gl, GL_RGBA32F, false);
     const std::vector<GLuint> maps = createShadowMaps(gl);
+    FrameBuffer sums(gl, width, height, GL_RGBA32F, true);
     setDrawingState(gl);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    FrameBuffer shadows(gl, frameSize, frameSize, 0, false);
     // Both sides of the occluders cast shadows; which side of the part faces a
     // direction is the map program's business.
     gl->glDisable(GL_CULL_FACE);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
     gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     // Surfaces facing the light must not shadow themselves.
     gl->glPolygonOffset(1.5f, 4.0f);
@@ -438,8 +448,8 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
     bool complete = true;
     for (size_t e = 0; e < directions.size() && complete; ++e) {
         const int slot = static_cast<int>(e % batchSize);
-        frame.attachDepth(maps[slot]);
-        complete = frame.complete();
+        shadows.attachDepth(maps[slot]);
+        complete = shadows.complete();
         gl->glClear(GL_DEPTH_BUFFER_BIT);
         const Matrix4 view = lightView(directions[e], scene, 10.0f);
         lookups[slot] = toMap * view;
@@ -448,8 +458,9 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
         drawScene(false);
         occluder.unbind();
         if (slot == batchSize - 1 || e + 1 == directions.size()) {
-            frame.attachDepth(0);
+            sums.bind();
             accumulate(map, maps, lookups, slot + 1);
+            shadows.bind();
         }
         if (!report(percentAfter(e)))
             break;
@@ -460,28 +471,31 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
             qDebug() << "ambient occlusion: no frame buffer for the shadow maps";
         return {};
     }
-    std::vector<float> sums(4 * size_t(width) * size_t(height));
+    sums.bind();
+    std::vector<float> added(4 * size_t(width) * size_t(height));
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, sums.data());
+    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, added.data());
     // Frame row y holds v = (y + 0.5) / height, the picture's row y (v = 0 at the
     // top).
     return greyImage(width, height, [&](int texel) {
-        const float seen = sums[4 * size_t(texel)], looked = sums[4 * size_t(texel) + 2];
+        const float seen = added[4 * size_t(texel)], looked = added[4 * size_t(texel) + 2];
         return looked > 0.0f ? static_cast<int>(std::min(255.0f * seen / looked, 255.0f)) : 0;
     });
 }
 
+// Texels that several triangles share (mirrored or reused layouts) count the
+// triangle seen from most directions, as the fallback counts a texel seen when
+// any point of it is: the map program gives a fragment seen from more
+// directions a smaller depth; a first pass keeps the least depth of each texel,
+// a second adds up only the fragments at that depth.
 void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matrix4* lookups,
                        int count)
 {
     gl->glViewport(0, 0, width, height);
     loadMatrices(gl, Matrix4());
-    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl->glDisable(GL_DEPTH_TEST);
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
-    gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_ONE, GL_ONE);
+    gl->glClear(GL_DEPTH_BUFFER_BIT);
     for (int i = batchSize - 1; i >= 0; --i) {
         gl->glActiveTexture(GL_TEXTURE0 + i);
         gl->glBindTexture(GL_TEXTURE_2D, maps[i]);
@@ -494,15 +508,22 @@ void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matri
                                 lookups[i].m);
     }
     drawTarget();
+    gl->glDepthFunc(GL_EQUAL);
+    gl->glDepthMask(GL_FALSE);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_ONE, GL_ONE);
+    drawTarget();
     map.unbind();
     for (int i = batchSize - 1; i >= 0; --i) {
         gl->glActiveTexture(GL_TEXTURE0 + i);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
     }
     gl->glDisable(GL_BLEND);
-    gl->glEnable(GL_POLYGON_OFFSET_FILL);
-    gl->glEnable(GL_DEPTH_TEST);
     gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl->glDepthMask(GL_TRUE);
+    gl->glDepthFunc(GL_LESS);
+    gl->glEnable(GL_POLYGON_OFFSET_FILL);
     gl->glViewport(0, 0, frameSize, frameSize);
 }
 
@@ -510,7 +531,7 @@ void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matri
 // a texel counts once per direction from which at least one pixel shows it.
 QImage Baker::onProcessor()
 {
-    FrameBuffer frame(gl, GL_RGB16, true);
+    FrameBuffer frame(gl, frameSize, frameSize, GL_RGB16, true);
     if (!frame.complete()) {
         qDebug() << "ambient occlusion: no frame buffer";
         return {};

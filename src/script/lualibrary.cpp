@@ -13,11 +13,27 @@ namespace ORVA {
 
 namespace {
 
-const char* const constantNames[QUERY_CONSTANT_COUNT] = {
-    "INCONNU", "ACTIVATION", "STANDINGMOVEORDERS", "STANDINGFIREORDERS", "HEALTH",
-    "INBUILDSTANCE", "BUSY", "PIECE_XZ", "PIECE_Y", "UNIT_XZ", "UNIT_Y", "UNIT_HEIGHT",
-    "XZ_ATAN", "XZ_HYPOT", "ATAN", "HYPOT", "GROUND_HEIGHT", "BUILD_PERCENT_LEFT", "YARD_OPEN",
-    "BUGGER_OFF", "ARMORED"};
+const char* const constantNames[QUERY_CONSTANT_COUNT] = {"INCONNU",
+                                                         "ACTIVATION",
+                                                         "STANDINGMOVEORDERS",
+                                                         "STANDINGFIREORDERS",
+                                                         "HEALTH",
+                                                         "INBUILDSTANCE",
+                                                         "BUSY",
+                                                         "PIECE_XZ",
+                                                         "PIECE_Y",
+                                                         "UNIT_XZ",
+                                                         "UNIT_Y",
+                                                         "UNIT_HEIGHT",
+                                                         "XZ_ATAN",
+                                                         "XZ_HYPOT",
+                                                         "ATAN",
+                                                         "HYPOT",
+                                                         "GROUND_HEIGHT",
+                                                         "BUILD_PERCENT_LEFT",
+                                                         "YARD_OPEN",
+                                                         "BUGGER_OFF",
+                                                         "ARMORED"};
 
 // Towards zero, as a C cast would, but defined everywhere: NaN gives 0 and values beyond int
 // the nearest end (a part far away must not make the answer undefined).
@@ -57,14 +73,14 @@ Vec3 restPosition(int id)
 
 bool isSilentQuery(int kind)
 {
-    return (kind >= 1 && kind <= 6) || (kind >= 9 && kind <= 11) || (kind >= 16 && kind <= 20) ||
-           kind == 32 || kind == 69 || (kind >= 71 && kind <= 73);
+    return (kind >= 1 && kind <= 6) || (kind >= 9 && kind <= 11) || (kind >= 16 && kind <= 20)
+        || kind == 32 || kind == 69 || (kind >= 71 && kind <= 73);
 }
 
 bool isSilentPort(int kind)
 {
-    return (kind >= 1 && kind <= 6) || kind == 14 || kind == 15 || (kind >= 17 && kind <= 20) ||
-           kind == 32 || kind == 69 || kind == 71 || kind == 72;
+    return (kind >= 1 && kind <= 6) || kind == 14 || kind == 15 || (kind >= 17 && kind <= 20)
+        || kind == 32 || kind == 69 || kind == 71 || kind == 72;
 }
 
 } // namespace
@@ -100,18 +116,27 @@ int queryValue(int kind, int x, int y)
         const Vec3 p = restPosition(x);
         return packHighLow(truncated(2.0f * p.x), truncated(2.0f * p.z));
     }
-    case 8: return highWord(truncated(2.0f * restPosition(x).y));
-    case 12: return angleUnits(std::atan2(float(high), float(low))) + 0x8000;
-    case 13: return highWord(truncated(float(std::hypot(double(high), double(low)))));
-    case 14: return angleUnits(std::atan2(float(x), float(y)));
-    case 15: return truncated(float(std::hypot(double(x), double(y))));
-    case 70: return 254;
+    case 8:
+        return highWord(truncated(2.0f * restPosition(x).y));
+    case 12:
+        return angleUnits(std::atan2(float(high), float(low))) + 0x8000;
+    case 13:
+        return highWord(truncated(float(std::hypot(double(high), double(low)))));
+    case 14:
+        return angleUnits(std::atan2(float(x), float(y)));
+    case 15:
+        return truncated(float(std::hypot(double(x), double(y))));
+    case 70:
+        return 254;
     case 74:
-    case 75: return 1;
-    default: break;
+    case 75:
+        return 1;
+    default:
+        break;
     }
     if (!isSilentQuery(kind))
-        writeMessage(Level::Debug, Source::Script, QStringLiteral("GET unknown constant %1").arg(kind));
+        writeMessage(Level::Debug, Source::Script,
+                     QStringLiteral("GET unknown constant %1").arg(kind));
     return 0;
 }
 
@@ -121,8 +146,8 @@ int portValue(int kind)
         return 254;
     if (!isSilentPort(kind))
         writeMessage(Level::Debug, Source::None,
-                     QStringLiteral("GET_VALUE_FROM_PORT: opération non gérée : ") +
-                         QLatin1String(queryConstantName(kind)));
+                     QStringLiteral("GET_VALUE_FROM_PORT: opération non gérée : ")
+                         + QLatin1String(queryConstantName(kind)));
     return 0;
 }
 

@@ -10,8 +10,19 @@ namespace ORVA {
 
 // Every message of the script engine is a level prefix ("[info] ", "[debug] ", "[error] ",
 // "[critical] "), usually a source prefix ("[lua] ", "[script] "), and the text.
-enum class Level { Info, Debug, Error, Critical };
-enum class Source { None, Lua, Script };
+enum class Level
+{
+    Info,
+    Debug,
+    Error,
+    Critical
+};
+enum class Source
+{
+    None,
+    Lua,
+    Script
+};
 
 // Receives each message whole (prefixes included, no line end). The Lua editor's console is one
 // receiver; without one, each message goes to standard error followed by a line end.

@@ -85,7 +85,8 @@ QByteArray expandIncludes(QByteArray text)
         qsizetype quote = text.indexOf('"', nameStart);
         if (quote < 0)
             quote = text.size();
-        const QByteArray name = text.mid(nameStart, qMin(quote - nameStart, qsizetype(MAX_NAME_LENGTH)));
+        const QByteArray name =
+            text.mid(nameStart, qMin(quote - nameStart, qsizetype(MAX_NAME_LENGTH)));
         const qsizetype end = qMin(quote + 1, text.size());
         text.replace(directive, end - directive, includeContent(QString::fromLatin1(name)));
     }

@@ -12,7 +12,12 @@ namespace ORVA {
 
 namespace {
 
-enum Axis { X = 0, Y = 1, Z = 2 };
+enum Axis
+{
+    X = 0,
+    Y = 1,
+    Z = 2
+};
 
 Mesh* pieceArgument(lua_State* L, int index)
 {
@@ -188,8 +193,8 @@ int setScriptValue(lua_State* L)
 {
     const int type = lua_type(L, 2);
     size_t length = 0;
-    const char* name = type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tolstring(L, 2, &length)
-                                                                  : "";
+    const char* name =
+        type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tolstring(L, 2, &length) : "";
     const int value = lua_isboolean(L, 3) ? lua_toboolean(L, 3) : int(lua_tointeger(L, 3));
     const QString text = QStringLiteral("setReturnValue(\"%1\", %2)")
                              .arg(QString::fromLatin1(name, qsizetype(length)))

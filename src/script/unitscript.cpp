@@ -223,7 +223,8 @@ void UnitScript::bindUnit()
     lua_pop(L, 1);
     pushRawGlobal(L, name.toLatin1().constData());
     if (!lua_istable(L, -1)) {
-        writeMessage(Level::Error, Source::Lua, QStringLiteral("could not find the unit structure!"));
+        writeMessage(Level::Error, Source::Lua,
+                     QStringLiteral("could not find the unit structure!"));
         lua_settop(L, 0);
         luaState = nullptr;
         return;
@@ -266,7 +267,8 @@ void UnitScript::createUnitInstance()
             status = lua_pcall(luaState, 2, 0, 0);
         }
         if (status) {
-            writeMessage(Level::Error, Source::Lua, QStringLiteral("error calling cloneUnitScript"));
+            writeMessage(Level::Error, Source::Lua,
+                         QStringLiteral("error calling cloneUnitScript"));
             writeLuaError(luaState);
             if (status == LUA_ERRMEM)
                 lua_gc(luaState, LUA_GCCOLLECT, 0);
@@ -330,12 +332,27 @@ int UnitScript::readCommands(lua_State* L)
     int code = 0;
     while (lua_gettop(L) > 0 && !lua_isfunction(L, -1)) {
         switch (code) {
-        case 0: code = int(lua_tointeger(L, -1)); break;
-        case 1: sleep(float(lua_tonumber(L, -1))); code = 0; break;
-        case 2: wait(); code = 0; break;
-        case 3: setSignalMask(int(lua_tointeger(L, -1))); code = 0; break;
-        case 4: stopThread(); code = 0; break;
-        default: break; // an unknown code stays current: the values left are discarded
+        case 0:
+            code = int(lua_tointeger(L, -1));
+            break;
+        case 1:
+            sleep(float(lua_tonumber(L, -1)));
+            code = 0;
+            break;
+        case 2:
+            wait();
+            code = 0;
+            break;
+        case 3:
+            setSignalMask(int(lua_tointeger(L, -1)));
+            code = 0;
+            break;
+        case 4:
+            stopThread();
+            code = 0;
+            break;
+        default:
+            break; // an unknown code stays current: the values left are discarded
         }
         lua_pop(L, 1);
     }
@@ -360,8 +377,8 @@ void UnitScript::call(const QString& functionName, int* parameters, int nbParame
         return;
     }
     const int count = parameters ? nbParameters : 0;
-    if (!renewCoroutine(vm) || !lua_checkstack(vm, count + 1) ||
-        !lua_checkstack(coroutine(), count + 2) || !pushUnit(vm)) {
+    if (!renewCoroutine(vm) || !lua_checkstack(vm, count + 1)
+        || !lua_checkstack(coroutine(), count + 2) || !pushUnit(vm)) {
         lua_pop(vm, 1);
         return;
     }
@@ -369,6 +386,7 @@ void UnitScript::call(const QString& functionName, int* parameters, int nbParame
     lua_xmove(vm, coroutine(), count + 2);
     resumeArgs = count + 1;
     running = true;
+    startedInPass = static_cast<UnitScript*>(mainScript())->pass;
 }
 
 int UnitScript::execute(const QString& functionName, int* parameters, int nbParameters)

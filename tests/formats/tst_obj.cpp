@@ -1,9 +1,11 @@
 #include "formats/modelfiles.h"
+#include "formats/modelreaders.h"
 #include "formats/objtext.h"
 #include "mesh/gpu.h"
 #include "mesh/mesh.h"
 #include "mesh/walk.h"
 #include "support/corpus.h"
+#include "support/debuglines.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -324,6 +326,68 @@ private slots:
             QCOMPARE(latin1(reader.line()), QString::fromLatin1(line).trimmed());
         }
         QVERIFY(!reader.next());
+    }
+
+    // Plain v, vt and f lines are read the quick way, each digit once; the model must be the one
+    // that reading every line token by token makes. Random files of plain and unusual lines.
+    void quickLinesReadAsTokens()
+    {
+        QRandomGenerator random(11);
+        const QList<QByteArray> numbers{"1", "-2.5", "0.125", "3.", ".5", "-0", "1e2", "+4", "7\t",
+                                        "12345678901234567", "x", "-", "2.000000000000001"};
+        const QList<QByteArray> corners{"1", "2/1", "3//4", "2/3/1", "-1", "-2/-1", "0", "1/",
+                                        "5/x", "1234567890", "2/2/junk", "4\t", "1/0", "99"};
+        for (int file = 0; file < 200; ++file) {
+            QByteArray text;
+            for (int line = 0; line < 60; ++line) {
+                const auto pick = [&](const QList<QByteArray>& from) {
+                    return from[random.bounded(int(from.size()))];
+                };
+                switch (random.bounded(6)) {
+                case 0:
+                case 1:
+                    text += "v " + pick(numbers) + ' ' + pick(numbers) + "  " + pick(numbers);
+                    if (random.bounded(4) == 0)
+                        text += " 1";
+                    break;
+                case 2:
+                    text += "vt " + pick(numbers) + ' ' + pick(numbers);
+                    break;
+                case 3:
+                case 4:
+                    text += "f";
+                    for (int c = random.bounded(2, 6); c > 0; --c)
+                        text += ' ' + pick(corners);
+                    break;
+                default:
+                    text += random.bounded(2) ? "o part" : "v 1 2";
+                }
+                text += random.bounded(5) ? "\n" : " \r\n";
+            }
+            const auto* data = reinterpret_cast<const uint8_t*>(text.constData());
+            Mesh quick, tokens;
+            DebugLines quiet;
+            const Outcome a = readOBJData(quick, data, size_t(text.size()), QStringLiteral("r.obj"));
+            const Outcome b =
+                readOBJDataByTokens(tokens, data, size_t(text.size()), QStringLiteral("r.obj"));
+            QCOMPARE(a.status, b.status);
+            QCOMPARE(a.message, b.message);
+            std::vector<Mesh*> left, right;
+            forEachPart(&quick, [&](Mesh* p) { left.push_back(p); });
+            forEachPart(&tokens, [&](Mesh* p) { right.push_back(p); });
+            QCOMPARE(left.size(), right.size());
+            // Bit for bit, so that -0 and 0 differ.
+            const auto sameBits = [](const auto& x, const auto& y) {
+                return x.size() == y.size()
+                    && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+            };
+            for (size_t i = 0; i < left.size(); ++i) {
+                QCOMPARE(left[i]->name, right[i]->name);
+                QVERIFY(sameBits(left[i]->vertex, right[i]->vertex));
+                QVERIFY(sameBits(left[i]->tcoord, right[i]->tcoord));
+                QCOMPARE(left[i]->index, right[i]->index);
+            }
+        }
     }
 
     // Plain decimal numbers take a fast path; every token must still read as Qt reads it.

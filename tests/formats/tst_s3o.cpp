@@ -421,8 +421,9 @@ QList<QImage> readableTextures(const QString& file)
         const QString found = findTextureFile(QString::fromLatin1(stringAt(bytes, offset)),
                                               QFileInfo(file).path(), true);
         const QImage image = found.isEmpty() ? QImage() : readImageFile(found);
+        // As the game shows them: DDS pictures turned over, the others as they look.
         if (!image.isNull())
-            images.append(image);
+            images.append(found.endsWith(".dds", Qt::CaseInsensitive) ? image.mirrored() : image);
     }
     return images;
 }
@@ -468,9 +469,39 @@ private slots:
         QCOMPARE(root().pos, Vec3(1, 2, 3));
         QCOMPARE(partCount(&root()), 5);
         QCOMPARE(root().nbSubObj, 5);
-        forEachPart(&root(), [](Mesh* p) { QCOMPARE(p->flag, 285u); });
+        // Textured, every part draws with our unit program from the data folder.
+        QFile program(QStringLiteral("shaders/s3ounit.frag"));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        const QString fragment = QString::fromLatin1(program.readAll());
+        forEachPart(&root(), [&](Mesh* p) {
+            QCOMPARE(p->flag, 285u | SURFACE_GLSL);
+            QCOMPARE(p->fragmentProgram, fragment);
+            QVERIFY(!p->vertexProgram.isEmpty() && p->shader.loaded);
+        });
         QCOMPARE(root().tex.size(), size_t(2));
         QCOMPARE(childList(&root())[2]->child->name, QStringLiteral("D"));
+    }
+
+    // The unit program draws a colour texture with the game's extra channels beside it; a
+    // model without both is drawn as other imports are.
+    void withoutBothTexturesNoProgram_data()
+    {
+        QTest::addColumn<QStringList>("textures");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("one") << QStringList{"t0.png"};
+        QTest::newRow("the second not found") << QStringList{"t0.png", "absent.png"};
+    }
+    void withoutBothTexturesNoProgram()
+    {
+        QFETCH(QStringList, textures);
+        QList<QByteArray> names;
+        for (const QString& t : textures)
+            names.append(t.toLatin1());
+        const Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, names);
+        QVERIFY(read(f.bytes, dir.path()).isOk());
+        QCOMPARE(root().tex.size(), size_t(std::min<qsizetype>(textures.size(), 1)));
+        QCOMPARE(root().flag, 285u);
+        QVERIFY(root().fragmentProgram.isEmpty() && !root().shader.loaded);
     }
 
     void vertexRecords()
@@ -988,6 +1019,11 @@ private slots:
         const QList<QImage> sources = readableTextures(file);
         QCOMPARE(sources.size(), textures);
         QCOMPARE(root().tex.size(), size_t(textures));
+        for (int k = 0; k < sources.size(); ++k) {
+            // Read back, a texture comes bottom row first.
+            QCOMPARE(Gpu::current()->textureImage(root().tex[size_t(k)]).mirrored(),
+                     sources[k].convertToFormat(QImage::Format_ARGB32));
+        }
 
         QTemporaryDir out;
         const QString copy = out.filePath("copy.s3o");

@@ -250,6 +250,24 @@ private slots:
                  qPrintable(QString::number(darkestColumn)));
     }
 
+    void sharedTexelsCountTheSideThatIsSeen_data() { convexPartAlone_data(); }
+
+    // A second face laid out over the same texels as the plane, 20 below it and facing down:
+    // nothing hides it from below, so the texels under the box come out bright, as a texel is
+    // seen when any of its points is (reused and mirrored layouts).
+    void sharedTexelsCountTheSideThatIsSeen()
+    {
+        QFETCH(BakePath, path);
+        Mesh* ground = planeWithBox();
+        addQuad(ground, {{-10, 10, -20}, {10, 10, -20}, {10, -10, -20}, {-10, -10, -20}},
+                {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        setModel(ground);
+        const QImage image = bake(ground, path);
+        QVERIFY(!image.isNull());
+        QVERIFY2(mean(image, QRect(20, 7, 5, 5)) > 200,
+                 qPrintable(QString::number(mean(image, QRect(20, 7, 5, 5)))));
+    }
+
     void bakedTextureLinesUpWhenDrawn_data() { convexPartAlone_data(); }
 
     // The box baked into the plane, then taken away: drawn with the baked texture

@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("vertices");
         using Answers = QList<std::optional<double>>;
-        QTest::newRow("cube") << "&Cube" << Answers{2.0}
+        QTest::newRow("cube") << "C&ube" << Answers{2.0}
                               << QStringList{"real|Cube size|Cube size:|1"} << "cube(2)" << 8;
         QTest::newRow("sphere, vertical default from horizontal")
             << "&Sphere" << Answers{2.5, 4.0, std::nullopt}
@@ -140,7 +140,7 @@ private slots:
                            "integer|Sphere vertical resolution|Sphere vertical resolution:|2"}
             << "sphere(2.5)" << 15;
         QTest::newRow("capped cylinder")
-            << "&Cylinder" << Answers{1.0, 1.0, 5.0, 1.0}
+            << "C&ylinder" << Answers{1.0, 1.0, 5.0, 1.0}
             << QStringList{"real|Cylinder radius|Cylinder radius:|1",
                            "real|Cylinder height|Cylinder height:|1",
                            "integer|Cylinder details|Cylinder details:|5",
@@ -160,7 +160,7 @@ private slots:
                            "integer|Torus small resolution|Torus resolution of small circle:|3"}
             << "torus(3)" << 7 * 4;
         QTest::newRow("cancelled cube is the default one")
-            << "&Cube" << Answers{std::nullopt} << QStringList{"real|Cube size|Cube size:|1"}
+            << "C&ube" << Answers{std::nullopt} << QStringList{"real|Cube size|Cube size:|1"}
             << "cube(1)" << 8;
         QTest::newRow("empty") << "&Empty" << Answers{} << QStringList{} << "empty" << 0;
     }
@@ -251,8 +251,8 @@ private slots:
     void transformsNeedASelection_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"&Mirror X", "&Mirror Y", "&Mirror Z", "&Flip X<>Y", "&Flip Y<>Z",
-                              "&Flip X<>Z", "&Scale"})
+        for (const char* c : {"Mirror &X", "Mirror &Y", "Mirror &Z", "&Flip X<>Y", "F&lip Y<>Z",
+                              "Fl&ip X<>Z", "&Scale"})
             QTest::newRow(c) << QString(c);
     }
     void transformsNeedASelection()
@@ -276,7 +276,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<std::optional<double>>("factor");
         QTest::addColumn<Vec3>("pos");
-        QTest::newRow("mirror X") << "&Mirror X" << std::optional<double>() << Vec3(-2, 1, 0);
+        QTest::newRow("mirror X") << "Mirror &X" << std::optional<double>() << Vec3(-2, 1, 0);
         QTest::newRow("flip X<>Y") << "&Flip X<>Y" << std::optional<double>() << Vec3(1, 2, 0);
         QTest::newRow("scale by 2") << "&Scale" << std::optional<double>(2.0) << Vec3(4, 2, 0);
         QTest::newRow("cancelled scale") << "&Scale" << std::optional<double>() << Vec3(2, 1, 0);
@@ -329,6 +329,8 @@ private slots:
     {
         Mesh* root = Mesh::instance();
         root->pos = Vec3(1, 0, 0);
+        root->animFlags = ANIM_TRANSLATION;
+        root->translate0 = Vec3(0, 1, 0);
         root->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
         root->index = {0, 1, 2};
         root->tcoord = {0, 0, 1, 0, 0, 1};
@@ -341,6 +343,9 @@ private slots:
         QCOMPARE(Mesh::instance(), root);
         QVERIFY(!root->child && !root->next);
         QCOMPARE(root->pos, Vec3());
+        // The merged part moves as a whole only if it is given an animation of its own.
+        QCOMPARE(root->animFlags, uint8_t(0));
+        QCOMPARE(root->translate0, Vec3());
         QCOMPARE(root->vertex.size(), size_t(6));
         QCOMPARE(root->vertex[1], Vec3(2, 0, 0));
         QCOMPARE(root->vertex[4], Vec3(2, 2, 0));

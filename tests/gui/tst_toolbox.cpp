@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!ToolBox::instance());
         QAction* command = nullptr;
         for (QAction* action : window->findChildren<QAction*>())
-            if (action->text() == MainWindow::tr("&Toolbox"))
+            if (action->text() == MainWindow::tr("T&oolbox"))
                 command = action;
         QVERIFY(command);
         command->trigger();

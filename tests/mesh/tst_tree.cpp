@@ -233,8 +233,8 @@ private slots:
         QTest::newRow("named") << PartChange([](Mesh& m) { m.name = "empty"; }) << false;
         QTest::newRow("with a child") << PartChange([](Mesh& m) { m.child = new Mesh; }) << false;
         QTest::newRow("moved") << PartChange([](Mesh& m) { m.pos = Vec3(0, 1, 0); }) << false;
-        QTest::newRow("a surface") << PartChange([](Mesh& m) { m.flag |= SURFACE_BLENDED; })
-                                   << false;
+        QTest::newRow("a surface")
+            << PartChange([](Mesh& m) { m.flag |= SURFACE_BLENDED; }) << false;
         QTest::newRow("a default animation")
             << PartChange([](Mesh& m) { m.animFlags = ANIM_ROTATION; }) << false;
         QTest::newRow("a program")
@@ -259,8 +259,14 @@ private slots:
         root->tex = {gpu()->createTexture(QImage(2, 2, QImage::Format_ARGB32))};
         root->child = named("A child");
         QPointer<Mesh> aChild = root->child;
+        root->animFlags = ANIM_TRANSLATION;
+        root->translate0 = Vec3(9, 0, 0);
         Mesh* b = named("B", {2, 0, 0});
         b->vertex = {{1, 1, 1}};
+        b->animFlags = ANIM_ROTATION | ANIM_ROTATION_PERIODIC;
+        b->angle0 = Vec3(0, 45, 0);
+        b->angleW = 3;
+        b->scriptIndex = 2;
         b->tex = {gpu()->createTexture(QImage(4, 4, QImage::Format_ARGB32))};
         b->child = named("B child");
         b->next = named("D");
@@ -282,10 +288,43 @@ private slots:
         QCOMPARE(root->child->name, QString("B child"));
         QCOMPARE(root->next->name, QString("D"));
         QCOMPARE(root->tex, std::vector<uint32_t>{bTexture});
+        // B keeps its own default animation and script place, not A's.
+        QCOMPARE(root->animFlags, uint8_t(ANIM_ROTATION | ANIM_ROTATION_PERIODIC));
+        QCOMPARE(root->angle0, Vec3(0, 45, 0));
+        QCOMPARE(root->angleW, 3.0f);
+        QCOMPARE(root->translate0, Vec3());
+        QCOMPARE(root->scriptIndex, 2);
         // The root's own texture went; B's lives on in the root.
         QCOMPARE(gpu()->textureCount(), texturesBefore - 1);
         QCOMPARE(gpu()->textureImage(bTexture).width(), 4);
         root->clearModel();
+    }
+
+    // Deleting the only top-level part leaves the model as "New" does: a saved empty model
+    // has no position, animation or program of a part that is gone.
+    void deletingTheLastPartLeavesAnEmptyModel()
+    {
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->name = "A";
+        root->pos = Vec3(5, 0, 0);
+        root->animFlags = ANIM_ROTATION;
+        root->angle0 = Vec3(0, 90, 0);
+        root->vertexProgram = root->fragmentProgram = "void main() {}";
+        root->shader.loadMemory(root->vertexProgram, root->fragmentProgram);
+        root->child = named("A child");
+        const int programsBefore = gpu()->programCount();
+        root->computeInfo();
+
+        root->deleteMesh(0);
+
+        QCOMPARE(Mesh::instance(), root);
+        QVERIFY(root->isEmptyModel());
+        QCOMPARE(root->pos, Vec3());
+        QCOMPARE(root->animFlags, uint8_t(0));
+        QCOMPARE(root->angle0, Vec3());
+        QVERIFY(!root->shader.loaded);
+        QCOMPARE(gpu()->programCount(), programsBefore - 1);
     }
 
     void deletingAPartKeepsItsSiblings()

@@ -29,7 +29,8 @@ class TestConvertScript : public QObject
         process.setWorkingDirectory(folder.path());
         process.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax-convert"), arguments);
         process.waitForFinished(60000);
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -66,16 +67,18 @@ private slots:
         root->child = turret;
         root->computeInfo();
         QVERIFY(root->saveVLX(path("tank.vlx")).isOk());
-        writeScript("tank.lua", "__name = 'Tank'\n"
-                                "Tank = { __piece_list = { 'turret' } }\n"
-                                "function Tank:rise() move(self, 0, y_axis, 1, 1) logmsg('rising') end\n");
+        writeScript("tank.lua",
+                    "__name = 'Tank'\n"
+                    "Tank = { __piece_list = { 'turret' } }\n"
+                    "function Tank:rise() move(self, 0, y_axis, 1, 1) logmsg('rising') end\n");
     }
 
     void consoleCommandStartsAThreadThatMovesAPiece()
     {
-        const Run run = convert({"--script", "tank.lua", "--lua", "start_thread(this, Tank.rise, this)",
-                                 "--lua", "logmsg('started')", "--steps", "30", "--dt", "0.1",
-                                 "--info", "tank.vlx", "moved.vlx"});
+        const Run run =
+            convert({"--script", "tank.lua", "--lua", "start_thread(this, Tank.rise, this)",
+                     "--lua", "logmsg('started')", "--steps", "30", "--dt", "0.1", "--info",
+                     "tank.vlx", "moved.vlx"});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QByteArray("[info] [lua] started\n[info] [lua] rising\n"));
         const QJsonObject script = partNamed(run.out, "turret").value("script").toObject();
@@ -105,10 +108,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("lua without script") << QStringList{"--lua", "x = 1", "tank.vlx"}
-                                            << QByteArray("need --script");
-        QTest::newRow("negative steps") << QStringList{"--script", "tank.lua", "--steps", "-1", "tank.vlx"}
-                                        << QByteArray("--steps needs");
+        QTest::newRow("lua without script")
+            << QStringList{"--lua", "x = 1", "tank.vlx"} << QByteArray("need --script");
+        QTest::newRow("negative steps")
+            << QStringList{"--script", "tank.lua", "--steps", "-1", "tank.vlx"}
+            << QByteArray("--steps needs");
         QTest::newRow("zero dt") << QStringList{"--script", "tank.lua", "--dt", "0", "tank.vlx"}
                                  << QByteArray("--dt needs");
         QTest::newRow("batch") << QStringList{"--script", "tank.lua", "--to", "obj", "tank.vlx"}

@@ -66,8 +66,9 @@ private slots:
         QCOMPARE(ORVA::queryValue(-5, 1, 2), 0);
         for (int silent : {1, 6, 9, 11, 16, 20, 32, 69, 71, 73})
             QCOMPARE(ORVA::queryValue(silent, 1, 2), 0);
-        QCOMPARE(log.messages, (QStringList{"[debug] [script] GET unknown constant 99",
-                                            "[debug] [script] GET unknown constant -5"}));
+        QCOMPARE(log.messages,
+                 (QStringList{"[debug] [script] GET unknown constant 99",
+                              "[debug] [script] GET unknown constant -5"}));
     }
 
     void portValues_data()
@@ -75,7 +76,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("message");
-        const QString unhandled = QStringLiteral("[debug] GET_VALUE_FROM_PORT: opération non gérée : ");
+        const QString unhandled =
+            QStringLiteral("[debug] GET_VALUE_FROM_PORT: opération non gérée : ");
         QTest::newRow("70") << 70 << 254 << QString();
         QTest::newRow("HEALTH silent") << 4 << 0 << QString();
         QTest::newRow("ATAN silent") << 14 << 0 << QString();
@@ -100,9 +102,12 @@ private slots:
     {
         QTest::addColumn<QString>("metatable");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("header's") << "" << "(0, 0, 0) true";
-        QTest::newRow("none") << "__vector_metatable = nil" << "0 0 0 false";
-        QTest::newRow("not a table") << "__vector_metatable = 5" << "0 0 0 false";
+        QTest::newRow("header's") << ""
+                                  << "(0, 0, 0) true";
+        QTest::newRow("none") << "__vector_metatable = nil"
+                              << "0 0 0 false";
+        QTest::newRow("not a table") << "__vector_metatable = 5"
+                                     << "0 0 0 false";
     }
 
     void vectors()
@@ -127,8 +132,9 @@ private slots:
         ORVA::runCommand("local a, b = vector(1, 2, 3), vector(0.5, 1, -1) "
                          "logmsg(tostring(a + b) .. tostring(a - b) .. tostring(a * 2) "
                          ".. tostring(2 * b) .. tostring(-a))");
-        QCOMPARE(log.messages, QStringList{"[info] [lua] (1.5, 3, 2)(0.5, 1, 4)(2, 4, 6)(1, 2, -2)"
-                                           "(-1, -2, -3)"});
+        QCOMPARE(log.messages,
+                 QStringList{"[info] [lua] (1.5, 3, 2)(0.5, 1, 4)(2, 4, 6)(1, 2, -2)"
+                             "(-1, -2, -3)"});
     }
 };
 

@@ -69,10 +69,11 @@ private slots:
 
     void headerHelpers()
     {
-        build(QStringLiteral("__name = 'U' U = { __piece_list = { 'head', 'left_leg' } }\n"
-                             "function U:mover() move(self, 1, y_axis, 3, 12) wait_for_move(self, 1, y_axis)"
-                             " logmsg('moved') turn(self, 0, z_axis, 90, 180) wait_for_turn(self, 0, z_axis)"
-                             " logmsg('turned') end"));
+        build(QStringLiteral(
+            "__name = 'U' U = { __piece_list = { 'head', 'left_leg' } }\n"
+            "function U:mover() move(self, 1, y_axis, 3, 12) wait_for_move(self, 1, y_axis)"
+            " logmsg('moved') turn(self, 0, z_axis, 90, 180) wait_for_turn(self, 0, z_axis)"
+            " logmsg('turned') end"));
         MessageLog log;
         ORVA::runCommand("logmsg(x_axis .. y_axis .. z_axis .. piece_number(this, 'left_leg') "
                          ".. tostring(piece_number(this, 'tail')))");

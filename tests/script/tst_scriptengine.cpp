@@ -112,9 +112,10 @@ private slots:
         QTemporaryDir folder;
         ORVA::setDataFolder(folder.path());
         MessageLog log;
-        build(QStringLiteral("__units = {}\n"
-                             "function cloneUnitScript(name, id) __units[id] = { __threads = {} } end\n"
-                             "__name = 'U' U = { __piece_list = { 'turret' } }"));
+        build(QStringLiteral(
+            "__units = {}\n"
+            "function cloneUnitScript(name, id) __units[id] = { __threads = {} } end\n"
+            "__name = 'U' U = { __piece_list = { 'turret' } }"));
         QCOMPARE(log.messages, QStringList());
         QCOMPARE(Mesh::instance()->getPieceByName("turret")->scriptIndex, 0);
         QCOMPARE(script()->run(0.1f, false), 0);
@@ -124,15 +125,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expanded");
-        QTest::newRow("replaced") << QByteArray("a #include \"part.lua\" b") << QByteArray("a PART b");
+        QTest::newRow("replaced") << QByteArray("a #include \"part.lua\" b")
+                                  << QByteArray("a PART b");
         QTest::newRow("lower case") << QByteArray("#include \"Lower.LUA\"") << QByteArray("LOWER");
         QTest::newRow("nested") << QByteArray("#include \"outer.lua\"") << QByteArray("<PART>");
-        QTest::newRow("two spaces") << QByteArray("#include  \"part.lua\" b") << QByteArray("part.lua\" b");
+        QTest::newRow("two spaces")
+            << QByteArray("#include  \"part.lua\" b") << QByteArray("part.lua\" b");
         QTest::newRow("missing file") << QByteArray("x#include \"none.lua\"y") << QByteArray("xy");
-        QTest::newRow("no closing quote") << QByteArray("x#include \"part.lua") << QByteArray("xPART");
+        QTest::newRow("no closing quote")
+            << QByteArray("x#include \"part.lua") << QByteArray("xPART");
         QTest::newRow("parent refused") << QByteArray("#include \"../secret\"") << QByteArray();
-        QTest::newRow("inner parent refused") << QByteArray("#include \"a/../../secret\"") << QByteArray();
-        QTest::newRow("absolute refused") << QByteArray("#include \"/etc/hostname\"") << QByteArray();
+        QTest::newRow("inner parent refused")
+            << QByteArray("#include \"a/../../secret\"") << QByteArray();
+        QTest::newRow("absolute refused")
+            << QByteArray("#include \"/etc/hostname\"") << QByteArray();
         QTest::newRow("21st left") << QByteArray("#include \"part.lua\"").repeated(21)
                                    << QByteArray("PART").repeated(20) + "#include \"part.lua\"";
     }
@@ -246,7 +252,8 @@ private slots:
 
     void threadStartedDuringAPassRunsInTheNext()
     {
-        build(QString(unitCode) + "function Tank:starter() start_thread(self, Tank.counter, self) end");
+        build(QString(unitCode)
+              + "function Tank:starter() start_thread(self, Tank.counter, self) end");
         MessageLog log;
         ORVA::runCommand("start_thread(this, Tank.starter, this)");
         script()->run(0.1f, false);
@@ -291,8 +298,9 @@ private slots:
         QCOMPARE(script()->execute("yes", nullptr, 0), 1);
         QCOMPARE(script()->execute("nothing", nullptr, 0), -2);
         script()->call("nothing", nullptr, 0);
-        QCOMPARE(log.messages, (QStringList{"[error] [lua] execute: function not found `nothing`",
-                                            "[debug] [lua] call: function not found `nothing`"}));
+        QCOMPARE(log.messages,
+                 (QStringList{"[error] [lua] execute: function not found `nothing`",
+                              "[debug] [lua] call: function not found `nothing`"}));
         QVERIFY(!script()->running);
         parameters[0] = 0;
         script()->call("nap", parameters, 1);
@@ -331,9 +339,10 @@ private slots:
         ORVA::runCommand("logmsg(mouse_x() + mouse_y() + mouse_z() + mouse_b())");
         ORVA::runCommand("local t = time() logmsg(tostring(t >= 0 and t < 86400))");
         script()->dumpDebugInfo();
-        QCOMPARE(log.messages, (QStringList{"[info] [lua] 0", "[info] [lua] true",
-                                            "[debug] [script] sorry dumpDebugInfo not implemented "
-                                            "for this type of script"}));
+        QCOMPARE(log.messages,
+                 (QStringList{"[info] [lua] 0", "[info] [lua] true",
+                              "[debug] [script] sorry dumpDebugInfo not implemented "
+                              "for this type of script"}));
         QCOMPARE(script()->typeName(), "UnitScript");
     }
 };

@@ -40,11 +40,13 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::newRow("loop") << "while true do end";
-        QTest::newRow("loop in pcall") << "while true do pcall(function() while true do end end) end";
-        QTest::newRow("loop in xpcall")
-            << "while true do xpcall(function() while true do end end, function(e) return e end) end";
+        QTest::newRow("loop in pcall")
+            << "while true do pcall(function() while true do end end) end";
+        QTest::newRow("loop in xpcall") << "while true do xpcall(function() while true do end end, "
+                                           "function(e) return e end) end";
         QTest::newRow("loop in a coroutine")
-            << "while true do coroutine.resume(coroutine.create(function() while true do end end)) end";
+            << "while true do coroutine.resume(coroutine.create(function() while true do end end)) "
+               "end";
         QTest::newRow("loop in an error handler")
             << "xpcall(error, function() while true do end end)";
     }
@@ -58,7 +60,8 @@ private slots:
         script()->run(0.1f, false);
         script()->run(0.1f, false);
         QVERIFY2(log.messages.filter(QRegularExpression("^\\[error\\] \\[lua\\] .*" + limitMessage))
-                         .size() == 1,
+                         .size()
+                     == 1,
                  qPrintable(log.messages.join('\n')));
         QVERIFY(log.contains("count 2"));
         QCOMPARE(script()->threads.size(), size_t(1));
@@ -70,7 +73,8 @@ private slots:
         MessageLog log;
         runCommand("while true do end");
         QCOMPARE(log.messages.size(), 1);
-        QVERIFY(log.messages[0].startsWith("[error] [lua] [string \"user command\"]:1: " + limitMessage));
+        QVERIFY(log.messages[0].startsWith("[error] [lua] [string \"user command\"]:1: "
+                                           + limitMessage));
         runCommand("logmsg('still here')");
         QCOMPARE(log.messages.last(), QStringLiteral("[info] [lua] still here"));
     }
@@ -118,9 +122,10 @@ end)");
     {
         MessageLog log;
         build(QStringLiteral("#include \"../orva.lh\"\n") + unitCode);
-        QCOMPARE(log.messages, QStringList{"[error] [script] include \"../orva.lh\" refused: only "
-                                           "files inside scripts/ or the program's folder can be "
-                                           "included"});
+        QCOMPARE(log.messages,
+                 QStringList{"[error] [script] include \"../orva.lh\" refused: only "
+                             "files inside scripts/ or the program's folder can be "
+                             "included"});
         QCOMPARE(script()->pieceCount(), 1);
     }
 
@@ -130,8 +135,9 @@ end)");
         QTest::addColumn<QString>("message");
         const QString noUnit = QStringLiteral("[error] [lua] the unit's instance __units[0] is "
                                               "missing or is not a table");
-        const QString noThreads = QStringLiteral("[error] [lua] cannot start a thread: "
-                                                 "__units[0].__threads is missing or is not a table");
+        const QString noThreads =
+            QStringLiteral("[error] [lua] cannot start a thread: "
+                           "__units[0].__threads is missing or is not a table");
         QTest::newRow("no __units") << "__units = nil" << noUnit;
         QTest::newRow("__units a number") << "__units = 3" << noUnit;
         QTest::newRow("no __units[0]") << "__units[0] = nil" << noUnit;
@@ -161,7 +167,8 @@ end)");
     {
         MessageLog log;
         build(QString(unitCode) + "function cloneUnitScript() error('no clone') end");
-        QCOMPARE(log.messages.value(0), QStringLiteral("[error] [lua] error calling cloneUnitScript"));
+        QCOMPARE(log.messages.value(0),
+                 QStringLiteral("[error] [lua] error calling cloneUnitScript"));
         QVERIFY(log.messages.value(1).endsWith("no clone"));
         QVERIFY(log.contains("__units[0] is missing"));
         QCOMPARE(script()->fork(), nullptr);
@@ -182,7 +189,8 @@ end)");
     void strictGlobalsDoNotTripTheEngine()
     {
         MessageLog log;
-        build(QString(unitCode) + "setmetatable(_G, { __index = function(_, k) error('undefined ' .. k) end })");
+        build(QString(unitCode)
+              + "setmetatable(_G, { __index = function(_, k) error('undefined ' .. k) end })");
         QCOMPARE(log.messages, QStringList());
         runCommand("start_thread(this, Tank.counter, this)");
         script()->run(0.1f, false);

@@ -64,10 +64,12 @@ private slots:
         QTest::newRow("move z to 10") << "move(this, 0, 2, 10, 4)" << 2 << 10.0f << 0.0f;
         QTest::newRow("move_piece_now x") << "move_piece_now(this, 0, 0, 3)" << 0 << -3.0f << 0.0f;
         QTest::newRow("move_piece_now y") << "move_piece_now(this, 0, 1, 3)" << 1 << 3.0f << 0.0f;
-        QTest::newRow("turn 270 the short way") << "turn(this, 0, 1, 270, 90)" << 1 << 0.0f << -90.0f;
+        QTest::newRow("turn 270 the short way")
+            << "turn(this, 0, 1, 270, 90)" << 1 << 0.0f << -90.0f;
         QTest::newRow("turn z to -30") << "turn(this, 0, 2, 30, 10)" << 2 << 0.0f << -30.0f;
         QTest::newRow("turn x to 30") << "turn(this, 0, 0, 30, 10)" << 0 << 0.0f << 30.0f;
-        QTest::newRow("turn_piece_now z") << "turn_piece_now(this, 0, 2, 45)" << 2 << 0.0f << -45.0f;
+        QTest::newRow("turn_piece_now z")
+            << "turn_piece_now(this, 0, 2, 45)" << 2 << 0.0f << -45.0f;
     }
 
     void signConventions()
@@ -140,9 +142,12 @@ private slots:
         QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("clear");
         QTest::addColumn<uint>("flag");
-        QTest::newRow("hide, show") << "hide" << "show" << uint(PIECE_HIDDEN);
-        QTest::newRow("dont_cache, cache") << "dont_cache" << "cache" << uint(PIECE_DONT_CACHE);
-        QTest::newRow("dont_shade, shade") << "dont_shade" << "shade" << uint(PIECE_DONT_SHADE);
+        QTest::newRow("hide, show") << "hide"
+                                    << "show" << uint(PIECE_HIDDEN);
+        QTest::newRow("dont_cache, cache") << "dont_cache"
+                                           << "cache" << uint(PIECE_DONT_CACHE);
+        QTest::newRow("dont_shade, shade") << "dont_shade"
+                                           << "shade" << uint(PIECE_DONT_SHADE);
     }
 
     void flagCalls()
@@ -192,10 +197,14 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("pieceCalls");
-        QTest::newRow("piece 99") << "99, 1" << "explode(this, 99, 4) hide(this, 99)";
-        QTest::newRow("piece -1") << "-1, 1" << "explode(this, -1, 4) hide(this, -1)";
-        QTest::newRow("axis 3") << "0, 3" << "";
-        QTest::newRow("axis -1") << "0, -1" << "";
+        QTest::newRow("piece 99") << "99, 1"
+                                  << "explode(this, 99, 4) hide(this, 99)";
+        QTest::newRow("piece -1") << "-1, 1"
+                                  << "explode(this, -1, 4) hide(this, -1)";
+        QTest::newRow("axis 3") << "0, 3"
+                                << "";
+        QTest::newRow("axis -1") << "0, -1"
+                                 << "";
     }
 
     void unknownPieceOrAxisDoesNothing()
@@ -204,12 +213,14 @@ private slots:
         QFETCH(QString, pieceCalls);
         MessageLog log;
         runCommand(pieceCalls);
-        for (const char* call : {"move(this, %1, 5, 1)", "turn(this, %1, 5, 1)", "spin(this, %1, 5)",
-                                 "stop_spin(this, %1, 5)", "move_piece_now(this, %1, 5)",
-                                 "turn_piece_now(this, %1, 5)"})
+        for (const char* call : {"move(this, %1, 5, 1)", "turn(this, %1, 5, 1)",
+                                 "spin(this, %1, 5)", "stop_spin(this, %1, 5)",
+                                 "move_piece_now(this, %1, 5)", "turn_piece_now(this, %1, 5)"})
             runCommand(QString::fromLatin1(call).arg(target));
-        QCOMPARE(answer(QStringLiteral("is_moving(this, %1)").arg(target)), QStringLiteral("false"));
-        QCOMPARE(answer(QStringLiteral("is_turning(this, %1)").arg(target)), QStringLiteral("false"));
+        QCOMPARE(answer(QStringLiteral("is_moving(this, %1)").arg(target)),
+                 QStringLiteral("false"));
+        QCOMPARE(answer(QStringLiteral("is_turning(this, %1)").arg(target)),
+                 QStringLiteral("false"));
         QCOMPARE(log.messages, QStringList());
         for (Mesh* part : Mesh::instance()->getTree()) {
             QCOMPARE(part->scriptFlags, 0u);
@@ -229,9 +240,10 @@ private slots:
                    "attach_unit(this, 1, 2) drop_unit(this, 1)");
         runCommand("set_script_value(this, 'ready', true) set_script_value(this, 7, 12.9) "
                    "set_script_value(this, {}, false)");
-        QCOMPARE(log.messages, (QStringList{"[debug] [script] setReturnValue(\"ready\", 1)",
-                                            "[debug] [script] setReturnValue(\"7\", 12)",
-                                            "[debug] [script] setReturnValue(\"\", 0)"}));
+        QCOMPARE(log.messages,
+                 (QStringList{"[debug] [script] setReturnValue(\"ready\", 1)",
+                              "[debug] [script] setReturnValue(\"7\", 12)",
+                              "[debug] [script] setReturnValue(\"\", 0)"}));
         QCOMPARE(turret()->scriptFlags, 0u);
     }
 
