@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -57,6 +59,9 @@ LuaEditor::LuaEditor(QWidget* parent) : QWidget(parent, Qt::Window)
     updateWindowTitle();
     resize(600, height());
 
+    showTimer.setSingleShot(true);
+    showTimer.setInterval(0);
+    connect(&showTimer, &QTimer::timeout, this, &LuaEditor::showPendingLines);
     timer.setInterval(STEP_INTERVAL);
     connect(&timer, &QTimer::timeout, this, &LuaEditor::runLuaCode);
     askOpenFileName = [this](const QString& caption, const QString& filter) {
@@ -102,7 +107,7 @@ QWidget* LuaEditor::makeConsolePage()
     consoleView->setObjectName(QStringLiteral("consoleView"));
     consoleView->setReadOnly(true);
     consoleView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    consoleView->setMaximumBlockCount(CONSOLE_LINES);
+    consoleView->setUndoRedoEnabled(false);
     // Also while the window is inactive, or the console would turn white whenever it loses focus.
     QPalette palette = consoleView->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -140,11 +145,33 @@ void LuaEditor::updateWindowTitle()
 
 void LuaEditor::appendToConsole(const QString& text)
 {
-    consoleView->appendPlainText(text);
+    pendingLines.append(text);
+    if (pendingLines.size() > CONSOLE_LINES)
+        pendingLines.removeFirst();
+    if (!showTimer.isActive())
+        showTimer.start();
+}
+
+void LuaEditor::showPendingLines()
+{
+    if (pendingLines.isEmpty())
+        return;
+    consoleView->appendPlainText(pendingLines.join(QLatin1Char('\n')));
+    pendingLines.clear();
+    // Cut by position: the view's own line limit walks a cursor over the lines it cuts, laying
+    // out each of them first.
+    QTextDocument* document = consoleView->document();
+    const int excess = document->blockCount() - CONSOLE_LINES;
+    if (excess > 0) {
+        QTextCursor cut(document);
+        cut.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
 }
 
 void LuaEditor::compileCode()
 {
+    pendingLines.clear();
     consoleView->clear();
     ORVA::writeMessage(ORVA::Level::Info, ORVA::Source::None, tr("building Lua code"));
     ORVA::UnitScript::instance()->load(codeEditor->toPlainText());

@@ -49,7 +49,8 @@ signals:
 
 public slots:
     void updateWindowTitle();
-    // Appends one message to the console, as plain text: the engine's messages come here.
+    // Appends one message to the console, as plain text: the engine's messages come here. The
+    // console shows it when the event loop next runs, as the window is drawn.
     void appendToConsole(const QString& text);
     // "&Build": the console emptied, the code built into a fresh VM, `this` set to the unit.
     void compileCode();
@@ -73,10 +74,16 @@ private:
     QWidget* makeCodePage();
     QWidget* makeConsolePage();
     float nextStepLength();
+    void showPendingLines();
 
     QTextEdit* codeEditor = nullptr;
     QPlainTextEdit* consoleView = nullptr;
     QTimer timer;
+    // Messages not shown yet (at most CONSOLE_LINES: older ones would be cut at once), put into
+    // the console together on the next turn of the event loop, which then cuts its oldest lines:
+    // a script that logs in a loop costs one layout of the console per turn, not one per message.
+    QStringList pendingLines;
+    QTimer showTimer;
     QPushButton* startButton = nullptr;
     QLineEdit* commandLine = nullptr;
     // Time since the previous step; invalid until a step after a build or a start.

@@ -104,7 +104,14 @@ class TestLuaEditor : public QObject
         return widget;
     }
 
-    QStringList consoleLines() const { return console->toPlainText().split(QLatin1Char('\n')); }
+    // What the console shows, once the event loop has run.
+    QString consoleText() const
+    {
+        QCoreApplication::processEvents();
+        return console->toPlainText();
+    }
+
+    QStringList consoleLines() const { return consoleText().split(QLatin1Char('\n')); }
 
     void build(const QString& text)
     {
@@ -191,16 +198,17 @@ private slots:
         for (int i = 0; i < firstLines.size(); ++i)
             QVERIFY2(lines[i].startsWith(firstLines[i]), qPrintable(lines[i]));
         QCOMPARE(lines.last(), QStringLiteral("[info] done"));
-        QVERIFY(!console->toPlainText().contains(QStringLiteral("before the build")));
+        QVERIFY(!consoleText().contains(QStringLiteral("before the build")));
     }
 
     void stepWithoutScriptShowsNothing()
     {
         build(QStringLiteral("x = 1")); // fails: no script is loaded
+        consoleText(); // the build's lines shown
         console->clear();
         QSignalSpy steps(editor, &LuaEditor::stepped);
         control<QPushButton>("stepButton")->click();
-        QCOMPARE(console->toPlainText(), QString());
+        QCOMPARE(consoleText(), QString());
         QCOMPARE(steps.count(), 0);
     }
 
@@ -282,6 +290,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, output);
         build(emptyUnit);
+        consoleText(); // the build's lines shown
         console->clear();
         typeCommand(command);
         QCOMPARE(consoleLines(), (QStringList{command, output}));
@@ -390,7 +399,7 @@ private slots:
         QVERIFY(answer->seen);
         QCOMPARE(code->toPlainText(), fileText(QStringLiteral("scripts/template.lua")));
         control<QPushButton>("buildButton")->click();
-        QCOMPARE(console->toPlainText().count(QStringLiteral("[error]")), 0);
+        QCOMPARE(consoleText().count(QStringLiteral("[error]")), 0);
         QCOMPARE(consoleLines().last(), QStringLiteral("[info] done"));
 
         Gfx* gfx = Gfx::instance();
