@@ -432,9 +432,9 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
     setDrawingState(gl);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     FrameBuffer shadows(gl, frameSize, frameSize, 0, false);
-    // Both sides of the occluders cast shadows; which side of the part faces a
-    // direction is the map program's business.
-    gl->glDisable(GL_CULL_FACE);
+    // Occluders are their faces turned to the light, as on the fallback path;
+    // which side of the part faces a direction is the map program's business.
+    gl->glEnable(GL_CULL_FACE);
     gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     // Surfaces facing the light must not shadow themselves.
     gl->glPolygonOffset(1.5f, 4.0f);
@@ -494,6 +494,8 @@ void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matri
 {
     gl->glViewport(0, 0, width, height);
     loadMatrices(gl, Matrix4());
+    // The layout may wind either way.
+    gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
     gl->glClear(GL_DEPTH_BUFFER_BIT);
     for (int i = batchSize - 1; i >= 0; --i) {
@@ -524,6 +526,7 @@ void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matri
     gl->glDepthMask(GL_TRUE);
     gl->glDepthFunc(GL_LESS);
     gl->glEnable(GL_POLYGON_OFFSET_FILL);
+    gl->glEnable(GL_CULL_FACE);
     gl->glViewport(0, 0, frameSize, frameSize);
 }
 
