@@ -102,6 +102,10 @@
         <source>Lua editor</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>edit the default animation</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -143,6 +147,22 @@
     </message>
     <message>
         <source>Could not merge selected objects. You must select objects with the same parent</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>delete part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>rename part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>merge parts</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move parts in the tree</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -630,6 +650,126 @@
         <source>The Lua editor is not available yet</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>the new model</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>new model</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>open %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Only model files can be dropped here</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>split components</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>merge all</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 no longer exists</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move origin</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>create cube</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>create sphere</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>create cylinder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>create cone</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>create torus</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>create empty</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>mirror X</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>mirror Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>mirror Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>flip X&lt;&gt;Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>flip Y&lt;&gt;Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>flip X&lt;&gt;Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>scale</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -914,6 +1054,14 @@
         <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>edit the program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>build the program</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>SurfaceProperties</name>
@@ -961,6 +1109,13 @@
     </message>
     <message>
         <source>Shape</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>RecentFiles</name>
+    <message>
+        <source>Clear list</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -102,6 +102,10 @@
         <source>Lua editor</source>
         <translation>Éditeur Lua</translation>
     </message>
+    <message>
+        <source>edit the default animation</source>
+        <translation>modification de l'animation par défaut</translation>
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -144,6 +148,22 @@
     <message>
         <source>Could not merge selected objects. You must select objects with the same parent</source>
         <translation>Impossible de fusionner les objets sélectionnés. Vous devez sélectionner des objets ayant le même parent</translation>
+    </message>
+    <message>
+        <source>delete part</source>
+        <translation>suppression de la pièce</translation>
+    </message>
+    <message>
+        <source>rename part</source>
+        <translation>renommage de la pièce</translation>
+    </message>
+    <message>
+        <source>merge parts</source>
+        <translation>fusion des pièces</translation>
+    </message>
+    <message>
+        <source>move parts in the tree</source>
+        <translation>déplacement de pièces dans l'arbre</translation>
     </message>
 </context>
 <context>
@@ -630,6 +650,126 @@
         <source>The Lua editor is not available yet</source>
         <translation>L'éditeur Lua n'est pas encore disponible</translation>
     </message>
+    <message>
+        <source>the new model</source>
+        <translation>le nouveau modèle</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Enregistrer les modifications de %1 ?</translation>
+    </message>
+    <message>
+        <source>new model</source>
+        <translation>nouveau modèle</translation>
+    </message>
+    <message>
+        <source>open %1</source>
+        <translation>ouverture de %1</translation>
+    </message>
+    <message>
+        <source>Only model files can be dropped here</source>
+        <translation>Seuls des fichiers de modèle peuvent être déposés ici</translation>
+    </message>
+    <message>
+        <source>split components</source>
+        <translation>séparation des composantes</translation>
+    </message>
+    <message>
+        <source>merge all</source>
+        <translation>fusion de tout le modèle</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists</source>
+        <translation>%1 n'existe plus</translation>
+    </message>
+    <message>
+        <source>move origin</source>
+        <translation>déplacement de l'origine</translation>
+    </message>
+    <message>
+        <source>move part</source>
+        <translation>déplacement de la pièce</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>Ann&amp;uler : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>Ann&amp;uler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rétablir : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>Ouvrir un fichier &amp;récent</translation>
+    </message>
+    <message>
+        <source>create cube</source>
+        <translation>création d'un cube</translation>
+    </message>
+    <message>
+        <source>create sphere</source>
+        <translation>création d'une sphère</translation>
+    </message>
+    <message>
+        <source>create cylinder</source>
+        <translation>création d'un cylindre</translation>
+    </message>
+    <message>
+        <source>create cone</source>
+        <translation>création d'un cône</translation>
+    </message>
+    <message>
+        <source>create torus</source>
+        <translation>création d'un tore</translation>
+    </message>
+    <message>
+        <source>create empty</source>
+        <translation>création d'une pièce vide</translation>
+    </message>
+    <message>
+        <source>mirror X</source>
+        <translation>miroir X</translation>
+    </message>
+    <message>
+        <source>mirror Y</source>
+        <translation>miroir Y</translation>
+    </message>
+    <message>
+        <source>mirror Z</source>
+        <translation>miroir Z</translation>
+    </message>
+    <message>
+        <source>flip X&lt;&gt;Y</source>
+        <translation>échange X&lt;&gt;Y</translation>
+    </message>
+    <message>
+        <source>flip Y&lt;&gt;Z</source>
+        <translation>échange Y&lt;&gt;Z</translation>
+    </message>
+    <message>
+        <source>flip X&lt;&gt;Z</source>
+        <translation>échange X&lt;&gt;Z</translation>
+    </message>
+    <message>
+        <source>scale</source>
+        <translation>mise à l'échelle</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -914,6 +1054,14 @@
         <source>Error: could not open file %1 for writing</source>
         <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
+    <message>
+        <source>edit the program</source>
+        <translation>modification du programme</translation>
+    </message>
+    <message>
+        <source>build the program</source>
+        <translation>construction du programme</translation>
+    </message>
 </context>
 <context>
     <name>SurfaceProperties</name>
@@ -962,6 +1110,13 @@
     <message>
         <source>Shape</source>
         <translation>Forme</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFiles</name>
+    <message>
+        <source>Clear list</source>
+        <translation>Vider la liste</translation>
     </message>
 </context>
 </TS>

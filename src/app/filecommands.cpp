@@ -1,12 +1,20 @@
 #include "mainwindow.h"
 
+#include "recentfiles.h"
+
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
+#include "panels/history.h"
 #include "render/gfx.h"
 
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 
 namespace {
 
@@ -37,25 +45,74 @@ QString openFilter()
 
 } // namespace
 
+bool MainWindow::maybeSave()
+{
+    if (!history->isModified())
+        return true;
+    const QString name = filename.isEmpty() ? tr("the new model") : QFileInfo(filename).fileName();
+    QMessageBox box(QMessageBox::Warning, tr("Veldrimax"), tr("Save changes to %1?").arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(tr("&Save"));
+    box.button(QMessageBox::Discard)->setText(tr("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MainWindow::newMesh()
 {
-    filename.clear();
+    if (!maybeSave())
+        return;
+    History::record(tr("new model"), [this] {
+        filename.clear();
+        Mesh::instance()->clearModel();
+        ModelFiles::reset();
+        Gfx::instance()->updateSelection(-1);
+        history->setDocument(filename);
+    });
     updateTitle();
-    Mesh::instance()->clearModel();
-    ModelFiles::reset();
-    Gfx::instance()->updateSelection(-1);
     Gfx::instance()->frameModel();
     refreshAndRedraw();
 }
 
 void MainWindow::loadMesh()
 {
-    const QString name = askOpenFileName(tr("open"), openFilter());
-    if (name.isEmpty())
+    if (!maybeSave())
         return;
-    const Outcome outcome = Mesh::instance()->load(name);
-    // The old selection's number would name some unrelated part of the new model.
-    Gfx::instance()->updateSelection(-1);
+    const QString name = askOpenFileName(tr("open"), openFilter());
+    if (!name.isEmpty())
+        load(name);
+}
+
+void MainWindow::openFile(const QString& name)
+{
+    if (maybeSave())
+        load(name);
+}
+
+void MainWindow::load(const QString& name)
+{
+    Outcome outcome = Outcome::ok();
+    History::record(tr("open %1").arg(QFileInfo(name).fileName()), [&] {
+        outcome = Mesh::instance()->load(name);
+        // A model read whole is the file's.
+        if (outcome.isOk())
+            history->setDocument(name);
+        // The old selection's number would name some unrelated part of the new model.
+        Gfx::instance()->updateSelection(-1);
+    });
+    showLoadOutcome(name, outcome);
+}
+
+void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
+{
     if (outcome.status != Outcome::Failed)
         Gfx::instance()->frameModel();
     refreshAndRedraw();
@@ -63,6 +120,7 @@ void MainWindow::loadMesh()
     case Outcome::Ok:
         setStatusBarMessage(tr("mesh loaded"));
         filename = name;
+        recentFiles->add(name);
         break;
     case Outcome::Partial:
         // Keep what was read, but never let "Save" write it over the damaged original.
@@ -82,11 +140,15 @@ void MainWindow::loadMesh()
 
 void MainWindow::saveMesh()
 {
+    save();
+}
+
+bool MainWindow::save()
+{
     QString name = filename;
     if (modelFormatOf(name) != &native())
         name = askSaveFileName(tr("save"), tr(native().saveFilter));
-    if (!name.isEmpty())
-        saveTo(withExtension(name, native().suffix()));
+    return !name.isEmpty() && saveTo(withExtension(name, native().suffix()));
 }
 
 void MainWindow::saveMeshAs()
@@ -104,6 +166,8 @@ bool MainWindow::saveTo(const QString& name)
         return false;
     }
     filename = name;
+    history->setDocument(name);
+    recentFiles->add(name);
     setStatusBarMessage(tr("mesh saved"));
     updateTitle();
     return true;
@@ -144,4 +208,24 @@ void MainWindow::reportFileProblem(const QString& title, const Outcome& outcome)
 {
     setStatusBarMessage(outcome.message);
     QMessageBox::critical(this, title, outcome.message);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const QString name = urls.isEmpty() ? QString() : urls.first().toLocalFile();
+    if (name.isEmpty() || !modelFormatOf(name)) {
+        setStatusBarMessage(tr("Only model files can be dropped here"));
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over: the guard's question must not hold the dragging program.
+    QMetaObject::invokeMethod(this, [this, name] { openFile(name); }, Qt::QueuedConnection);
 }

@@ -2,20 +2,23 @@
 
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
+#include "panels/history.h"
 #include "render/gfx.h"
 
 void MainWindow::splitMesh()
 {
-    Mesh* root = Mesh::instance();
-    if (Mesh* part = root->getMesh(Gfx::instance()->selection())) {
-        part->splitComponents();
-        root->computeInfo();
-    }
+    History::record(tr("split components"), [] {
+        Mesh* root = Mesh::instance();
+        if (Mesh* part = root->getMesh(Gfx::instance()->selection())) {
+            part->splitComponents();
+            root->computeInfo();
+        }
+    });
     refreshAndRedraw();
 }
 
 void MainWindow::mergeAll()
 {
-    mergeAllParts(Mesh::instance());
+    History::record(tr("merge all"), [] { mergeAllParts(Mesh::instance()); });
     refreshAndRedraw();
 }

@@ -15,6 +15,10 @@ int main(int argc, char** argv)
     {
         MainWindow window;
         window.show();
+        // `veldrimax FILE` opens FILE, with what "Open" says about it.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() > 1)
+            window.openFile(arguments.at(1));
         result = application.exec();
     }
     return result;

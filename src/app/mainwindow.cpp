@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "recentfiles.h"
 #include "settings.h"
 
 #include "mesh/mesh.h"
@@ -7,6 +8,7 @@
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
 #include "panels/helpviewer.h"
+#include "panels/history.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -48,8 +52,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         return QFileDialog::getSaveFileName(this, caption, QString(), filter);
     };
 
+    history = new History(Gfx::instance(), this);
+    // In megabytes.
+    history->setMemoryLimit(
+        appSettings().value(QStringLiteral("history.memoryMB"), 512).toULongLong() << 20);
     buildMenus();
+    connect(history, &History::changed, this, &MainWindow::updateUndoActions);
+    connect(history, &History::restored, this, &MainWindow::showRestored);
+    connect(recentFiles, &RecentFiles::chosen, this, [this](const QString& name) {
+        if (QFileInfo::exists(name)) {
+            openFile(name);
+            return;
+        }
+        recentFiles->remove(name);
+        setStatusBarMessage(tr("%1 no longer exists").arg(QDir::toNativeSeparators(name)));
+    });
+    updateUndoActions();
     updateTitle();
+    setAcceptDrops(true);
     setCentralWidget(Gfx::instance());
     buildToolBars();
 
@@ -109,6 +129,11 @@ void MainWindow::buildPanels()
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
     connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
     connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
+    // One step per edit-mode drag, from press to release.
+    connect(gfx, &Gfx::partDragStarted, history, [this](bool origin) {
+        history->begin(origin ? tr("move origin") : tr("move part"));
+    });
+    connect(gfx, &Gfx::partDragFinished, history, &History::commit);
     // The right docks take three tenths of the window, the viewport the rest: the graph on
     // top, the other docks as tabs below it, the surface properties in front.
     tabifyDockWidget(textureViewer, surfaceProperties);
@@ -125,10 +150,35 @@ void MainWindow::setStatusBarMessage(const QString& msg)
 
 void MainWindow::updateTitle()
 {
+    // "[*]" shows when the model is modified.
     if (filename.isEmpty())
-        setWindowTitle(tr("Veldrimax"));
+        setWindowTitle(tr("Veldrimax") + QStringLiteral("[*]"));
     else
-        setWindowTitle(tr("Veldrimax") + QStringLiteral(" - ") + filename);
+        setWindowTitle(tr("Veldrimax") + QStringLiteral(" - ") + filename + QStringLiteral("[*]"));
+    setWindowModified(history->isModified());
+}
+
+void MainWindow::updateUndoActions()
+{
+    undoAction->setEnabled(history->canUndo());
+    undoAction->setText(history->canUndo() ? tr("&Undo %1").arg(history->undoText()) : tr("&Undo"));
+    redoAction->setEnabled(history->canRedo());
+    redoAction->setText(history->canRedo() ? tr("&Redo %1").arg(history->redoText()) : tr("&Redo"));
+    setWindowModified(history->isModified());
+}
+
+void MainWindow::showRestored(int selection)
+{
+    filename = history->fileName();
+    updateTitle();
+    geometryGraph->refreshTree();
+    // The docks show the selected part again even when its number stayed.
+    Gfx* gfx = Gfx::instance();
+    if (gfx->selection() == selection)
+        emit gfx->selectionChange(selection);
+    else
+        gfx->updateSelection(selection);
+    gfx->updateGL();
 }
 
 void MainWindow::refreshAndRedraw()
@@ -173,6 +223,8 @@ void MainWindow::setFrench()
 
 void MainWindow::switchLanguage(const QString& code, const QString& languageName)
 {
+    if (!maybeSave())
+        return;
     appSettings().setValue(QStringLiteral("language"), code);
     appSettings().sync();
     setStatusBarMessage(tr("Language set to ") + languageName);
@@ -237,6 +289,10 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
     endProgram();
     event->accept();
 }

@@ -8,6 +8,8 @@
 
 class Animation;
 class GeometryGraph;
+class History;
+class RecentFiles;
 class QDockWidget;
 class QStatusBar;
 class ShaderEditor;
@@ -45,12 +47,19 @@ public:
     std::function<QString(const QString&, const QString&)> askOpenFileName;
     std::function<QString(const QString&, const QString&)> askSaveFileName;
 
+    // Opens `name` as "&Open" does once the file is chosen, after asking to save a modified
+    // model: the program's argument, a dropped file, a recent file.
+    void openFile(const QString& name);
+    History* history = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 public slots:
     void setEnglish();
@@ -102,9 +111,23 @@ private:
     QMenu* editMenu = nullptr;
     QMenu* createMenu = nullptr;
     QMenu* geometryMenu = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    RecentFiles* recentFiles = nullptr;
+    void updateUndoActions();
 
     // filecommands.cpp
     bool saveTo(const QString& name);
+    // Saves as "&Save" does; false when nothing was written.
+    bool save();
+    // Asks "Save changes to NAME?" about a modified model; false when the user cancels or the
+    // save failed, so the command that asked must not go on.
+    bool maybeSave();
+    // Loads `name` into the model as one step that can be undone.
+    void load(const QString& name);
+    void showLoadOutcome(const QString& name, const Outcome& outcome);
+    // Shows the model that an undo or redo put back.
+    void showRestored(int selection);
     bool exportTo(const QString& caption, const char* extension);
     void reportFileProblem(const QString& title, const Outcome& outcome);
 

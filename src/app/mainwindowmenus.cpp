@@ -1,5 +1,8 @@
 #include "mainwindow.h"
 
+#include "recentfiles.h"
+
+#include "panels/history.h"
 #include "render/gfx.h"
 
 #include <QIcon>
@@ -37,6 +40,7 @@ void MainWindow::buildMenus()
     fileMenu = new QMenu(tr("&File"), this);
     add(fileMenu, tr("&New"), "new", &MainWindow::newMesh);
     add(fileMenu, tr("&Open"), "open", &MainWindow::loadMesh);
+    recentFiles = new RecentFiles(fileMenu->addMenu(tr("Open &recent")), this);
     add(fileMenu, tr("&Save"), "save", &MainWindow::saveMesh);
     add(fileMenu, tr("Save as"), "save-as", &MainWindow::saveMeshAs);
     QMenu* exportMenu = fileMenu->addMenu(tr("E&xport"));
@@ -46,6 +50,17 @@ void MainWindow::buildMenus()
     add(fileMenu, tr("&Exit"), "exit", &QWidget::close);
 
     editMenu = new QMenu(tr("&Edit"), this);
+    // Ctrl+Z, Ctrl+X and Ctrl+Y turn the view: undo and redo take the platform's other keys.
+    undoAction = editMenu->addAction(icon("undo"), tr("&Undo"));
+    undoAction->setObjectName(QStringLiteral("undo"));
+    undoAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    connect(undoAction, &QAction::triggered, history, &History::undo);
+    redoAction = editMenu->addAction(icon("redo"), tr("&Redo"));
+    redoAction->setObjectName(QStringLiteral("redo"));
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                              QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace)});
+    connect(redoAction, &QAction::triggered, history, &History::redo);
+    editMenu->addSeparator();
     add(editMenu, tr("&Edit mode"), "edit", &MainWindow::setEditMode);
     add(editMenu, tr("&View mode"), "view", &MainWindow::setViewMode);
     add(editMenu, tr("&Animation mode"), "animation", &MainWindow::setAnimateMode);
@@ -113,6 +128,10 @@ void MainWindow::buildToolBars()
         QToolBar* bar = toolBarFor(menu);
         bar->addActions(menu->actions());
         bar->addSeparator();
+        if (menu == fileMenu) {
+            bar->addActions({undoAction, redoAction});
+            bar->addSeparator();
+        }
     }
 
     // The buttons' letters are none of the menu bar's, which Alt would otherwise reach first.

@@ -3,6 +3,7 @@
 #include "mesh/mesh.h"
 #include "mesh/primitives.h"
 #include "mesh/transform.h"
+#include "panels/history.h"
 #include "render/gfx.h"
 
 #include <QInputDialog>
@@ -34,35 +35,32 @@ bool askCapped(QWidget* parent, const QString& question)
 }
 
 // The new part goes below the selected part, in place of an empty model, or after the last
-// top-level part.
-void attach(Mesh* part)
+// top-level part. In place of an empty model, the root object takes the part's contents: it
+// stays the root that the windows are connected to.
+void attach(std::unique_ptr<Mesh> part)
 {
     Mesh* root = Mesh::instance();
-    Mesh* replaced = nullptr;
     if (Mesh* parent = selectedPart()) {
         Mesh** link = &parent->child;
         while (*link)
             link = &(*link)->next;
-        *link = part;
+        *link = part.release();
     } else if (root->isEmptyModel()) {
-        Mesh::setInstance(part);
-        replaced = root;
+        root->takeContents(*part);
     } else {
         Mesh* last = root;
         while (last->next)
             last = last->next;
-        last->next = part;
+        last->next = part.release();
     }
-    Mesh::instance()->computeInfo();
-    // The old root goes last: whoever its loaded() reaches finds the new model numbered.
-    delete replaced;
+    root->computeInfo();
 }
 
 // A shape too large to build is refused before anything changes.
-void addShape(MainWindow* window, std::unique_ptr<Mesh> part)
+void addShape(MainWindow* window, std::unique_ptr<Mesh> part, const QString& step)
 {
     if (part)
-        attach(part.release());
+        History::record(step, [&part] { attach(std::move(part)); });
     else
         window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
     window->refreshAndRedraw();
@@ -73,7 +71,7 @@ void addShape(MainWindow* window, std::unique_ptr<Mesh> part)
 void MainWindow::createCube()
 {
     const double size = askReal(this, tr("Cube size"), tr("Cube size:"), 1.0);
-    addShape(this, makeCube(float(size)));
+    addShape(this, makeCube(float(size)), tr("create cube"));
 }
 
 void MainWindow::createSphere()
@@ -83,7 +81,7 @@ void MainWindow::createSphere()
                                       tr("Sphere horizontal resolution:"), 10);
     const int vertical = askInteger(this, tr("Sphere vertical resolution"),
                                     tr("Sphere vertical resolution:"), std::max(2, horizontal / 2));
-    addShape(this, makeSphere(float(radius), horizontal, vertical));
+    addShape(this, makeSphere(float(radius), horizontal, vertical), tr("create sphere"));
 }
 
 void MainWindow::createCylinder()
@@ -92,7 +90,7 @@ void MainWindow::createCylinder()
     const double height = askReal(this, tr("Cylinder height"), tr("Cylinder height:"), 1.0);
     const int segments = askInteger(this, tr("Cylinder details"), tr("Cylinder details:"), 5);
     const bool capped = askCapped(this, tr("Cylinder capped ?"));
-    addShape(this, makeCylinder(float(radius), float(height), segments, capped));
+    addShape(this, makeCylinder(float(radius), float(height), segments, capped), tr("create cylinder"));
 }
 
 void MainWindow::createCone()
@@ -101,7 +99,7 @@ void MainWindow::createCone()
     const double height = askReal(this, tr("Cone height"), tr("Cone height:"), 1.0);
     const int segments = askInteger(this, tr("Cone details"), tr("Cone details:"), 5);
     const bool capped = askCapped(this, tr("Cone capped ?"));
-    addShape(this, makeCone(float(radius), float(height), segments, capped));
+    addShape(this, makeCone(float(radius), float(height), segments, capped), tr("create cone"));
 }
 
 void MainWindow::createTorus()
@@ -114,55 +112,59 @@ void MainWindow::createTorus()
     const int smallResolution =
         askInteger(this, tr("Torus small resolution"), tr("Torus resolution of small circle:"),
                    std::max(2, bigResolution / 2));
-    addShape(this, makeTorus(float(big), float(small), bigResolution, smallResolution));
+    addShape(this, makeTorus(float(big), float(small), bigResolution, smallResolution), tr("create torus"));
 }
 
 void MainWindow::createEmpty()
 {
-    addShape(this, makeEmpty());
+    addShape(this, makeEmpty(), tr("create empty"));
 }
 
 void MainWindow::mirrorX()
 {
-    mirrorParts(selectedPart(), Axis::X);
+    History::record(tr("mirror X"), [] { mirrorParts(selectedPart(), Axis::X); });
     Gfx::instance()->updateGL();
 }
 
 void MainWindow::mirrorY()
 {
-    mirrorParts(selectedPart(), Axis::Y);
+    History::record(tr("mirror Y"), [] { mirrorParts(selectedPart(), Axis::Y); });
     Gfx::instance()->updateGL();
 }
 
 void MainWindow::mirrorZ()
 {
-    mirrorParts(selectedPart(), Axis::Z);
+    History::record(tr("mirror Z"), [] { mirrorParts(selectedPart(), Axis::Z); });
     Gfx::instance()->updateGL();
 }
 
 void MainWindow::flipXY()
 {
-    flipParts(selectedPart(), Axis::X, Axis::Y);
+    History::record(tr("flip X<>Y"), [] { flipParts(selectedPart(), Axis::X, Axis::Y); });
     Gfx::instance()->updateGL();
 }
 
 void MainWindow::flipYZ()
 {
-    flipParts(selectedPart(), Axis::Y, Axis::Z);
+    History::record(tr("flip Y<>Z"), [] { flipParts(selectedPart(), Axis::Y, Axis::Z); });
     Gfx::instance()->updateGL();
 }
 
 void MainWindow::flipXZ()
 {
-    flipParts(selectedPart(), Axis::X, Axis::Z);
+    History::record(tr("flip X<>Z"), [] { flipParts(selectedPart(), Axis::X, Axis::Z); });
     Gfx::instance()->updateGL();
 }
 
 void MainWindow::scale()
 {
-    if (Mesh* part = selectedPart()) {
+    if (selectedPart()) {
         const double factor = askReal(this, tr("Scale"), tr("Enter scale factor:"), 1.0);
-        scaleParts(part, float(factor));
+        // Looked up once the dialog is answered: the part is named by its ID at that moment.
+        History::record(tr("scale"), [factor] {
+            if (Mesh* part = selectedPart())
+                scaleParts(part, float(factor));
+        });
     }
     Gfx::instance()->updateGL();
 }

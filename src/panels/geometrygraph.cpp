@@ -1,5 +1,6 @@
 #include "geometrygraph.h"
 
+#include "history.h"
 #include "treewidget.h"
 
 #include "mesh/mesh.h"
@@ -145,9 +146,11 @@ void GeometryGraph::deleteSelection()
     const int selected = gfx->selection();
     if (selected < 0)
         return;
-    Mesh::instance()->deleteMesh(selected);
-    Mesh::instance()->computeInfo();
-    gfx->updateSelection(-1);
+    History::record(tr("delete part"), [&] {
+        Mesh::instance()->deleteMesh(selected);
+        Mesh::instance()->computeInfo();
+        gfx->updateSelection(-1);
+    });
     refreshTree();
     gfx->updateGL();
 }
@@ -162,7 +165,7 @@ void GeometryGraph::renameSelection()
     // Looked up once the dialog is answered: the part is named by its ID at that moment.
     Mesh* part = Mesh::instance()->getMesh(Gfx::instance()->selection());
     if (accepted && part)
-        part->name = name;
+        History::record(tr("rename part"), [&] { part->name = name; });
     refreshTree();
 }
 
@@ -189,11 +192,13 @@ void GeometryGraph::mergeSelection()
             parts.append(part);
         }
     }
-    Mesh::mergeParts(parts);
-    // Merging the root into another top-level part makes that part the root.
-    Mesh::instance()->computeInfo();
     Gfx* gfx = Gfx::instance();
-    gfx->updateSelection(-1);
+    History::record(tr("merge parts"), [&] {
+        Mesh::mergeParts(parts);
+        // Merging the root into another top-level part makes that part the root.
+        Mesh::instance()->computeInfo();
+        gfx->updateSelection(-1);
+    });
     refreshTree();
     gfx->updateGL();
 }
@@ -208,10 +213,13 @@ QList<int> GeometryGraph::selectedIDs() const
 
 void GeometryGraph::rearrangeModel()
 {
-    Mesh* root = reparentParts(Mesh::instance(), tree->placements());
-    // Null when the items no longer matched the model's parts: the tree shows the model again.
-    if (root)
-        Mesh::setInstance(root);
+    History::record(tr("move parts in the tree"), [this] {
+        Mesh* root = reparentParts(Mesh::instance(), tree->placements());
+        // Null when the items no longer matched the model's parts: the tree shows the model
+        // again.
+        if (root)
+            Mesh::setInstance(root);
+    });
     refreshTree();
     Gfx* gfx = Gfx::instance();
     // The selection keeps its number, which may now name another part.

@@ -1,5 +1,6 @@
 #include "shadereditor.h"
 
+#include "history.h"
 #include "syntaxhighlighter.h"
 
 #include "mesh/mesh.h"
@@ -133,10 +134,14 @@ void ShaderEditor::readData()
 {
     if (updating)
         return;
-    if (Mesh* part = selectedPart()) {
+    Mesh* part = selectedPart();
+    if (!part)
+        return;
+    // What is typed into one editor while it keeps the focus is one step.
+    History::record(tr("edit the program"), [&] {
         part->fragmentProgram = fragmentEditor->toPlainText();
         part->vertexProgram = vertexEditor->toPlainText();
-    }
+    }, sender());
 }
 
 void ShaderEditor::compileShader()
@@ -144,8 +149,11 @@ void ShaderEditor::compileShader()
     Mesh* part = selectedPart();
     if (!part)
         return;
-    readData();
-    outputView->setPlainText(part->shader.loadMemory(part->vertexProgram, part->fragmentProgram));
+    History::record(tr("build the program"), [&] {
+        readData();
+        outputView->setPlainText(
+            part->shader.loadMemory(part->vertexProgram, part->fragmentProgram));
+    });
     Gfx::instance()->updateGL();
 }
 

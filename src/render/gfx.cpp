@@ -31,6 +31,7 @@ Gfx::Gfx()
     timer.setInterval(16);
     timer.setSingleShot(false);
     connect(&timer, &QTimer::timeout, this, &Gfx::updateGL);
+    gpu.beforeDestroyTexture = [this](uint32_t id) { emit textureDestroying(id); };
     Gpu::install(&gpu);
 }
 
@@ -164,6 +165,10 @@ bool Gfx::drag(Qt::MouseButtons buttons, QPoint to)
     }
     if (selected < 0)
         return false;
+    if (!partDragging) {
+        partDragging = true;
+        emit partDragStarted(left);
+    }
     return left ? moveOriginDrag(camera, sceneMatrix, root, selected, size(), from, to)
                 : movePartDrag(camera, sceneMatrix, root, selected, size(), from, to);
 }
@@ -197,6 +202,10 @@ void Gfx::mouseReleaseEvent(QMouseEvent* event)
     clickPending = false;
     if (event->button() == Qt::MiddleButton || click)
         updateSelection(pickPart(camera, sceneMatrix, Mesh::instance(), size(), at));
+    if (partDragging && (event->button() & lastButtons)) {
+        partDragging = false;
+        emit partDragFinished();
+    }
     lastX = at.x();
     lastY = at.y();
     lastButtons = event->buttons();

@@ -60,6 +60,8 @@ public:
     int textureHeight(uint32_t id);
     QImage textureImage(uint32_t id);
     void destroyTexture(uint32_t& id);
+    // Tells a texture from an earlier one with the same id (see GlGpu); 0 for none.
+    uint64_t textureStamp(uint32_t id) const { return gpu.textureStamp(id); }
     // A new texture from an image file, 0 when the file is missing or unreadable.
     uint32_t loadTextureFile(const QString& fileName);
 
@@ -71,6 +73,12 @@ public:
 signals:
     // The selection changed; the main window connects the geometry graph first, then the docks.
     void selectionChange(int ID);
+    // A texture is about to be deleted; its pixels can still be read back.
+    void textureDestroying(uint32_t id);
+    // An edit-mode drag is about to move the selected part (`origin`: its origin alone), and
+    // the button that moved it was released: one edit from press to release.
+    void partDragStarted(bool origin);
+    void partDragFinished();
 
 public slots:
     void updateSelection(int id);
@@ -110,6 +118,7 @@ private:
     bool clickPending = false;
     QPoint pressedAt;
     int selected = -1;
+    bool partDragging = false;
     bool selectionVisible = true;
     Mode currentMode = ViewMode;
     QTimer timer;

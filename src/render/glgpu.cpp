@@ -125,6 +125,7 @@ uint32_t GlGpu::createTexture(const QImage& image)
         gl->glDeleteTextures(1, &id);
         return 0;
     }
+    stamps[id] = ++lastStamp;
     return id;
 }
 
@@ -206,12 +207,21 @@ void GlGpu::destroyTexture(uint32_t& id)
 {
     if (id == 0)
         return;
+    if (beforeDestroyTexture)
+        beforeDestroyTexture(id);
     Scope scope(*this);
     if (QOpenGLFunctions_2_1* gl = scope.gl) {
         const GLuint name = id;
         gl->glDeleteTextures(1, &name);
     }
+    stamps.erase(id);
     id = 0;
+}
+
+uint64_t GlGpu::textureStamp(uint32_t id) const
+{
+    const auto found = stamps.find(id);
+    return found == stamps.end() ? 0 : found->second;
 }
 
 void GlGpu::fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes)

@@ -1,5 +1,6 @@
 #include "support/corpus.h"
 #include "support/guitestmain.h"
+#include "support/modalanswer.h"
 
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
@@ -359,6 +360,8 @@ private slots:
             QStringLiteral(VELDRIMAX_CORPUS_DIR "/s3o/bar/corkrog__largest_bar_25pc_10850v.s3o");
         VELDRIMAX_REQUIRE_CORPUS_FILE(path);
         window->askOpenFileName = [&](const QString&, const QString&) { return path; };
+        // The dock's edits so far are changes of the model: Open asks about them first.
+        auto discard = answerNextModal(QDialogButtonBox::Discard);
         window->loadMesh();
         Mesh* root = Mesh::instance();
         QVERIFY(root->child || root->next || !root->vertex.empty());

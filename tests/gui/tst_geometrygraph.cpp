@@ -425,6 +425,7 @@ private slots:
         QCOMPARE(root->vertex.size(), size_t(6));
         QCOMPARE(root->getPosition(2), Vec3(1, 2, 3));
         // The model goes on working from its new root.
+        auto discard = answerNextModal(QDialogButtonBox::Discard);
         window->newMesh();
         QVERIFY(Mesh::instance()->isEmptyModel());
         QCOMPARE(tree->topLevelItemCount(), 1);
@@ -464,6 +465,7 @@ private slots:
         QCOMPARE(modelPositions(), before);
 
         // The old root is an ordinary part now: New and Open delete it with the rest.
+        auto discard = answerNextModal(QDialogButtonBox::Discard);
         window->newMesh();
         QVERIFY(Mesh::instance()->isEmptyModel());
         QCOMPARE(tree->topLevelItemCount(), 1);
@@ -473,6 +475,7 @@ private slots:
         QVERIFY(Mesh::instance()->saveVLX(file).isOk());
         QVERIFY(drag("turret", above("hull")));
         window->askOpenFileName = [&](const QString&, const QString&) { return file; };
+        auto discardAgain = answerNextModal(QDialogButtonBox::Discard);
         window->loadMesh();
         QCOMPARE(treeStructure(Mesh::instance()), QStringLiteral("hull(turret(barrel) wing) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));

@@ -6,6 +6,7 @@
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/history.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
@@ -81,7 +82,7 @@ private slots:
             QGuiApplication::primaryScreen()->availableGeometry());
         QCOMPARE(window->size(), first.size());
         QCOMPARE(window->pos(), first.topLeft());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QCOMPARE(status(), QStringLiteral("Veldrimax started"));
         QVERIFY(window->viewModeButton->isChecked());
         QVERIFY(!window->editModeButton->isChecked() && !window->animateModeButton->isChecked());
@@ -200,7 +201,8 @@ private slots:
         QVERIFY(QFile::exists(folder.filePath(written)));
         QCOMPARE(window->filename, folder.filePath(written));
         QCOMPARE(status(), QStringLiteral("mesh saved"));
-        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written));
+        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written) + "[*]");
+        QVERIFY(!window->isWindowModified());
     }
 
     void failedLoadKeepsNameAndTitle()
@@ -271,7 +273,7 @@ private slots:
         QVERIFY(box->seen);
         QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
         QVERIFY(window->filename.isEmpty());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QVERIFY(status() != QLatin1String("mesh loaded"));
     }
 
@@ -286,7 +288,8 @@ private slots:
         window->saveMeshAs();
         QVERIFY(box->seen);
         QCOMPARE(window->filename, folder.filePath(QStringLiteral("kept.vlx")));
-        QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(QStringLiteral("kept.vlx")));
+        QCOMPARE(window->windowTitle(),
+                 "Veldrimax - " + folder.filePath(QStringLiteral("kept.vlx")) + "[*]");
         QVERIFY(status() != QLatin1String("mesh saved"));
     }
 
@@ -299,6 +302,8 @@ private slots:
         root->vertexProgram = root->fragmentProgram = QStringLiteral("void main() {}");
         root->shader.loadMemory(root->vertexProgram, root->fragmentProgram);
         root->flag |= SURFACE_GLSL;
+        // As if just saved: New asks nothing.
+        window->history->setDocument(QString());
         window->newMesh();
         QCOMPARE(Mesh::instance(), root);
         const Mesh fresh;

@@ -1,0 +1,310 @@
+#include "modelsnapshot.h"
+
+#include "render/gfx.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+template <class T>
+bool sameBytes(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+template <class T>
+size_t vectorBytes(const std::vector<T>& v)
+{
+    return v.size() * sizeof(T);
+}
+
+bool programBuilt(const Mesh& part)
+{
+    return part.shader.loaded;
+}
+
+bool programBuilt(const PartState& state)
+{
+    return state.programBuilt;
+}
+
+// Exact comparison of everything but the textures, floats by their bits: an edit that changes
+// a sign of zero is an edit. `Other` is a part or another state.
+template <class Other>
+bool sameData(const PartState& s, const Other& o)
+{
+    return s.name == o.name && sameBytes(s.pos, o.pos) && sameBytes(s.vertex, o.vertex)
+           && sameBytes(s.normal, o.normal) && sameBytes(s.index, o.index)
+           && sameBytes(s.tcoord, o.tcoord) && s.type == o.type && s.flag == o.flag
+           && s.color == o.color && s.rColor == o.rColor
+           && s.fragmentProgram == o.fragmentProgram && s.vertexProgram == o.vertexProgram
+           && s.programBuilt == programBuilt(o) && s.animFlags == o.animFlags
+           && sameBytes(s.angle0, o.angle0) && sameBytes(s.angle1, o.angle1)
+           && sameBytes(s.angleW, o.angleW) && sameBytes(s.translate0, o.translate0)
+           && sameBytes(s.translate1, o.translate1) && sameBytes(s.translateW, o.translateW);
+}
+
+std::shared_ptr<const PartState> stateOf(const Mesh& part,
+                                         std::vector<std::shared_ptr<KeptTexture>> textures)
+{
+    auto s = std::make_shared<PartState>();
+    s->name = part.name;
+    s->pos = part.pos;
+    s->vertex = part.vertex;
+    s->normal = part.normal;
+    s->index = part.index;
+    s->tcoord = part.tcoord;
+    s->textures = std::move(textures);
+    s->type = part.type;
+    s->flag = part.flag;
+    s->color = part.color;
+    s->rColor = part.rColor;
+    s->fragmentProgram = part.fragmentProgram;
+    s->vertexProgram = part.vertexProgram;
+    s->programBuilt = part.shader.loaded;
+    s->animFlags = part.animFlags;
+    s->angle0 = part.angle0;
+    s->angle1 = part.angle1;
+    s->angleW = part.angleW;
+    s->translate0 = part.translate0;
+    s->translate1 = part.translate1;
+    s->translateW = part.translateW;
+    return s;
+}
+
+// Everything but the textures and the program, which are resolved against what is alive.
+void fill(Mesh& part, const PartState& s)
+{
+    part.name = s.name;
+    part.pos = s.pos;
+    part.vertex = s.vertex;
+    part.normal = s.normal;
+    part.index = s.index;
+    part.tcoord = s.tcoord;
+    part.type = s.type;
+    part.flag = s.flag;
+    part.color = s.color;
+    part.rColor = s.rColor;
+    part.fragmentProgram = s.fragmentProgram;
+    part.vertexProgram = s.vertexProgram;
+    part.animFlags = s.animFlags;
+    part.angle0 = s.angle0;
+    part.angle1 = s.angle1;
+    part.angleW = s.angleW;
+    part.translate0 = s.translate0;
+    part.translate1 = s.translate1;
+    part.translateW = s.translateW;
+    part.geometryChanged();
+}
+
+// A running script keeps its pieces where the restored part has the name of the part it
+// replaces at the same place in the tree.
+struct ScriptState
+{
+    QString name;
+    AxisAnimation axis[3];
+    float explodeTime;
+    uint32_t scriptFlags;
+    int32_t explodeFlags;
+    int32_t scriptIndex;
+
+    explicit ScriptState(const Mesh& p)
+        : name(p.name), axis{p.axis[0], p.axis[1], p.axis[2]}, explodeTime(p.explodeTime),
+          scriptFlags(p.scriptFlags), explodeFlags(p.explodeFlags), scriptIndex(p.scriptIndex)
+    {
+    }
+    void giveTo(Mesh& p) const
+    {
+        std::copy(axis, axis + 3, p.axis);
+        p.explodeTime = explodeTime;
+        p.scriptFlags = scriptFlags;
+        p.explodeFlags = explodeFlags;
+        p.scriptIndex = scriptIndex;
+    }
+};
+
+} // namespace
+
+bool ModelSnapshot::sameContent(const ModelSnapshot& o) const
+{
+    return parts.size() == o.parts.size()
+           && std::equal(parts.begin(), parts.end(), o.parts.begin(),
+                         [](const Entry& a, const Entry& b) {
+                             return a.parent == b.parent
+                                    && (a.state == b.state
+                                        || (a.state->textures == b.state->textures
+                                            && sameData(*a.state, *b.state)));
+                         });
+}
+
+size_t PartState::bytes() const
+{
+    return sizeof(PartState) + vectorBytes(vertex) + vectorBytes(normal) + vectorBytes(index)
+           + vectorBytes(tcoord) + vectorBytes(textures) * 2
+           + size_t(name.size() + fragmentProgram.size() + vertexProgram.size()) * sizeof(QChar);
+}
+
+ModelSnapshots::ModelSnapshots(Gfx* viewport, QObject* parent) : QObject(parent), gfx(viewport)
+{
+    connect(gfx, &Gfx::textureDestroying, this, &ModelSnapshots::textureDestroying);
+}
+
+std::shared_ptr<KeptTexture> ModelSnapshots::keep(uint32_t id)
+{
+    const uint64_t stamp = gfx->textureStamp(id);
+    if (const auto found = alive.find(stamp); found != alive.end()) {
+        if (std::shared_ptr<KeptTexture> kept = found->second.lock())
+            return kept;
+    }
+    auto kept = std::make_shared<KeptTexture>(KeptTexture{id, stamp, QImage()});
+    if (stamp != 0)
+        alive[stamp] = kept;
+    else // not made through the viewport: nothing tells when it goes, so its picture is taken now
+        kept->image = gfx->textureImage(id).mirrored();
+    return kept;
+}
+
+void ModelSnapshots::textureDestroying(uint32_t id)
+{
+    const auto found = alive.find(gfx->textureStamp(id));
+    if (found == alive.end())
+        return;
+    if (std::shared_ptr<KeptTexture> kept = found->second.lock())
+        kept->image = gfx->textureImage(id).mirrored();
+    alive.erase(found);
+}
+
+ModelSnapshot ModelSnapshots::capture(int selection)
+{
+    for (auto it = alive.begin(); it != alive.end();)
+        it = it->second.expired() ? alive.erase(it) : std::next(it);
+
+    ModelSnapshot snapshot;
+    snapshot.selection = selection;
+    decltype(lastSeen) seen;
+    struct Pending
+    {
+        Mesh* part;
+        int parent;
+    };
+    std::vector<Pending> pending{{Mesh::instance(), -1}};
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        const int index = int(snapshot.parts.size());
+        if (p.part->next)
+            pending.push_back({p.part->next, p.parent});
+        if (p.part->child)
+            pending.push_back({p.part->child, index});
+
+        std::vector<std::shared_ptr<KeptTexture>> textures;
+        for (uint32_t id : p.part->tex)
+            textures.push_back(keep(id));
+        const auto last = lastSeen.find(p.part);
+        std::shared_ptr<const PartState> state =
+            last != lastSeen.end() && last->second->textures == textures
+                    && sameData(*last->second, *p.part)
+                ? last->second
+                : stateOf(*p.part, std::move(textures));
+        seen[p.part] = state;
+        snapshot.parts.push_back({std::move(state), p.parent});
+    }
+    lastSeen = std::move(seen);
+    return snapshot;
+}
+
+void ModelSnapshots::restore(const ModelSnapshot& snapshot)
+{
+    Mesh* root = Mesh::instance();
+    const QList<Mesh*> old = root->getTree();
+
+    // Take the old parts' textures and programs out, so that deleting the parts spares them.
+    std::unordered_map<uint64_t, uint32_t> textures;
+    std::vector<uint32_t> untracked;
+    std::multimap<std::pair<QString, QString>, Shader> programs;
+    std::vector<ScriptState> scripts;
+    for (Mesh* part : old) {
+        for (uint32_t id : part->tex) {
+            if (const uint64_t stamp = gfx->textureStamp(id))
+                textures[stamp] = id;
+            else
+                untracked.push_back(id);
+        }
+        part->tex.clear();
+        if (part->shader.loaded) {
+            programs.emplace(std::make_pair(part->vertexProgram, part->fragmentProgram),
+                             std::move(part->shader));
+        }
+        scripts.emplace_back(*part);
+    }
+    delete std::exchange(root->child, nullptr);
+    delete std::exchange(root->next, nullptr);
+
+    const Mesh fresh;
+    const ScriptState noScript(fresh);
+    std::vector<Mesh*> parts;
+    std::vector<Mesh*> lastChild(snapshot.parts.size(), nullptr);
+    Mesh* lastTop = nullptr;
+    decltype(lastSeen) seen;
+    for (const ModelSnapshot::Entry& entry : snapshot.parts) {
+        const PartState& s = *entry.state;
+        Mesh* part = parts.empty() ? root : new Mesh;
+        fill(*part, s);
+        for (const std::shared_ptr<KeptTexture>& kept : s.textures) {
+            if (const auto found = textures.find(kept->stamp); kept->stamp && found != textures.end()) {
+                part->tex.push_back(found->second);
+                textures.erase(found);
+            } else if (!kept->image.isNull()) {
+                kept->id = gfx->bindTexture(kept->image);
+                kept->stamp = gfx->textureStamp(kept->id);
+                kept->image = QImage(); // alive again: read back when it goes next time
+                alive[kept->stamp] = kept;
+                part->tex.push_back(kept->id);
+            } else {
+                qWarning() << "a texture of the model could not be made again";
+            }
+        }
+        if (s.programBuilt) {
+            const auto found = programs.find({s.vertexProgram, s.fragmentProgram});
+            if (found != programs.end()) {
+                part->shader = std::move(found->second);
+                programs.erase(found);
+            } else {
+                part->shader.loadMemory(s.vertexProgram, s.fragmentProgram);
+            }
+        }
+        const size_t index = parts.size();
+        const bool samePiece = index < scripts.size() && scripts[index].name == s.name;
+        (samePiece ? scripts[index] : noScript).giveTo(*part);
+
+        if (entry.parent < 0) {
+            if (lastTop)
+                lastTop->next = part;
+            lastTop = part;
+        } else {
+            Mesh*& last = lastChild[size_t(entry.parent)];
+            (last ? last->next : parts[size_t(entry.parent)]->child) = part;
+            last = part;
+        }
+        parts.push_back(part);
+        seen[part] = entry.state;
+    }
+    for (auto& [stamp, id] : textures)
+        gfx->destroyTexture(id);
+    for (uint32_t& id : untracked)
+        gfx->destroyTexture(id);
+    for (auto& [sources, program] : programs)
+        program.destroy();
+    root->computeInfo();
+    lastSeen = std::move(seen);
+}
