@@ -35,35 +35,32 @@ bool askCapped(QWidget* parent, const QString& question)
 }
 
 // The new part goes below the selected part, in place of an empty model, or after the last
-// top-level part.
-void attach(Mesh* part)
+// top-level part. In place of an empty model, the root object takes the part's contents: it
+// stays the root that the windows are connected to.
+void attach(std::unique_ptr<Mesh> part)
 {
     Mesh* root = Mesh::instance();
-    Mesh* replaced = nullptr;
     if (Mesh* parent = selectedPart()) {
         Mesh** link = &parent->child;
         while (*link)
             link = &(*link)->next;
-        *link = part;
+        *link = part.release();
     } else if (root->isEmptyModel()) {
-        Mesh::setInstance(part);
-        replaced = root;
+        root->takeContents(*part);
     } else {
         Mesh* last = root;
         while (last->next)
             last = last->next;
-        last->next = part;
+        last->next = part.release();
     }
-    Mesh::instance()->computeInfo();
-    // The old root goes last: whoever its loaded() reaches finds the new model numbered.
-    delete replaced;
+    root->computeInfo();
 }
 
 // A shape too large to build is refused before anything changes.
 void addShape(MainWindow* window, std::unique_ptr<Mesh> part, const QString& step)
 {
     if (part)
-        History::record(step, [&part] { attach(part.release()); });
+        History::record(step, [&part] { attach(std::move(part)); });
     else
         window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
     window->refreshAndRedraw();

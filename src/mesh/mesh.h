@@ -207,7 +207,10 @@ public:
     int rayHit(const Vec3& origin, const Vec3& direction, Vec3& hit);
 
     // --- files (src/formats) ---
-    // Dispatch by extension, any case.
+    // Dispatch by extension, any case, through the table of formats (modelformats.h). This
+    // and every loadXXX read the file into a new model, which replaces this one's contents
+    // (the object staying the same) only when the read is ok or partial; a failed read leaves
+    // the model as it was. The readXXX entries fill this part from a device.
     Outcome load(const QString& fileName);
     Outcome loadVLX(const QString& fileName);
     Outcome saveVLX(const QString& fileName);

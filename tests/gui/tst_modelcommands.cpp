@@ -172,9 +172,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, vertices);
         Mesh* oldRoot = Mesh::instance();
-        // Whoever the old root tells as it goes finds the new root in place.
-        bool replacedFirst = false;
-        connect(oldRoot, &Mesh::loaded, this, [&] { replacedFirst = Mesh::instance() != oldRoot; });
         Answerer answerer(answers);
         QAction* action = menuAction(window, command);
         QVERIFY(action);
@@ -196,8 +193,9 @@ private slots:
             QCOMPARE(a.maximum, high);
             QCOMPARE(a.decimals, 1);
         }
-        // The new part took the empty model's place.
-        QVERIFY(replacedFirst);
+        // The new part took the empty model's place in the same root object, which the windows
+        // stay connected to.
+        QCOMPARE(Mesh::instance(), oldRoot);
         QCOMPARE(topLevelNames(), QStringList{name});
         QCOMPARE(Mesh::instance()->ID, 0);
         QCOMPARE(int(Mesh::instance()->vertex.size()), vertices);
