@@ -38,6 +38,7 @@ class TestMainWindow : public QObject
     QTemporaryDir folder;
     int dialogsAsked = 0;
     QString dialogAnswer;
+    QString lastDialog; // "caption|filter" of the last file dialog
 
     QString status() const { return window->statusBarWidget->currentMessage(); }
 
@@ -68,8 +69,9 @@ private slots:
     {
         QVERIFY(folder.isValid());
         window = new MainWindow;
-        auto dialog = [this](const QString&, const QString&) {
+        auto dialog = [this](const QString& caption, const QString& filter) {
             ++dialogsAsked;
+            lastDialog = caption + '|' + filter;
             return dialogAnswer;
         };
         window->askOpenFileName = dialog;
@@ -203,6 +205,29 @@ private slots:
         QCOMPARE(status(), QStringLiteral("mesh saved"));
         QCOMPARE(window->windowTitle(), "Veldrimax - " + folder.filePath(written) + "[*]");
         QVERIFY(!window->isWindowModified());
+    }
+
+    // The file dialogs' captions and filters, which the table of formats now puts together.
+    void fileDialogs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("open") << "loadMesh"
+                              << "open|Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring "
+                                 "Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ "
+                                 "model(*.obj);;all files(*.*)";
+        QTest::newRow("save as") << "saveMeshAs" << "save as|Veldrimax meshs(*.vlx)";
+        QTest::newRow("OBJ") << "exportMeshOBJ" << "Export to OBJ|OBJ model(*.obj)";
+        QTest::newRow("S3O") << "exportMeshS3O" << "Export to S3O|Spring model(*.s3o)";
+    }
+    void fileDialogs()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        answerDialogsWith(QString());
+        QVERIFY(QMetaObject::invokeMethod(window, command.toLatin1().constData()));
+        QCOMPARE(dialogsAsked, 1);
+        QCOMPARE(lastDialog, dialog);
     }
 
     void failedLoadKeepsNameAndTitle()
