@@ -193,6 +193,89 @@
     </message>
 </context>
 <context>
+    <name>LuaEditor</name>
+    <message>
+        <source>&amp;Code</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Console</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;save program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;load template</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Step</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Lua editor</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>building Lua code</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>done</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all files(*.*);;Lua programs(*.lua)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save Lua progam as</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load Lua progam</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Load the template? If not saved, current code will be lost.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Veldrimax meshs(*.vlx)</source>
@@ -644,10 +727,6 @@
     </message>
     <message>
         <source>Enter scale factor:</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>The Lua editor is not available yet</source>
         <translation type="unfinished" />
     </message>
     <message>

@@ -193,6 +193,89 @@
     </message>
 </context>
 <context>
+    <name>LuaEditor</name>
+    <message>
+        <source>&amp;Code</source>
+        <translation>&amp;Code</translation>
+    </message>
+    <message>
+        <source>&amp;Console</source>
+        <translation>C&amp;onsole</translation>
+    </message>
+    <message>
+        <source>&amp;save program</source>
+        <translation>&amp;enregistrer le programme</translation>
+    </message>
+    <message>
+        <source>&amp;load program</source>
+        <translation>&amp;charger un programme</translation>
+    </message>
+    <message>
+        <source>&amp;load template</source>
+        <translation>charger le &amp;modèle</translation>
+    </message>
+    <message>
+        <source>&amp;Build</source>
+        <translation>&amp;Compiler</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>&amp;Step</source>
+        <translation>&amp;Pas</translation>
+    </message>
+    <message>
+        <source>Lua editor</source>
+        <translation>Éditeur Lua</translation>
+    </message>
+    <message>
+        <source>building Lua code</source>
+        <translation>compilation du code Lua</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>all files(*.*);;Lua programs(*.lua)</source>
+        <translation>tous les fichiers(*.*);;programmes Lua(*.lua)</translation>
+    </message>
+    <message>
+        <source>save Lua progam as</source>
+        <translation>enregistrer le programme Lua sous</translation>
+    </message>
+    <message>
+        <source>load Lua progam</source>
+        <translation>charger un programme Lua</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
+    </message>
+    <message>
+        <source>Error: could not read file %1</source>
+        <translation>Erreur : impossible de lire le fichier %1</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Êtes-vous sûr ?</translation>
+    </message>
+    <message>
+        <source>Load the template? If not saved, current code will be lost.</source>
+        <translation>Charger le modèle ? Le code actuel sera perdu s'il n'a pas été enregistré.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Veldrimax meshs(*.vlx)</source>
@@ -645,10 +728,6 @@
     <message>
         <source>Enter scale factor:</source>
         <translation>Entrez le facteur d'échelle :</translation>
-    </message>
-    <message>
-        <source>The Lua editor is not available yet</source>
-        <translation>L'éditeur Lua n'est pas encore disponible</translation>
     </message>
     <message>
         <source>the new model</source>

@@ -102,9 +102,9 @@ void MainWindow::load(const QString& name)
     Outcome outcome = Outcome::ok();
     History::record(tr("open %1").arg(QFileInfo(name).fileName()), [&] {
         outcome = Mesh::instance()->load(name);
-        // A model read whole is the file's.
-        if (outcome.isOk())
-            history->setDocument(name);
+        // A model read whole is the file's; one read in part must not be saved over it.
+        if (outcome.status != Outcome::Failed)
+            history->setDocument(outcome.isOk() ? name : QString(), outcome.isOk());
         // The old selection's number would name some unrelated part of the new model.
         Gfx::instance()->updateSelection(-1);
     });

@@ -9,6 +9,7 @@
 #include "panels/geometrygraph.h"
 #include "panels/helpviewer.h"
 #include "panels/history.h"
+#include "panels/luaeditor.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
@@ -116,6 +117,7 @@ void MainWindow::buildPanels()
     shaderEditor = new ShaderEditor(this);
     animation = new Animation(this);
     addRightDock(animation);
+    luaEditor = new LuaEditor(this);
 
     connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::showLoadedModel);
     connect(geometryGraph, &GeometryGraph::objectSelected, gfx, &Gfx::updateSelection);
@@ -132,7 +134,11 @@ void MainWindow::buildPanels()
     connect(gfx, &Gfx::selectionChange, animation, &Animation::updateGUI);
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
     connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
-    connect(animation, &Animation::luaEditorRequested, this, &MainWindow::showLuaEditor);
+    connect(animation, &Animation::luaEditorRequested, luaEditor, &LuaEditor::showEditor);
+    // Each step of the script, each build and each console command redraws: the repaint moves
+    // the parts along their script state.
+    connect(luaEditor, &LuaEditor::stepped, gfx, &Gfx::updateGL);
+    connect(luaEditor, &LuaEditor::scriptStateChanged, gfx, &Gfx::updateGL);
     // One step per edit-mode drag, from press to release.
     connect(gfx, &Gfx::partDragStarted, history, [this](bool origin) {
         history->begin(origin ? tr("move origin") : tr("move part"));
@@ -279,11 +285,6 @@ void MainWindow::showToolBox()
         addDockWidget(Qt::LeftDockWidgetArea, toolBox);
     }
     toolBox->setVisible(true);
-}
-
-void MainWindow::showLuaEditor()
-{
-    setStatusBarMessage(tr("The Lua editor is not available yet"));
 }
 
 void MainWindow::endProgram()

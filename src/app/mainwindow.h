@@ -9,6 +9,7 @@
 class Animation;
 class GeometryGraph;
 class History;
+class LuaEditor;
 class RecentFiles;
 class QDockWidget;
 class QStatusBar;
@@ -80,8 +81,6 @@ public slots:
     void showAnimation();
     void showHelpViewer();
     void showToolBox();
-    // Stand-in until the Lua editor window exists: says so on the status bar.
-    void showLuaEditor();
     void endProgram();
     void createCube();
     void createSphere();
@@ -147,6 +146,7 @@ private:
     SurfaceProperties* surfaceProperties = nullptr;
     ShaderEditor* shaderEditor = nullptr;
     Animation* animation = nullptr;
+    LuaEditor* luaEditor = nullptr;
     // Made by the first "T&oolbox" command.
     ToolBox* toolBox = nullptr;
 };

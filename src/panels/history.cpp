@@ -69,9 +69,9 @@ void History::commit()
     emit changed();
 }
 
-void History::setDocument(const QString& fileName)
+void History::setDocument(const QString& fileName, bool saved)
 {
-    document = {fileName, true};
+    document = {fileName, saved};
     if (depth > 0) {
         documentSet = true;
         return;

@@ -44,8 +44,9 @@ public:
     size_t count() const { return steps.size(); }
 
     // The model was read from or saved to `fileName` (empty for a new model): it is unmodified
-    // now. Inside a step (an "Open") the step's after state is the unmodified one.
-    void setDocument(const QString& fileName);
+    // now, unless `saved` is false (a model read in part belongs to no file). Inside a step (an
+    // "Open") this is the step's after state.
+    void setDocument(const QString& fileName, bool saved = true);
     QString fileName() const { return document.fileName; }
     bool isModified() const { return !document.clean; }
 

@@ -1,17 +1,16 @@
 #include "shadereditor.h"
 
 #include "history.h"
+#include "programfile.h"
 #include "syntaxhighlighter.h"
 
 #include "mesh/mesh.h"
 #include "render/gfx.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -34,13 +33,6 @@ QWidget* page(QWidget* view, QLayout* buttons)
     layout->addWidget(view);
     layout->addLayout(buttons);
     return widget;
-}
-
-// A program file's text: its bytes up to the first zero byte, as Latin-1.
-QString programText(const QByteArray& bytes)
-{
-    const qsizetype zero = bytes.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
 }
 
 } // namespace
@@ -169,26 +161,23 @@ void ShaderEditor::loadProgram(QTextEdit* editor, const QString& caption, const 
     const QString name = askOpenFileName(caption, filter);
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString text;
+    if (!readProgramFile(name, text)) {
         QMessageBox::critical(this, tr("Error opening file"),
                               tr("Error: could not read file %1").arg(name), QMessageBox::Ok);
         return;
     }
-    editor->setPlainText(programText(file.readAll()));
+    editor->setPlainText(text);
     readData();
 }
 
-// The file is replaced only once the whole text is written, so a failed save leaves the old one.
 void ShaderEditor::saveProgram(const QTextEdit* editor, const QString& caption,
                                const QString& filter)
 {
     const QString name = askSaveFileName(caption, filter);
     if (name.isEmpty())
         return;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(editor->toPlainText().toLatin1()) < 0
-        || !file.commit()) {
+    if (!writeProgramFile(name, editor->toPlainText())) {
         QMessageBox::critical(this, tr("Error opening file"),
                               tr("Error: could not open file %1 for writing").arg(name),
                               QMessageBox::Ok);

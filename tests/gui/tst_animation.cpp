@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "panels/animation.h"
+#include "panels/luaeditor.h"
 #include "render/gfx.h"
 
 #include <QCheckBox>
@@ -386,13 +387,13 @@ private slots:
         gfx->setViewMode();
     }
 
-    void luaEditorButtonAsksTheMainWindow()
+    void luaEditorButtonShowsTheEditor()
     {
-        QSignalSpy asked(dock, &Animation::luaEditorRequested);
+        LuaEditor* editor = LuaEditor::instance();
+        QVERIFY(editor && !editor->isVisible());
         control<QPushButton>("luaEditor")->click();
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(window->statusBarWidget->currentMessage(),
-                 MainWindow::tr("The Lua editor is not available yet"));
+        QVERIFY(editor->isVisible());
+        editor->close();
     }
 };
 

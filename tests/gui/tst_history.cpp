@@ -286,6 +286,29 @@ private slots:
         QVERIFY(!window->findChild<QAction*>("redo")->isEnabled());
     }
 
+    void aModelReadInPartIsNoFilesAlsoAfterRedo()
+    {
+        buildModel({{"hull", -1, {}}, {"turret", 0, {}}});
+        const QString cut = path("cut.vlx");
+        QVERIFY(Mesh::instance()->saveVLX(cut).isOk());
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() - 6); // the second part's record ends early
+        file.close();
+        buildFixture();
+        window->filename = path("fixture.vlx");
+        history->setDocument(window->filename);
+        auto message = answerNextModal();
+        window->openFile(cut);
+        QVERIFY(window->filename.isEmpty());
+        QVERIFY(window->isWindowModified());
+        history->undo();
+        QCOMPARE(window->filename, path("fixture.vlx"));
+        history->redo();
+        QVERIFY(window->filename.isEmpty());
+        QVERIFY(window->isWindowModified());
+    }
+
     void commandsThatChangeNothingLeaveNoStep()
     {
         buildFixture();
