@@ -99,24 +99,18 @@ QRect MainWindow::defaultWindowGeometry(const QRect& available)
     return placed;
 }
 
-QDockWidget* MainWindow::addRightDock(QDockWidget* dock)
-{
-    addDockWidget(Qt::RightDockWidgetArea, dock);
-    return dock;
-}
-
 void MainWindow::buildPanels()
 {
     Gfx* gfx = Gfx::instance();
     geometryGraph = new GeometryGraph(this);
-    addRightDock(geometryGraph);
+    addDockWidget(Qt::RightDockWidgetArea, geometryGraph);
     textureViewer = new TextureViewer(this);
-    addRightDock(textureViewer);
+    addDockWidget(Qt::RightDockWidgetArea, textureViewer);
     surfaceProperties = new SurfaceProperties(this);
-    addRightDock(surfaceProperties);
+    addDockWidget(Qt::LeftDockWidgetArea, surfaceProperties);
     shaderEditor = new ShaderEditor(this);
     animation = new Animation(this);
-    addRightDock(animation);
+    addDockWidget(Qt::RightDockWidgetArea, animation);
     luaEditor = new LuaEditor(this);
 
     connect(Mesh::instance(), &Mesh::loaded, geometryGraph, &GeometryGraph::showLoadedModel);
@@ -144,12 +138,13 @@ void MainWindow::buildPanels()
         history->begin(origin ? tr("move origin") : tr("move part"));
     });
     connect(gfx, &Gfx::partDragFinished, history, &History::commit);
-    // The right docks take three tenths of the window, the viewport the rest: the graph on
-    // top, the other docks as tabs below it, the surface properties in front.
-    tabifyDockWidget(textureViewer, surfaceProperties);
-    tabifyDockWidget(surfaceProperties, animation);
-    surfaceProperties->raise();
-    resizeDocks({geometryGraph}, {width() * 3 / 10}, Qt::Horizontal);
+    // The surface properties at the left, as wide as their controls want (a third of the window
+    // at most); at the right a quarter of it: the graph on top, the texture viewer and the
+    // animation dock as tabs below it.
+    tabifyDockWidget(textureViewer, animation);
+    textureViewer->raise();
+    const int left = std::min(surfaceProperties->widget()->sizeHint().width() + 24, width() / 3);
+    resizeDocks({surfaceProperties, geometryGraph}, {left, width() / 4}, Qt::Horizontal);
     resizeDocks({geometryGraph, textureViewer}, {height() * 2 / 5, height() * 3 / 5}, Qt::Vertical);
 }
 

@@ -11,7 +11,6 @@ class GeometryGraph;
 class History;
 class LuaEditor;
 class RecentFiles;
-class QDockWidget;
 class QStatusBar;
 class ShaderEditor;
 class SurfaceProperties;
@@ -139,7 +138,6 @@ public:
 
 private:
     void buildPanels();
-    QDockWidget* addRightDock(QDockWidget* dock);
 
     GeometryGraph* geometryGraph = nullptr;
     TextureViewer* textureViewer = nullptr;
