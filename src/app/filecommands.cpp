@@ -113,8 +113,12 @@ void MainWindow::load(const QString& name)
 
 void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
 {
-    if (outcome.status != Outcome::Failed)
+    // Shown afresh whether or not the root object is the one the graph hears loaded() from
+    // (merging the root away or dropping a part before it makes another part the root).
+    if (outcome.status != Outcome::Failed) {
         Gfx::instance()->frameModel();
+        geometryGraph->showLoadedModel();
+    }
     refreshAndRedraw();
     switch (outcome.status) {
     case Outcome::Ok:

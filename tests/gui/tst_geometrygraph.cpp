@@ -479,6 +479,8 @@ private slots:
         window->loadMesh();
         QCOMPARE(treeStructure(Mesh::instance()), QStringLiteral("hull(turret(barrel) wing) flag"));
         QCOMPARE(shown(), QStringLiteral("hull#0(turret#1(barrel#2) wing#3) flag#4"));
+        // Shown as a loaded model, although the root object is no longer the one it started with.
+        QVERIFY(item("hull")->isExpanded() && !item("turret")->isExpanded());
     }
 
     void dragOfSeveralItemsKeepsModelAndTreeAlike()
