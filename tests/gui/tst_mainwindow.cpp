@@ -451,7 +451,13 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Language set to French"));
     }
 
-    void cleanupTestCase() { delete window; }
+    void cleanupTestCase()
+    {
+        delete window;
+        // A second run of the suite (the test script's retry) starts in English again.
+        appSettings().remove(QStringLiteral("language"));
+        appSettings().sync();
+    }
 };
 
 VELDRIMAX_GUI_TEST_MAIN(TestMainWindow)
