@@ -1300,6 +1300,42 @@
         <source>Enter required precision (1-1024)</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>edit the surface</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>load texture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>new texture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>flip texture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>delete texture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move texture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>texture coordinates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>merge vertices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ambient occlusion</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>TextureViewer</name>

@@ -1300,6 +1300,42 @@
         <source>Enter required precision (1-1024)</source>
         <translation>Entrez la précision voulue (1-1024)</translation>
     </message>
+    <message>
+        <source>edit the surface</source>
+        <translation>modification de la surface</translation>
+    </message>
+    <message>
+        <source>load texture</source>
+        <translation>chargement d'une texture</translation>
+    </message>
+    <message>
+        <source>new texture</source>
+        <translation>nouvelle texture</translation>
+    </message>
+    <message>
+        <source>flip texture</source>
+        <translation>retournement de la texture</translation>
+    </message>
+    <message>
+        <source>delete texture</source>
+        <translation>suppression de la texture</translation>
+    </message>
+    <message>
+        <source>move texture</source>
+        <translation>déplacement de la texture</translation>
+    </message>
+    <message>
+        <source>texture coordinates</source>
+        <translation>coordonnées de texture</translation>
+    </message>
+    <message>
+        <source>merge vertices</source>
+        <translation>fusion des sommets</translation>
+    </message>
+    <message>
+        <source>ambient occlusion</source>
+        <translation>occlusion ambiante</translation>
+    </message>
 </context>
 <context>
     <name>TextureViewer</name>

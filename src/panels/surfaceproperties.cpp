@@ -1,5 +1,6 @@
 #include "surfaceproperties.h"
 
+#include "history.h"
 #include "imagelistview.h"
 #include "progressdialog.h"
 
@@ -202,17 +203,20 @@ void SurfaceProperties::readData()
     if (updating || !part)
         return;
     const Mesh* ownerBefore = textureOwner();
-    part->color = packed(objectColor);
-    part->rColor = packed(reflectionColor);
-    part->flag = SURFACE_DEFINED;
-    for (const FlagBox& flag : flagBoxes) {
-        if (flag.box->isChecked())
-            part->flag |= flag.bit;
-    }
-    const bool share = shareTextures->isChecked();
-    for (Mesh* each : Mesh::instance()->getTree())
-        each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
-                           : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
+    // The edits of one control, while it keeps the focus, are one step.
+    History::record(tr("edit the surface"), [&] {
+        part->color = packed(objectColor);
+        part->rColor = packed(reflectionColor);
+        part->flag = SURFACE_DEFINED;
+        for (const FlagBox& flag : flagBoxes) {
+            if (flag.box->isChecked())
+                part->flag |= flag.bit;
+        }
+        const bool share = shareTextures->isChecked();
+        for (Mesh* each : Mesh::instance()->getTree())
+            each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
+                               : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
+    }, sender());
     if (textureOwner() != ownerBefore)
         showThumbnails();
     emit surfaceChanged();
@@ -234,7 +238,7 @@ void SurfaceProperties::loadTexture()
         emit statusMessage(tr("Could not read the texture file %1").arg(name));
         return;
     }
-    owner->tex.push_back(id);
+    History::record(tr("load texture"), [&] { owner->tex.push_back(id); });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -270,8 +274,10 @@ void SurfaceProperties::newTexture()
     if (!owner)
         return;
     const QSize size = askTextureSize(false);
-    owner->tex.push_back(
-        Gfx::instance()->bindTexture(drawUVLayout(*owner, size.width(), size.height())));
+    History::record(tr("new texture"), [&] {
+        owner->tex.push_back(
+            Gfx::instance()->bindTexture(drawUVLayout(*owner, size.width(), size.height())));
+    });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -283,11 +289,13 @@ void SurfaceProperties::flipTexture()
     const int index = owner ? selectedTexture(owner) : -1;
     if (index < 0)
         return;
-    Gfx* gfx = Gfx::instance();
-    uint32_t& id = owner->tex[index];
-    const QImage image = gfx->textureImage(id);
-    gfx->destroyTexture(id);
-    id = gfx->bindTexture(image);
+    History::record(tr("flip texture"), [&] {
+        Gfx* gfx = Gfx::instance();
+        uint32_t& id = owner->tex[index];
+        const QImage image = gfx->textureImage(id);
+        gfx->destroyTexture(id);
+        id = gfx->bindTexture(image);
+    });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -298,8 +306,10 @@ void SurfaceProperties::deleteTexture()
     const int index = owner ? selectedTexture(owner) : -1;
     if (index < 0)
         return;
-    Gfx::instance()->destroyTexture(owner->tex[index]);
-    owner->tex.erase(owner->tex.begin() + index);
+    History::record(tr("delete texture"), [&] {
+        Gfx::instance()->destroyTexture(owner->tex[index]);
+        owner->tex.erase(owner->tex.begin() + index);
+    });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -311,7 +321,7 @@ void SurfaceProperties::moveTexture(int by)
     const int to = index + by;
     if (index < 0 || to < 0 || size_t(to) >= owner->tex.size())
         return;
-    std::swap(owner->tex[index], owner->tex[to]);
+    History::record(tr("move texture"), [&] { std::swap(owner->tex[index], owner->tex[to]); });
     refreshGUI();
     strip->selectIndex(to);
     emit surfaceChanged();
@@ -333,13 +343,15 @@ void SurfaceProperties::generateUV(void (Mesh::*generator)())
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    if (owner->flag & SURFACE_SHARE_TEXTURES) {
-        for (Mesh* part : Mesh::instance()->getTree())
-            (part->*generator)();
-        tileSharedUV();
-    } else {
-        (owner->*generator)();
-    }
+    History::record(tr("texture coordinates"), [&] {
+        if (owner->flag & SURFACE_SHARE_TEXTURES) {
+            for (Mesh* part : Mesh::instance()->getTree())
+                (part->*generator)();
+            tileSharedUV();
+        } else {
+            (owner->*generator)();
+        }
+    });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -371,12 +383,14 @@ void SurfaceProperties::mergeVertices()
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    if (owner->flag & SURFACE_SHARE_TEXTURES) {
-        for (Mesh* part : Mesh::instance()->getTree())
-            part->mergeVertices();
-    } else {
-        owner->mergeVertices();
-    }
+    History::record(tr("merge vertices"), [&] {
+        if (owner->flag & SURFACE_SHARE_TEXTURES) {
+            for (Mesh* part : Mesh::instance()->getTree())
+                part->mergeVertices();
+        } else {
+            owner->mergeVertices();
+        }
+    });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -390,8 +404,10 @@ void SurfaceProperties::computeAmbientOcclusion()
     // A cancelled dialog gives its default; the bake goes on.
     const int precision = QInputDialog::getInt(
         this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1);
-    const BakeOutcome outcome =
-        ProgressDialog::bake(*owner, size.width(), size.height(), precision);
+    BakeOutcome outcome;
+    History::record(tr("ambient occlusion"), [&] {
+        outcome = ProgressDialog::bake(*owner, size.width(), size.height(), precision);
+    });
     emit statusMessage(ProgressDialog::outcomeMessage(outcome.status));
     if (outcome.status != BakeStatus::Baked)
         return;

@@ -6,7 +6,9 @@
 #include "mesh/mesh.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/imagelistview.h"
 #include "panels/shadereditor.h"
+#include "panels/surfaceproperties.h"
 #include "panels/history.h"
 #include "panels/treewidget.h"
 #include "render/gfx.h"
@@ -16,9 +18,11 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QInputDialog>
 #include <QMimeData>
 #include <QSettings>
 #include <QMenu>
@@ -74,7 +78,8 @@ void dragInViewport(Qt::MouseButton button, int steps)
               Qt::NoButton);
 }
 
-// Answers the modal dialogs that open one after the other with `buttons`, in order.
+// Answers the modal dialogs that open one after the other with `buttons`, in order; an input
+// dialog is accepted with what it offers.
 class Answers : public QObject
 {
 public:
@@ -88,10 +93,18 @@ public:
 private:
     void poll()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == last || pending.isEmpty())
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == last || pending.isEmpty())
             return;
-        last = box;
+        last = modal;
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            pending.takeFirst();
+            input->accept();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
         texts << box->text();
         if (QAbstractButton* button =
                 box->button(QMessageBox::StandardButton(int(pending.takeFirst()))))
@@ -100,9 +113,26 @@ private:
             box->close();
     }
     QList<QDialogButtonBox::StandardButton> pending;
-    QPointer<QMessageBox> last;
+    QPointer<QWidget> last;
     QTimer timer;
 };
+
+template <class T>
+T* surfaceControl(const char* name)
+{
+    return SurfaceProperties::instance()->findChild<T*>(QLatin1String(name));
+}
+
+// Presses a texture command of the surface dock on the hull's texture `index`.
+std::function<void()> textureCommand(const char* button, int index, int dialogs = 0)
+{
+    return [button, index, dialogs] {
+        SurfaceProperties::instance()->refreshGUI(); // the fixture was built under the dock
+        surfaceControl<ImageListView>("thumbnails")->selectIndex(index);
+        Answers answers(QList<QDialogButtonBox::StandardButton>(dialogs, QDialogButtonBox::Ok));
+        surfaceControl<QPushButton>(button)->click();
+    };
+}
 
 QDoubleSpinBox* angle0X()
 {
@@ -126,17 +156,19 @@ class TestHistory : public QObject
     QString status() const { return window->statusBarWidget->currentMessage(); }
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 
-    // Three parts: a hull of two separate triangles with a texture, a turret below it with
+    // Three parts: a hull of two separate triangles with two textures, a turret below it with
     // the sources of a program not built yet, a flag beside it with a built program.
     void buildFixture()
     {
         buildModel({{"hull", -1, {0, 0, 0}}, {"turret", 0, {1, 2, 3}}, {"flag", -1, {4, 0, 0}}});
         Mesh* hull = Mesh::instance();
-        hull->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
+        // Vertex 3 repeats vertex 0, for the weld.
+        hull->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {6, 5, 5}, {5, 6, 5}};
         hull->index = {0, 1, 2, 3, 4, 5};
         hull->tcoord = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
         hull->computeNormals();
-        hull->tex = {Gfx::instance()->bindTexture(picture(qRgba(200, 100, 50, 255)))};
+        hull->tex = {Gfx::instance()->bindTexture(picture(qRgba(200, 100, 50, 255))),
+                     Gfx::instance()->bindTexture(picture(qRgba(20, 30, 40, 255)))};
         hull->flag |= SURFACE_TEXTURED;
         Mesh* turret = hull->child;
         turret->vertexProgram = QStringLiteral("void main() { gl_Position = ftransform(); }");
@@ -236,6 +268,20 @@ private slots:
         QTest::newRow("shader build") << 1 << "build the program" << std::function<void()>([] {
             ShaderEditor::instance()->findChild<QPushButton*>("buildButton")->click();
         });
+        QTest::newRow("surface colour") << 0 << "edit the surface" << std::function<void()>([] {
+            surfaceControl<QSpinBox>("objectColor0")->setValue(10);
+        });
+        QTest::newRow("surface flag") << 2 << "edit the surface" << std::function<void()>([] {
+            surfaceControl<QCheckBox>("blended")->click();
+        });
+        QTest::newRow("new texture") << 0 << "new texture" << textureCommand("newTexture", 0, 2);
+        QTest::newRow("delete texture") << 0 << "delete texture" << textureCommand("deleteTexture", 0);
+        QTest::newRow("flip texture") << 0 << "flip texture" << textureCommand("flipTexture", 1);
+        QTest::newRow("move texture") << 0 << "move texture" << textureCommand("moveTextureLeft", 1);
+        QTest::newRow("uv") << 0 << "texture coordinates" << textureCommand("basicUV", 0);
+        QTest::newRow("weld") << 0 << "merge vertices" << textureCommand("mergeVertices", 0);
+        QTest::newRow("ambient occlusion") << 0 << "ambient occlusion"
+                                           << textureCommand("ambientOcclusion", 0, 3);
         QTest::newRow("new") << 1 << "new model" << std::function<void()>([w] { w->newMesh(); });
         QTest::newRow("open") << 1 << "open other.vlx" << std::function<void()>([w, other] {
             w->askOpenFileName = [other](const QString&, const QString&) { return other; };
@@ -391,7 +437,7 @@ private slots:
         QVERIFY(history->memoryUsed() > used + 512 * 512 * 4);
         const QByteArray deleted = savedBytes();
         history->undo();
-        QCOMPARE(Mesh::instance()->tex.size(), size_t(1));
+        QCOMPARE(Mesh::instance()->tex.size(), size_t(2));
         QCOMPARE(Gfx::instance()->textureWidth(Mesh::instance()->tex[0]), 512);
         history->redo();
         QCOMPARE(savedBytes(), deleted);
