@@ -4,6 +4,8 @@
 // Run under Xvfb (xcb); the frame time is Mesa's software renderer with its own threads
 // (LP_NUM_THREADS=0 for one), the pick and the drag run on the GUI thread alone.
 
+#include "benchviewport.h"
+
 #include "mesh/mesh.h"
 #include "render/gfx.h"
 #include "render/glformat.h"
@@ -106,14 +108,7 @@ int main(int argc, char** argv)
 {
     prepareOpenGL();
     QApplication application(argc, argv);
-    Gfx* gfx = Gfx::instance();
-    // The viewport's context joins the share group when the window first paints it.
-    QEventLoop firstFrame;
-    QObject::connect(gfx, &QOpenGLWidget::frameSwapped, &firstFrame, &QEventLoop::quit);
-    QTimer::singleShot(5000, &firstFrame, &QEventLoop::quit);
-    gfx->resize(400, 300);
-    gfx->show();
-    firstFrame.exec();
+    showViewport();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

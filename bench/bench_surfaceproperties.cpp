@@ -3,6 +3,8 @@
 // scales it for the strip at every step; a refresh from the cached thumbnails (a new
 // selection); and "&Load" of another 4096 x 4096 PNG. Run under Xvfb (xcb), Mesa's renderer.
 
+#include "benchviewport.h"
+
 #include "mesh/mesh.h"
 #include "panels/imagelistview.h"
 #include "panels/surfaceproperties.h"
@@ -109,14 +111,7 @@ int main(int argc, char** argv)
 {
     prepareOpenGL();
     QApplication application(argc, argv);
-    Gfx* gfx = Gfx::instance();
-    // The viewport's context joins the share group when the window first paints it.
-    QEventLoop firstFrame;
-    QObject::connect(gfx, &QOpenGLWidget::frameSwapped, &firstFrame, &QEventLoop::quit);
-    QTimer::singleShot(5000, &firstFrame, &QEventLoop::quit);
-    gfx->resize(400, 300);
-    gfx->show();
-    firstFrame.exec();
+    Gfx* gfx = showViewport();
 
     QTemporaryDir folder;
     pngFile = folder.filePath(QStringLiteral("another.png"));

@@ -236,8 +236,12 @@ void LuaEditor::saveProgram()
 void LuaEditor::loadProgram()
 {
     const QString name = askOpenFileName(tr("load Lua progam"), programFilter());
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        showProgramFile(name);
+}
+
+void LuaEditor::showProgramFile(const QString& name)
+{
     QString text;
     if (!readProgramFile(name, text)) {
         QMessageBox::critical(this, tr("Error opening file"),
@@ -255,14 +259,7 @@ void LuaEditor::loadTemplate()
                               QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    const QString name = ORVA::scriptsFolder() + QStringLiteral("template.lua");
-    QString text;
-    if (!readProgramFile(name, text)) {
-        QMessageBox::critical(this, tr("Error opening file"),
-                              tr("Error: could not read file %1").arg(name), QMessageBox::Ok);
-        return;
-    }
-    codeEditor->setPlainText(text);
+    showProgramFile(ORVA::scriptsFolder() + QStringLiteral("template.lua"));
 }
 
 void LuaEditor::showEditor()

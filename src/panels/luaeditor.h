@@ -75,6 +75,8 @@ private:
     QWidget* makeConsolePage();
     float nextStepLength();
     void showPendingLines();
+    // Puts the program of the file into the code editor, or says that it could not be read.
+    void showProgramFile(const QString& name);
 
     QTextEdit* codeEditor = nullptr;
     QPlainTextEdit* consoleView = nullptr;

@@ -48,9 +48,9 @@ bool answer(QWidget* modal, QDialogButtonBox::StandardButton button, const QStri
 
 } // namespace
 
-ModalAnswer::ModalAnswer(QDialogButtonBox::StandardButton button, const QString& typed,
-                         std::chrono::milliseconds deadline)
-    : button(button), typed(typed), deadline(deadline)
+ModalAnswer::ModalAnswer(QDialogButtonBox::StandardButton pressed, const QString& toType,
+                         std::chrono::milliseconds wait)
+    : button(pressed), typed(toType), deadline(wait)
 {
     clock.start();
     timer.setInterval(10);
