@@ -27,8 +27,8 @@ void buildSplittable()
                 root->vertex.push_back(Vec3(float(x), float(y), 2.0f * float(piece)));
         for (uint32_t y = 0; y < rows; ++y) {
             for (uint32_t x = 0; x < columns; ++x) {
-                const uint32_t a = first + y * (columns + 1) + x, b = a + 1,
-                               c = a + columns + 1, d = c + 1;
+                const uint32_t a = first + y * (columns + 1) + x, b = a + 1, c = a + columns + 1,
+                               d = c + 1;
                 root->index.insert(root->index.end(), {a, b, d, a, d, c});
             }
         }
@@ -53,8 +53,8 @@ void buildTextured()
 }
 
 // Times the undo (or the redo) of the step `command` makes, the other half untimed.
-void undoAndRedo(benchmark::State& state, const std::function<void()>& build,
-                 const QString& text, const std::function<void()>& command, bool timeUndo)
+void undoAndRedo(benchmark::State& state, const std::function<void()>& build, const QString& text,
+                 const std::function<void()>& command, bool timeUndo)
 {
     History history(Gfx::instance(), nullptr);
     build();
@@ -83,18 +83,20 @@ void undoAndRedo(benchmark::State& state, const std::function<void()>& build,
 
 void split(benchmark::State& state, bool timeUndo)
 {
-    undoAndRedo(state, buildSplittable, QStringLiteral("split"),
-                [] {
-                    Mesh::instance()->splitComponents();
-                    Mesh::instance()->computeInfo();
-                },
-                timeUndo);
+    undoAndRedo(
+        state, buildSplittable, QStringLiteral("split"),
+        [] {
+            Mesh::instance()->splitComponents();
+            Mesh::instance()->computeInfo();
+        },
+        timeUndo);
 }
 
 void colourEdit(benchmark::State& state, bool timeUndo)
 {
-    undoAndRedo(state, buildTextured, QStringLiteral("colour"),
-                [] { Mesh::instance()->color = 0x10203040; }, timeUndo);
+    undoAndRedo(
+        state, buildTextured, QStringLiteral("colour"),
+        [] { Mesh::instance()->color = 0x10203040; }, timeUndo);
 }
 
 BENCHMARK_CAPTURE(split, undo, true)->Unit(benchmark::kMillisecond);

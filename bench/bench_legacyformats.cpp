@@ -70,7 +70,8 @@ QByteArray gridMesh3DS()
         withFlags.append(faces.mid(k, 6));
         put16(withFlags, 7);
     }
-    return chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4140, tcoords) + chunk(0x4120, withFlags));
+    return chunk(0x4100,
+                 chunk(0x4110, vertices) + chunk(0x4140, tcoords) + chunk(0x4120, withFlags));
 }
 
 QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -102,9 +103,9 @@ void loadASC(benchmark::State& state)
     QByteArray text = "Named object: \"Grid\"\r\nVertex list:\r\n";
     for (int y = 0; y < SIDE; ++y) {
         for (int x = 0; x < SIDE; ++x) {
-            text += "Vertex " + QByteArray::number(y * SIDE + x) + ":  X:" + QByteArray::number(x) +
-                    "     Y:" + QByteArray::number(y) + "     Z:" + QByteArray::number((x * y) % 7) +
-                    "\r\n";
+            text += "Vertex " + QByteArray::number(y * SIDE + x) + ":  X:" + QByteArray::number(x)
+                + "     Y:" + QByteArray::number(y) + "     Z:" + QByteArray::number((x * y) % 7)
+                + "\r\n";
         }
     }
     text += "Face list:\r\n";
@@ -112,12 +113,12 @@ void loadASC(benchmark::State& state)
     for (int y = 0; y + 1 < SIDE; ++y) {
         for (int x = 0; x + 1 < SIDE; ++x) {
             const int a = y * SIDE + x;
-            text += "Face " + QByteArray::number(face++) + ":    A:" + QByteArray::number(a) +
-                    " B:" + QByteArray::number(a + 1) + " C:" + QByteArray::number(a + SIDE) +
-                    " AB:1 BC:1 CA:1\r\nSmoothing:  1\r\n";
-            text += "Face " + QByteArray::number(face++) + ":    A:" + QByteArray::number(a + 1) +
-                    " B:" + QByteArray::number(a + SIDE + 1) + " C:" + QByteArray::number(a + SIDE) +
-                    " AB:1 BC:1 CA:1\r\nSmoothing:  1\r\n";
+            text += "Face " + QByteArray::number(face++) + ":    A:" + QByteArray::number(a)
+                + " B:" + QByteArray::number(a + 1) + " C:" + QByteArray::number(a + SIDE)
+                + " AB:1 BC:1 CA:1\r\nSmoothing:  1\r\n";
+            text += "Face " + QByteArray::number(face++) + ":    A:" + QByteArray::number(a + 1)
+                + " B:" + QByteArray::number(a + SIDE + 1) + " C:" + QByteArray::number(a + SIDE)
+                + " AB:1 BC:1 CA:1\r\nSmoothing:  1\r\n";
         }
     }
     const QString path = write(dir, "grid.asc", text);

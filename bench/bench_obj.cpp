@@ -82,8 +82,8 @@ void tinyobjLoadObj(benchmark::State& state)
         std::vector<tinyobj::shape_t> shapes;
         std::vector<tinyobj::material_t> materials;
         std::string warn, err;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.constData(),
-                              nullptr, true))
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.constData(), nullptr,
+                              true))
             state.SkipWithError("load failed");
         triangles = shapes.empty() ? 0 : shapes[0].mesh.indices.size() / 3;
         benchmark::DoNotOptimize(attrib.vertices.data());

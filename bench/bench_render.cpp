@@ -98,7 +98,10 @@ void dragStep(benchmark::State& state)
     gfx->camera = start;
 }
 
-BENCHMARK(frame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"model", "buffers"})->Unit(benchmark::kMillisecond);
+BENCHMARK(frame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"model", "buffers"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(pick)->Unit(benchmark::kMillisecond);
 BENCHMARK(dragStep)->Unit(benchmark::kMillisecond);
 

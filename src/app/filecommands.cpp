@@ -231,5 +231,6 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // Opened once the drop is over: the guard's question must not hold the dragging program.
-    QMetaObject::invokeMethod(this, [this, name] { openFile(name); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, name] { openFile(name); }, Qt::QueuedConnection);
 }

@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -79,7 +79,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setStatusBarMessage(tr("Veldrimax started"));
 
     setBaseSize(640, 480);
-    const QRect first = defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect first =
+        defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     resize(appSettings().value(QStringLiteral("mainwindow.size"), first.size()).toSize());
     move(appSettings().value(QStringLiteral("mainwindow.pos"), first.topLeft()).toPoint());
 
@@ -134,9 +135,8 @@ void MainWindow::buildPanels()
     connect(luaEditor, &LuaEditor::stepped, gfx, &Gfx::updateGL);
     connect(luaEditor, &LuaEditor::scriptStateChanged, gfx, &Gfx::updateGL);
     // One step per edit-mode drag, from press to release.
-    connect(gfx, &Gfx::partDragStarted, history, [this](bool origin) {
-        history->begin(origin ? tr("move origin") : tr("move part"));
-    });
+    connect(gfx, &Gfx::partDragStarted, history,
+            [this](bool origin) { history->begin(origin ? tr("move origin") : tr("move part")); });
     connect(gfx, &Gfx::partDragFinished, history, &History::commit);
     // The surface properties at the left, as wide as their controls want (a third of the window
     // at most); at the right a quarter of it: the graph on top, the texture viewer and the

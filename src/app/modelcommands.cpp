@@ -31,7 +31,7 @@ bool askCapped(QWidget* parent, const QString& question)
 {
     return QMessageBox::question(parent, question, question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 // The new part goes below the selected part, in place of an empty model, or after the last
@@ -90,7 +90,8 @@ void MainWindow::createCylinder()
     const double height = askReal(this, tr("Cylinder height"), tr("Cylinder height:"), 1.0);
     const int segments = askInteger(this, tr("Cylinder details"), tr("Cylinder details:"), 5);
     const bool capped = askCapped(this, tr("Cylinder capped ?"));
-    addShape(this, makeCylinder(float(radius), float(height), segments, capped), tr("create cylinder"));
+    addShape(this, makeCylinder(float(radius), float(height), segments, capped),
+             tr("create cylinder"));
 }
 
 void MainWindow::createCone()
@@ -112,7 +113,8 @@ void MainWindow::createTorus()
     const int smallResolution =
         askInteger(this, tr("Torus small resolution"), tr("Torus resolution of small circle:"),
                    std::max(2, bigResolution / 2));
-    addShape(this, makeTorus(float(big), float(small), bigResolution, smallResolution), tr("create torus"));
+    addShape(this, makeTorus(float(big), float(small), bigResolution, smallResolution),
+             tr("create torus"));
 }
 
 void MainWindow::createEmpty()

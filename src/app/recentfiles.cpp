@@ -57,8 +57,7 @@ void RecentFiles::fillMenu()
         // Numbered 1 to 9, then 0, for the keyboard; an "&" in a name is no mnemonic.
         QString shown = QDir::toNativeSeparators(name);
         shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* action =
-            menu->addAction(QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(shown));
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(shown));
         connect(action, &QAction::triggered, this, [this, name] { emit chosen(name); });
     }
     menu->addSeparator();

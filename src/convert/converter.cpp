@@ -183,8 +183,8 @@ bool readModel(const QString& in, const Options& options)
 bool writeModel(const QString& out)
 {
     if (ModelFiles::contains(out)) {
-        printError(QStringLiteral("%1: would overwrite the model or a texture it was read from")
-                       .arg(out));
+        printError(
+            QStringLiteral("%1: would overwrite the model or a texture it was read from").arg(out));
         return false;
     }
     Mesh* root = Mesh::instance();
@@ -229,8 +229,8 @@ int convertBatch(const Options& options)
     int converted = 0, failed = 0;
     for (const QString& in : batchInputs(options.files)) {
         const QFileInfo info(in);
-        const QString out = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
-                                                options.to);
+        const QString out =
+            info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + options.to);
         bool ok;
         if (QFileInfo::exists(out) && !options.force) {
             printError(QStringLiteral("%1: exists already (use --force to overwrite it)").arg(out));

@@ -84,15 +84,17 @@ bool parseOperation(const QString& text, Operation& operation, QString& error)
         operation.name = name;
         operation.apply = k.apply;
         if (k.takesValue != (equals >= 0)) {
-            error = k.takesValue ? QStringLiteral("operation %1 needs a value (%1=NUMBER)").arg(name)
-                                 : QStringLiteral("operation %1 takes no value").arg(name);
+            error = k.takesValue
+                ? QStringLiteral("operation %1 needs a value (%1=NUMBER)").arg(name)
+                : QStringLiteral("operation %1 takes no value").arg(name);
             return false;
         }
         if (k.takesValue) {
             bool ok = false;
             operation.value = text.mid(equals + 1).toFloat(&ok);
             if (!ok) {
-                error = QStringLiteral("operation %1: %2 is not a number").arg(name, text.mid(equals + 1));
+                error = QStringLiteral("operation %1: %2 is not a number")
+                            .arg(name, text.mid(equals + 1));
                 return false;
             }
         }

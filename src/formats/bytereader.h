@@ -14,8 +14,7 @@ public:
     ByteReader(const uint8_t* data, size_t size) : bytes(data), length(size) {}
     ByteReader(const char* data, size_t size)
         : bytes(reinterpret_cast<const uint8_t*>(data)), length(size)
-    {
-    }
+    {}
 
     size_t size() const { return length; }
     size_t position() const { return at; }
@@ -71,8 +70,8 @@ public:
     {
         if (!has(4))
             return fail(), 0;
-        const uint32_t v = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                           uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+        const uint32_t v = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8
+            | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
         at += 4;
         return v;
     }

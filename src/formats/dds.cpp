@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint32_t fourCC(char a, char b, char c, char d)
 {
-    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
-           uint32_t(uint8_t(d)) << 24;
+    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16
+        | uint32_t(uint8_t(d)) << 24;
 }
 
 constexpr uint32_t MAGIC = fourCC('D', 'D', 'S', ' ');
@@ -45,14 +45,13 @@ template <uint32_t divisor>
 QRgb mix(Rgb a, Rgb b, uint32_t weight)
 {
     const uint32_t other = divisor - weight;
-    return (weight * a.r + other * b.r) / divisor << 16 |
-           (weight * a.g + other * b.g) / divisor << 8 | (weight * a.b + other * b.b) / divisor;
+    return (weight * a.r + other * b.r) / divisor << 16
+        | (weight * a.g + other * b.g) / divisor << 8 | (weight * a.b + other * b.b) / divisor;
 }
 
 uint32_t le32(const uint8_t* in)
 {
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
-           uint32_t(in[3]) << 24;
+    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
 }
 
 // The colour half of every DXT block: two 5:6:5 end colours and a 2-bit index per texel.
@@ -193,9 +192,8 @@ bool readLayout(uint32_t flags, ByteReader& format, Layout& layout)
         return false;
     layout.bytesPerPixel = int(bits / 8);
     const int pixelBits = int(bits);
-    const bool colours = layout.red.set(format.u32(), pixelBits) &&
-                         layout.green.set(format.u32(), pixelBits) &&
-                         layout.blue.set(format.u32(), pixelBits);
+    const bool colours = layout.red.set(format.u32(), pixelBits)
+        && layout.green.set(format.u32(), pixelBits) && layout.blue.set(format.u32(), pixelBits);
     const uint32_t alphaMask = format.u32();
     layout.hasAlpha = (flags & ALPHA_PIXELS) && alphaMask != 0;
     return colours && (!layout.hasAlpha || layout.alpha.set(alphaMask, pixelBits));

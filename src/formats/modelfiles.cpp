@@ -53,8 +53,9 @@ bool contains(const QString& file)
 
 QString overwriteRefusal(const QString& file)
 {
-    return QCoreApplication::translate("Mesh", "\"%1\" is a file of the current model; the export "
-                                               "would overwrite it. Choose another name.")
+    return QCoreApplication::translate("Mesh",
+                                       "\"%1\" is a file of the current model; the export "
+                                       "would overwrite it. Choose another name.")
         .arg(QDir::toNativeSeparators(file));
 }
 

@@ -35,8 +35,8 @@ const std::vector<ModelFormat> formats = {
     {"3do", QT_TRANSLATE_NOOP("MainWindow", "ORVA object(*.3do)"), nullptr, read3DOData, nullptr},
     {"3ds", QT_TRANSLATE_NOOP("MainWindow", "3D Studio model(*.3ds)"), nullptr, read3DS, nullptr},
     {"obj", QT_TRANSLATE_NOOP("MainWindow", "OBJ model(*.obj)"),
-     QT_TRANSLATE_NOOP("MainWindow", "OBJ model(*.obj)"), readOBJGeometry, &Mesh::saveOBJ,
-     nullptr, nullptr, nullptr, computeNormalsOfParts},
+     QT_TRANSLATE_NOOP("MainWindow", "OBJ model(*.obj)"), readOBJGeometry, &Mesh::saveOBJ, nullptr,
+     nullptr, nullptr, computeNormalsOfParts},
 };
 
 } // namespace

@@ -19,8 +19,7 @@ Outcome readS3OData(Mesh& model, const uint8_t* data, size_t size, const QString
 Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName);
 // readOBJData reading every line token by token, without its quick way through the plain v, vt
 // and f lines: the reference the quick way is tested against.
-Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size,
-                            const QString& fileName);
+Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size, const QString& fileName);
 // readOBJData without the normals, which computeNormalsOfParts() then makes: an OBJ file holds
 // no more than positions and faces, so its bytes can go before the normals take their memory.
 Outcome readOBJGeometry(Mesh& model, const uint8_t* data, size_t size, const QString& fileName);

@@ -186,8 +186,7 @@ class ObjImport
 public:
     ObjImport(Mesh* root, const QString& prefix, bool plainLines, bool normals)
         : part(root), folder(prefix), quick(plainLines), withNormals(normals)
-    {
-    }
+    {}
 
     // Acts on every line; false when no line was an OBJ statement at all.
     bool read(const char* text, size_t size);
@@ -456,8 +455,7 @@ Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString
     return readOBJText(model, data, size, fileName, true, true);
 }
 
-Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size,
-                            const QString& fileName)
+Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
     return readOBJText(model, data, size, fileName, false, true);
 }

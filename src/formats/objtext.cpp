@@ -21,8 +21,7 @@ bool isLatin1Space(unsigned char c)
 
 ObjLineReader::ObjLineReader(const char* text, size_t size)
     : pos(text), end(text + size), anyNul(size > 0 && std::memchr(text, 0, size))
-{
-}
+{}
 
 bool ObjLineReader::nextLine()
 {

@@ -52,8 +52,8 @@ QString fileSafe(QString name)
 {
     for (QChar& c : name) {
         const char16_t u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')
-                          || (u >= '0' && u <= '9') || u == '-' || u == '_' || u == '.';
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '-' || u == '_' || u == '.';
         if (!keep)
             c = QLatin1Char('_');
     }
@@ -223,12 +223,12 @@ void ObjExport::plan()
         if (part->child)
             queue.emplace_back(part->child, frame + part->pos);
         const QString wanted = part->name.isEmpty()
-                                   ? QStringLiteral("mtl") + QString::number(visit, 16)
-                                   : lineName(part->name);
+            ? QStringLiteral("mtl") + QString::number(visit, 16)
+            : lineName(part->name);
         ExportPart entry{part, frame, names.unique(wanted), {}};
         if (!shared && hasTexture(part))
-            entry.image = baseName + QLatin1Char('-') + fileSafe(entry.material)
-                          + QLatin1String(".png");
+            entry.image =
+                baseName + QLatin1Char('-') + fileSafe(entry.material) + QLatin1String(".png");
         parts.push_back(entry);
     }
 }

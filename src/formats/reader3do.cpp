@@ -47,8 +47,7 @@ class Reader3DO
 public:
     Reader3DO(const uint8_t* data, size_t size)
         : file(data, size), claimed(size, false), budget(READS_PER_BYTE * size)
-    {
-    }
+    {}
 
     // The piece record at `offset`, when it lies inside the file and was not read before.
     bool claim(size_t offset, PieceRecord& record);
@@ -58,8 +57,8 @@ public:
     // The children of `part`, then its following siblings with theirs.
     void readLinks(Mesh* part, PieceRecord record, int depth);
 
-    bool damaged = false;        // pieces or primitives left out
-    bool droppedFaces = false;   // triangles naming vertices the piece does not have
+    bool damaged = false;      // pieces or primitives left out
+    bool droppedFaces = false; // triangles naming vertices the piece does not have
 
 private:
     bool spend(size_t bytes);

@@ -88,9 +88,9 @@ bool readPercentage(ByteReader& in, float& value)
     ByteReader content;
     if (!readSubChunk(in, id, content))
         return false;
-    value = id == PERCENT_WHOLE      ? float(content.i16()) / 100.0f
-            : id == PERCENT_FRACTION ? content.f32()
-                                     : 0.0f;
+    value = id == PERCENT_WHOLE  ? float(content.i16()) / 100.0f
+        : id == PERCENT_FRACTION ? content.f32()
+                                 : 0.0f;
     return !content.failed();
 }
 
@@ -116,8 +116,7 @@ class Reader3DS
 public:
     Reader3DS(Mesh* model, const QString& modelFolder, float modelScale)
         : root(model), folder(modelFolder), scale(modelScale)
-    {
-    }
+    {}
 
     enum class End
     {
@@ -271,8 +270,8 @@ Reader3DS::Action Reader3DS::vertexList(ByteReader& in)
     for (Vec3& v : current->vertex) {
         const float x = in.f32(), y = in.f32(), z = in.f32();
         v = Vec3(x * m[0] + y * m[3] + z * m[6] + m[9], x * m[1] + y * m[4] + z * m[7] + m[10],
-                 x * m[2] + y * m[5] + z * m[8] + m[11]) *
-            scale;
+                 x * m[2] + y * m[5] + z * m[8] + m[11])
+            * scale;
     }
     return Action::Read;
 }
@@ -372,9 +371,9 @@ Reader3DS::Action Reader3DS::materialChunk(uint16_t id, ByteReader& in)
 {
     if (materials.empty()) {
         QString unused;
-        return id != MATERIAL_NAME      ? Action::Skip
-               : readString(in, unused) ? Action::Read
-                                        : Action::Bad;
+        return id != MATERIAL_NAME   ? Action::Skip
+            : readString(in, unused) ? Action::Read
+                                     : Action::Bad;
     }
     Material& material = materials.back();
     uint16_t subId = 0;

@@ -34,7 +34,8 @@ bool startsWith(std::string_view text, std::string_view prefix)
 // locale of the user does not change the decimal point.
 std::string_view numberStart(std::string_view token)
 {
-    while (!token.empty() && (token.front() == ' ' || (token.front() >= '\t' && token.front() <= '\r')))
+    while (!token.empty()
+           && (token.front() == ' ' || (token.front() >= '\t' && token.front() <= '\r')))
         token.remove_prefix(1);
     if (token.size() > 1 && token[0] == '+' && token[1] != '-')
         token.remove_prefix(1);
@@ -54,8 +55,8 @@ long long readInteger(std::string_view token)
 {
     token = numberStart(token);
     long long value = 0;
-    if (std::from_chars(token.data(), token.data() + token.size(), value).ec ==
-        std::errc::result_out_of_range)
+    if (std::from_chars(token.data(), token.data() + token.size(), value).ec
+        == std::errc::result_out_of_range)
         return token.front() == '-' ? -FACE_NUMBER_LIMIT - 1 : FACE_NUMBER_LIMIT + 1;
     return value;
 }
@@ -66,7 +67,8 @@ void splitTokens(std::string_view line, std::vector<std::string_view>& tokens)
     tokens.clear();
     for (size_t start = 0;;) {
         const size_t space = line.find(' ', start);
-        tokens.push_back(line.substr(start, space == std::string_view::npos ? space : space - start));
+        tokens.push_back(
+            line.substr(start, space == std::string_view::npos ? space : space - start));
         if (space == std::string_view::npos)
             return;
         start = space + 1;
@@ -115,8 +117,8 @@ void AscScene::readLine(std::string_view line)
 {
     if (startsWith(line, "NAMED OBJECT")) {
         const std::string_view rest = line.size() > 13 ? line.substr(13) : std::string_view();
-        objects.push_back({QString::fromLatin1(rest.data(), qsizetype(rest.size())).trimmed(),
-                           faces.size()});
+        objects.push_back(
+            {QString::fromLatin1(rest.data(), qsizetype(rest.size())).trimmed(), faces.size()});
         objectBase = positions.size();
         return;
     }

@@ -22,8 +22,8 @@
 namespace {
 
 // Every imported part is drawn lit, smooth and with the root's textures.
-constexpr uint32_t kPieceFlags = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_TEXTURED |
-                                 SURFACE_GOURAUD | SURFACE_SHARE_TEXTURES;
+constexpr uint32_t kPieceFlags =
+    SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_TEXTURED | SURFACE_GOURAUD | SURFACE_SHARE_TEXTURES;
 
 enum Primitive : int32_t
 {
@@ -73,8 +73,8 @@ bool readIndices(ByteReader table, int32_t primitive, int32_t vertexCount,
     index.reserve(primitive == PRIMITIVE_QUADS ? count + count / 2 : count);
     for (size_t j = 0; j < count; ++j) {
         const int32_t value = table.i32();
-        const bool valid = value == -1 ? primitive == PRIMITIVE_STRIP
-                                       : value >= 0 && value < vertexCount;
+        const bool valid =
+            value == -1 ? primitive == PRIMITIVE_STRIP : value >= 0 && value < vertexCount;
         if (!valid)
             return false;
         index.push_back(uint32_t(value));

@@ -85,8 +85,8 @@ uint64_t pieceBytes(const Mesh& part, const QByteArray& name, size_t children)
 
 size_t childCount(const Layout& layout, size_t i)
 {
-    const size_t end = i + 1 < layout.firstChild.size() ? layout.firstChild[i + 1]
-                                                        : layout.parts.size();
+    const size_t end =
+        i + 1 < layout.firstChild.size() ? layout.firstChild[i + 1] : layout.parts.size();
     return end - layout.firstChild[i];
 }
 
@@ -283,8 +283,8 @@ Outcome Mesh::saveS3O(const QString& fileName)
             continue;
         // Read back, a texture has its rows turned over: turned back, it is its source image.
         const QImage image = Gpu::current()->textureImage(tex[size_t(k)]).mirrored();
-        const Outcome saved = writeFile(
-            images[k], [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+        const Outcome saved =
+            writeFile(images[k], [&](QSaveFile& file) { return image.save(&file, "PNG"); });
         if (!saved.isOk())
             return saved;
     }

@@ -457,8 +457,8 @@ Outcome readVlxRecords(Mesh& first, const uint8_t* data, size_t size, const QStr
     if (stop == Stop::None)
         return Outcome::ok();
     const QString what = source.isEmpty()
-                             ? Mesh::tr("the model data")
-                             : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(source));
+        ? Mesh::tr("the model data")
+        : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(source));
     return Outcome::partial(
         Mesh::tr("Only part of %1 was loaded: %2.").arg(what, stopReason(stop)));
 }

@@ -272,7 +272,8 @@ QString whyPartDoesNotFit(const Mesh& part)
 
 // Pre-order with the depth of each part: a part's children one level below it, its following
 // siblings on its own.
-template <class Visit> void forEachPartWithDepth(Mesh* first, Visit&& visit)
+template <class Visit>
+void forEachPartWithDepth(Mesh* first, Visit&& visit)
 {
     std::vector<std::pair<Mesh*, int>> pending{{first, 0}};
     while (!pending.empty()) {
@@ -303,8 +304,9 @@ QString whyModelDoesNotFit(Mesh* first)
 
 bool flush(Encoder& out, QIODevice& device)
 {
-    const bool written = device.write(reinterpret_cast<const char*>(out.bytes.data()),
-                                      qint64(out.bytes.size())) == qint64(out.bytes.size());
+    const bool written =
+        device.write(reinterpret_cast<const char*>(out.bytes.data()), qint64(out.bytes.size()))
+        == qint64(out.bytes.size());
     out.bytes.clear();
     return written;
 }

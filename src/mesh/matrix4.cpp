@@ -67,8 +67,7 @@ Matrix4 Matrix4::rotation(float degrees, const Vec3& axis)
     return r;
 }
 
-Matrix4 Matrix4::frustum(float left, float right, float bottom, float top, float zNear,
-                         float zFar)
+Matrix4 Matrix4::frustum(float left, float right, float bottom, float top, float zNear, float zFar)
 {
     Matrix4 r;
     r.at(0, 0) = 2.0f * zNear / (right - left);
@@ -82,8 +81,7 @@ Matrix4 Matrix4::frustum(float left, float right, float bottom, float top, float
     return r;
 }
 
-Matrix4 Matrix4::ortho(float left, float right, float bottom, float top, float zNear,
-                       float zFar)
+Matrix4 Matrix4::ortho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
     Matrix4 r;
     r.at(0, 0) = 2.0f / (right - left);

@@ -25,8 +25,7 @@ struct Matrix4
     static Matrix4 rotation(float degrees, const Vec3& axis);
     static Matrix4 frustum(float left, float right, float bottom, float top, float zNear,
                            float zFar);
-    static Matrix4 ortho(float left, float right, float bottom, float top, float zNear,
-                         float zFar);
+    static Matrix4 ortho(float left, float right, float bottom, float top, float zNear, float zFar);
     // The eye at `eye` looking at `centre`, with `up` pointing up on screen.
     static Matrix4 lookAt(const Vec3& eye, const Vec3& centre, const Vec3& up);
 };

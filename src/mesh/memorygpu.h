@@ -25,8 +25,7 @@ public:
     uint32_t createProgram() override;
     bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
                      QByteArray* log) override;
-    void deleteProgram(uint32_t program, uint32_t vertexShader,
-                       uint32_t fragmentShader) override;
+    void deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader) override;
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
@@ -42,7 +41,7 @@ private:
     uint32_t nextId = 1;
     uint32_t usedProgram = 0;
     QHash<uint32_t, QImage> textures;
-    QSet<uint32_t> fileTextures; // textures with the settings of one loaded from a file
+    QSet<uint32_t> fileTextures;   // textures with the settings of one loaded from a file
     QHash<uint32_t, bool> shaders; // handle -> has source
     QHash<uint32_t, bool> programs;
     QHash<uint32_t, size_t> buffers; // id -> bytes

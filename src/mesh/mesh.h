@@ -17,8 +17,8 @@ class QIODevice;
 // Index-list kinds (`type`).
 enum : int32_t
 {
-    MESH_TRIANGLES = 0,      // each 3 indices form a triangle
-    MESH_TRIANGLE_STRIP = 1  // all indices form one strip; 0xFFFFFFFF restarts it
+    MESH_TRIANGLES = 0,     // each 3 indices form a triangle
+    MESH_TRIANGLE_STRIP = 1 // all indices form one strip; 0xFFFFFFFF restarts it
 };
 
 // The strip restart value; never a vertex number.

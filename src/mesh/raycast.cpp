@@ -10,8 +10,8 @@ bool rayTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& origin
                  const Vec3& direction, Vec3& hit)
 {
     const Vec3 centroid = (a + b + c) * 0.33333334f;
-    const float r2 = std::max({(centroid - c).squaredNorm(), (centroid - b).squaredNorm(),
-                               (centroid - a).squaredNorm()});
+    const float r2 = std::max(
+        {(centroid - c).squaredNorm(), (centroid - b).squaredNorm(), (centroid - a).squaredNorm()});
     // Every point of the triangle lies within the sphere about the centroid through its
     // farthest corner: a ray that passes farther from the centroid misses.
     const Vec3 w = centroid - origin;

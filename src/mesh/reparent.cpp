@@ -36,7 +36,12 @@ bool isForestOf(const std::vector<PartPlacement>& placements, size_t count)
     }
     // Follow each part's ancestors until a part already known to reach the top; meeting a part
     // of the current path again is a cycle. Every part is put on a path once.
-    enum : char { Unseen, OnPath, ReachesTop };
+    enum : char
+    {
+        Unseen,
+        OnPath,
+        ReachesTop
+    };
     std::vector<char> state(count, Unseen);
     std::vector<int> path;
     for (size_t start = 0; start < count; ++start) {

@@ -159,19 +159,22 @@ void Animation::updateData()
         return;
     }
     // The edits of one control, while it keeps the focus, are one step.
-    History::record(tr("edit the default animation"), [&] {
-        uint8_t flags = 0;
-        for (int i = 0; i < 6; ++i)
-            if (flagBox[i]->isChecked())
-                flags |= flagBits[i];
-        part->animFlags = flags;
-        part->angle0 = vectorOf(angle);
-        part->angle1 = vectorOf(angle + 3);
-        part->angleW = static_cast<float>(rotationW->value());
-        part->translate0 = vectorOf(position);
-        part->translate1 = vectorOf(position + 3);
-        part->translateW = static_cast<float>(translationW->value());
-    }, sender());
+    History::record(
+        tr("edit the default animation"),
+        [&] {
+            uint8_t flags = 0;
+            for (int i = 0; i < 6; ++i)
+                if (flagBox[i]->isChecked())
+                    flags |= flagBits[i];
+            part->animFlags = flags;
+            part->angle0 = vectorOf(angle);
+            part->angle1 = vectorOf(angle + 3);
+            part->angleW = static_cast<float>(rotationW->value());
+            part->translate0 = vectorOf(position);
+            part->translate1 = vectorOf(position + 3);
+            part->translateW = static_cast<float>(translationW->value());
+        },
+        sender());
     emit animationChanged();
 }
 

@@ -46,8 +46,7 @@ void History::commit()
     pending.after = std::move(after);
 
     const bool joins = pending.mergeKey && pending.mergeKey == openMergeKey
-                       && cursor == steps.size() && cursor > 0
-                       && steps.back().mergeKey == pending.mergeKey;
+        && cursor == steps.size() && cursor > 0 && steps.back().mergeKey == pending.mergeKey;
     if (joins) {
         Step& last = steps.back();
         last.after = std::move(pending.after);

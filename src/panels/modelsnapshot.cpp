@@ -19,7 +19,8 @@ bool sameBytes(const T& a, const T& b)
 template <class T>
 bool sameBytes(const std::vector<T>& a, const std::vector<T>& b)
 {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    return a.size() == b.size()
+        && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 template <class T>
@@ -44,14 +45,14 @@ template <class Other>
 bool sameData(const PartState& s, const Other& o)
 {
     return s.name == o.name && sameBytes(s.pos, o.pos) && sameBytes(s.vertex, o.vertex)
-           && sameBytes(s.normal, o.normal) && sameBytes(s.index, o.index)
-           && sameBytes(s.tcoord, o.tcoord) && s.type == o.type && s.flag == o.flag
-           && s.color == o.color && s.rColor == o.rColor
-           && s.fragmentProgram == o.fragmentProgram && s.vertexProgram == o.vertexProgram
-           && s.programBuilt == programBuilt(o) && s.animFlags == o.animFlags
-           && sameBytes(s.angle0, o.angle0) && sameBytes(s.angle1, o.angle1)
-           && sameBytes(s.angleW, o.angleW) && sameBytes(s.translate0, o.translate0)
-           && sameBytes(s.translate1, o.translate1) && sameBytes(s.translateW, o.translateW);
+        && sameBytes(s.normal, o.normal) && sameBytes(s.index, o.index)
+        && sameBytes(s.tcoord, o.tcoord) && s.type == o.type && s.flag == o.flag
+        && s.color == o.color && s.rColor == o.rColor && s.fragmentProgram == o.fragmentProgram
+        && s.vertexProgram == o.vertexProgram && s.programBuilt == programBuilt(o)
+        && s.animFlags == o.animFlags && sameBytes(s.angle0, o.angle0)
+        && sameBytes(s.angle1, o.angle1) && sameBytes(s.angleW, o.angleW)
+        && sameBytes(s.translate0, o.translate0) && sameBytes(s.translate1, o.translate1)
+        && sameBytes(s.translateW, o.translateW);
 }
 
 std::shared_ptr<const PartState> stateOf(const Mesh& part,
@@ -121,8 +122,7 @@ struct ScriptState
     explicit ScriptState(const Mesh& p)
         : name(p.name), axis{p.axis[0], p.axis[1], p.axis[2]}, explodeTime(p.explodeTime),
           scriptFlags(p.scriptFlags), explodeFlags(p.explodeFlags), scriptIndex(p.scriptIndex)
-    {
-    }
+    {}
     void giveTo(Mesh& p) const
     {
         std::copy(axis, axis + 3, p.axis);
@@ -138,20 +138,20 @@ struct ScriptState
 bool ModelSnapshot::sameContent(const ModelSnapshot& o) const
 {
     return parts.size() == o.parts.size()
-           && std::equal(parts.begin(), parts.end(), o.parts.begin(),
-                         [](const Entry& a, const Entry& b) {
-                             return a.parent == b.parent
-                                    && (a.state == b.state
-                                        || (a.state->textures == b.state->textures
-                                            && sameData(*a.state, *b.state)));
-                         });
+        && std::equal(parts.begin(), parts.end(), o.parts.begin(),
+                      [](const Entry& a, const Entry& b) {
+                          return a.parent == b.parent
+                              && (a.state == b.state
+                                  || (a.state->textures == b.state->textures
+                                      && sameData(*a.state, *b.state)));
+                      });
 }
 
 size_t PartState::bytes() const
 {
     return sizeof(PartState) + vectorBytes(vertex) + vectorBytes(normal) + vectorBytes(index)
-           + vectorBytes(tcoord) + vectorBytes(textures) * 2
-           + size_t(name.size() + fragmentProgram.size() + vertexProgram.size()) * sizeof(QChar);
+        + vectorBytes(tcoord) + vectorBytes(textures) * 2
+        + size_t(name.size() + fragmentProgram.size() + vertexProgram.size()) * sizeof(QChar);
 }
 
 ModelSnapshots::ModelSnapshots(Gfx* viewport, QObject* parent) : QObject(parent), gfx(viewport)
@@ -211,11 +211,10 @@ ModelSnapshot ModelSnapshots::capture(int selection)
         for (uint32_t id : p.part->tex)
             textures.push_back(keep(id));
         const auto last = lastSeen.find(p.part);
-        std::shared_ptr<const PartState> state =
-            last != lastSeen.end() && last->second->textures == textures
-                    && sameData(*last->second, *p.part)
-                ? last->second
-                : stateOf(*p.part, std::move(textures));
+        std::shared_ptr<const PartState> state = last != lastSeen.end()
+                && last->second->textures == textures && sameData(*last->second, *p.part)
+            ? last->second
+            : stateOf(*p.part, std::move(textures));
         seen[p.part] = state;
         snapshot.parts.push_back({std::move(state), p.parent});
     }
@@ -261,7 +260,8 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
         Mesh* part = parts.empty() ? root : new Mesh;
         fill(*part, s);
         for (const std::shared_ptr<KeptTexture>& kept : s.textures) {
-            if (const auto found = textures.find(kept->stamp); kept->stamp && found != textures.end()) {
+            if (const auto found = textures.find(kept->stamp);
+                kept->stamp && found != textures.end()) {
                 part->tex.push_back(found->second);
                 textures.erase(found);
             } else if (!kept->image.isNull()) {

@@ -130,10 +130,13 @@ void ShaderEditor::readData()
     if (!part)
         return;
     // What is typed into one editor while it keeps the focus is one step.
-    History::record(tr("edit the program"), [&] {
-        part->fragmentProgram = fragmentEditor->toPlainText();
-        part->vertexProgram = vertexEditor->toPlainText();
-    }, sender());
+    History::record(
+        tr("edit the program"),
+        [&] {
+            part->fragmentProgram = fragmentEditor->toPlainText();
+            part->vertexProgram = vertexEditor->toPlainText();
+        },
+        sender());
 }
 
 void ShaderEditor::compileShader()

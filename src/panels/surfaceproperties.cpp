@@ -204,19 +204,22 @@ void SurfaceProperties::readData()
         return;
     const Mesh* ownerBefore = textureOwner();
     // The edits of one control, while it keeps the focus, are one step.
-    History::record(tr("edit the surface"), [&] {
-        part->color = packed(objectColor);
-        part->rColor = packed(reflectionColor);
-        part->flag = SURFACE_DEFINED;
-        for (const FlagBox& flag : flagBoxes) {
-            if (flag.box->isChecked())
-                part->flag |= flag.bit;
-        }
-        const bool share = shareTextures->isChecked();
-        for (Mesh* each : Mesh::instance()->getTree())
-            each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
-                               : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
-    }, sender());
+    History::record(
+        tr("edit the surface"),
+        [&] {
+            part->color = packed(objectColor);
+            part->rColor = packed(reflectionColor);
+            part->flag = SURFACE_DEFINED;
+            for (const FlagBox& flag : flagBoxes) {
+                if (flag.box->isChecked())
+                    part->flag |= flag.bit;
+            }
+            const bool share = shareTextures->isChecked();
+            for (Mesh* each : Mesh::instance()->getTree())
+                each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
+                                   : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
+        },
+        sender());
     if (textureOwner() != ownerBefore)
         showThumbnails();
     emit surfaceChanged();

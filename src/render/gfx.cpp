@@ -10,10 +10,10 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QOpenGLFunctions_2_1>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 Gfx* Gfx::instance()
@@ -317,9 +317,9 @@ void Gfx::drawTexts(const Matrix4& scene)
         const float w = clip(3);
         if (w <= 0.0f)
             continue;
-        labels.append({QPointF((clip(0) / w + 1.0f) * 0.5f * width(),
-                               (1.0f - clip(1) / w) * 0.5f * height()),
-                       QString::fromLatin1(text)});
+        labels.append(
+            {QPointF((clip(0) / w + 1.0f) * 0.5f * width(), (1.0f - clip(1) / w) * 0.5f * height()),
+             QString::fromLatin1(text)});
     }
     QPainter painter(this);
     painter.setFont(QFont());

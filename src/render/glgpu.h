@@ -56,8 +56,7 @@ public:
     uint32_t createProgram() override;
     bool linkProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader,
                      QByteArray* log) override;
-    void deleteProgram(uint32_t program, uint32_t vertexShader,
-                       uint32_t fragmentShader) override;
+    void deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader) override;
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;

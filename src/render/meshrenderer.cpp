@@ -16,7 +16,7 @@ struct MeshRenderer::Context
 {
     QOpenGLFunctions_2_1* gl;
     Mesh* root;
-    int units;            // fixed-function texture units, at most 8
+    int units;             // fixed-function texture units, at most 8
     bool defaultAnimation; // animating with the default animation (else the script's)
 };
 
@@ -96,8 +96,7 @@ bool hasCoordinates(const Mesh& part)
     return part.tcoord.size() == 2 * part.vertex.size();
 }
 
-void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units,
-                   bool buffered)
+void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered)
 {
     const int n = textureCount(part, root, units);
     const std::vector<uint32_t>& list = textureList(part, root);
@@ -129,8 +128,7 @@ void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int u
     }
 }
 
-void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units,
-                  bool buffered)
+void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered)
 {
     float rgba[4];
     unpackColor(part.color, rgba);
@@ -290,8 +288,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
 
 void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& frame)
 {
-    const bool hidden = animating && !context.defaultAnimation
-        && (part.scriptFlags & PIECE_HIDDEN);
+    const bool hidden = animating && !context.defaultAnimation && (part.scriptFlags & PIECE_HIDDEN);
     if (part.vertex.empty() || part.normal.empty() || hidden)
         return;
     QOpenGLFunctions_2_1* gl = context.gl;

@@ -14,9 +14,9 @@ class QOpenGLFunctions_2_1;
 
 // Draws the part tree with fixed-function GL, from buffer objects holding copies of the parts'
 // arrays (refilled when a part's geometry revision moves on), or from the arrays themselves
-// where the GPU keeps no buffers. Each part's matrix (scene x ancestors x the part's own translation and animation)
-// is computed here and loaded whole, so no depth of GL's matrix stack is needed: chains of
-// parts may be any number of levels deep.
+// where the GPU keeps no buffers. Each part's matrix (scene x ancestors x the part's own
+// translation and animation) is computed here and loaded whole, so no depth of GL's matrix stack is
+// needed: chains of parts may be any number of levels deep.
 class MeshRenderer
 {
 public:

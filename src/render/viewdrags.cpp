@@ -49,8 +49,8 @@ bool meetEyePlane(const Camera& camera, const Vec3& point, const Vec3& direction
 // The point grabbed under `at`: the nearest hit of the eye ray, cast from `first` (whose
 // parent's frame lies `shift` from model space), else the eye ray's point on the plane
 // through the world origin facing the eye. In world space.
-bool grabbedPoint(const Camera& camera, const SceneRotation& scene, Mesh* first,
-                  const Vec3& shift, QSize size, QPoint at, Vec3& grabbed)
+bool grabbedPoint(const Camera& camera, const SceneRotation& scene, Mesh* first, const Vec3& shift,
+                  QSize size, QPoint at, Vec3& grabbed)
 {
     const Vec3 direction = eyeDirection(camera, size, at);
     Vec3 hit;

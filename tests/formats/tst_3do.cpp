@@ -96,8 +96,8 @@ private:
             QByteArray entries;
             for (int n : numbers)
                 entries += word(n).left(2);
-            primitives += word(0) + word(int32_t(numbers.size())) + word(0) +
-                          word(int32_t(append(entries))) + QByteArray(16, '\0');
+            primitives += word(0) + word(int32_t(numbers.size())) + word(0)
+                + word(int32_t(append(entries))) + QByteArray(16, '\0');
         }
         put32(record + 40, append(primitives));
         if (!piece.children.empty())
@@ -177,7 +177,8 @@ private slots:
     void childAndSibling()
     {
         Writer3DO writer;
-        Piece base = triangle("base", {triangle("turret", {triangle("barrel")}), triangle("flare")});
+        Piece base =
+            triangle("base", {triangle("turret", {triangle("barrel")}), triangle("flare")});
         writer.chain({base, triangle("wing")});
         Mesh root;
         QVERIFY(load(root, writer.bytes).isOk());
@@ -224,14 +225,14 @@ private slots:
         QTest::addColumn<int>("field"); // 44: sibling, 48: child
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<int>("parts");
-        QTest::newRow("sibling offset pointing back to the root") << QByteArray("base") << 44
-                                                                  << QByteArray("base") << 2;
-        QTest::newRow("child that is its own child") << QByteArray("turret") << 48
-                                                     << QByteArray("turret") << 2;
-        QTest::newRow("child whose sibling is the root") << QByteArray("turret") << 44
-                                                         << QByteArray("base") << 2;
-        QTest::newRow("two pieces as each other's child") << QByteArray("turret") << 48
-                                                          << QByteArray("base") << 2;
+        QTest::newRow("sibling offset pointing back to the root")
+            << QByteArray("base") << 44 << QByteArray("base") << 2;
+        QTest::newRow("child that is its own child")
+            << QByteArray("turret") << 48 << QByteArray("turret") << 2;
+        QTest::newRow("child whose sibling is the root")
+            << QByteArray("turret") << 44 << QByteArray("base") << 2;
+        QTest::newRow("two pieces as each other's child")
+            << QByteArray("turret") << 48 << QByteArray("base") << 2;
     }
     void loopsEndTheirBranch()
     {
@@ -258,25 +259,26 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("parts");
         const uint outside = 0xFFFFFF00u;
-        QTest::newRow("root name") << QByteArray("base") << 28 << outside << int(Outcome::Failed) << 1;
-        QTest::newRow("root vertices") << QByteArray("base") << 36 << outside << int(Outcome::Failed)
-                                       << 1;
-        QTest::newRow("root primitives") << QByteArray("base") << 40 << outside
-                                         << int(Outcome::Failed) << 1;
-        QTest::newRow("root vertex count huge") << QByteArray("base") << 4 << uint(INT_MAX)
-                                                << int(Outcome::Failed) << 1;
-        QTest::newRow("root vertex count negative") << QByteArray("base") << 4 << uint(-3)
-                                                    << int(Outcome::Failed) << 1;
-        QTest::newRow("root primitive count huge") << QByteArray("base") << 8 << uint(INT_MAX)
-                                                   << int(Outcome::Failed) << 1;
-        QTest::newRow("child record") << QByteArray("base") << 48 << outside << int(Outcome::Partial)
-                                      << 1;
-        QTest::newRow("sibling record, after the child") << QByteArray("turret") << 44 << outside
-                                                         << int(Outcome::Partial) << 3;
+        QTest::newRow("root name")
+            << QByteArray("base") << 28 << outside << int(Outcome::Failed) << 1;
+        QTest::newRow("root vertices")
+            << QByteArray("base") << 36 << outside << int(Outcome::Failed) << 1;
+        QTest::newRow("root primitives")
+            << QByteArray("base") << 40 << outside << int(Outcome::Failed) << 1;
+        QTest::newRow("root vertex count huge")
+            << QByteArray("base") << 4 << uint(INT_MAX) << int(Outcome::Failed) << 1;
+        QTest::newRow("root vertex count negative")
+            << QByteArray("base") << 4 << uint(-3) << int(Outcome::Failed) << 1;
+        QTest::newRow("root primitive count huge")
+            << QByteArray("base") << 8 << uint(INT_MAX) << int(Outcome::Failed) << 1;
+        QTest::newRow("child record")
+            << QByteArray("base") << 48 << outside << int(Outcome::Partial) << 1;
+        QTest::newRow("sibling record, after the child")
+            << QByteArray("turret") << 44 << outside << int(Outcome::Partial) << 3;
         QTest::newRow("child vertices, its children not read")
             << QByteArray("turret") << 36 << outside << int(Outcome::Partial) << 2;
-        QTest::newRow("child name") << QByteArray("turret") << 28 << outside << int(Outcome::Partial)
-                                    << 2;
+        QTest::newRow("child name")
+            << QByteArray("turret") << 28 << outside << int(Outcome::Partial) << 2;
     }
     void dataOutsideTheFile()
     {

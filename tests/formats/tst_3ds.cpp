@@ -113,8 +113,9 @@ QByteArray fractionPercent(float v)
 // A material with a name, an unused diffuse colour and `more` chunks.
 QByteArray material(const QByteArray& name, const QByteArray& more = {})
 {
-    return chunk(0xAFFF, chunk(0xA000, text(name)) +
-                             chunk(0xA020, chunk(0x0011, QByteArray("\x80\x40\x20", 3))) + more);
+    return chunk(0xAFFF,
+                 chunk(0xA000, text(name))
+                     + chunk(0xA020, chunk(0x0011, QByteArray("\x80\x40\x20", 3))) + more);
 }
 
 QByteArray transparency(const QByteArray& percentage)
@@ -132,9 +133,9 @@ QByteArray mapChunk(const QByteArray& fileName, bool nameFirst)
 // One triangle in the plane z = 0, with a material group when `materialName` is given.
 QByteArray triangleMesh(const QByteArray& materialName = {})
 {
-    return mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                faces({{0, 1, 2}}, materialName.isEmpty() ? QByteArray()
-                                                          : materialGroup(materialName)));
+    return mesh(
+        vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        + faces({{0, 1, 2}}, materialName.isEmpty() ? QByteArray() : materialGroup(materialName)));
 }
 
 // What the program writes to standard output while `run` runs.
@@ -185,8 +186,8 @@ private slots:
     void secondMeshBecomesChildNamedLikeTheObject()
     {
         Mesh root;
-        const QByteArray quad =
-            mesh(vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) + faces({{0, 1, 2}, {0, 2, 3}}));
+        const QByteArray quad = mesh(vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+                                     + faces({{0, 1, 2}, {0, 2, 3}}));
         QVERIFY(load(root, file3ds(object("Hull", triangleMesh() + quad))).isOk());
         QCOMPARE(root.vertex.size(), size_t(3));
         QVERIFY(root.child && !root.next);
@@ -221,8 +222,8 @@ private slots:
     void textureCoordinatesFlipV()
     {
         Mesh root;
-        QVERIFY(load(root, file3ds(object("A", mesh(vertices({{0, 0, 0}}) +
-                                                       tcoords({{0.25f, 0.75f}})))))
+        QVERIFY(load(root,
+                     file3ds(object("A", mesh(vertices({{0, 0, 0}}) + tcoords({{0.25f, 0.75f}})))))
                     .isOk());
         QCOMPARE(root.tcoord, (std::vector<float>{0.25f, 0.25f}));
     }
@@ -230,9 +231,10 @@ private slots:
     void fewerTextureCoordinatesThanVerticesArePadded()
     {
         Mesh root;
-        QVERIFY(load(root, file3ds(object("A", mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                                                       tcoords({{0.25f, 0.75f}}) +
-                                                       faces({{0, 1, 2}})))))
+        QVERIFY(load(root,
+                     file3ds(object("A",
+                                    mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+                                         + tcoords({{0.25f, 0.75f}}) + faces({{0, 1, 2}})))))
                     .isOk());
         QCOMPARE(root.tcoord, (std::vector<float>{0.25f, 0.25f, 0, 0, 0, 0}));
     }
@@ -242,9 +244,10 @@ private slots:
     void sharedVertexGetsNormalisedSumOfUnitNormals()
     {
         Mesh root;
-        QVERIFY(load(root, file3ds(object("A", mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0},
-                                                                {0, 0, 5}}) +
-                                                       faces({{0, 1, 2}, {0, 3, 1}})))))
+        QVERIFY(load(root,
+                     file3ds(object("A",
+                                    mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 5}})
+                                         + faces({{0, 1, 2}, {0, 3, 1}})))))
                     .isOk());
         const float h = 1.0f / std::sqrt(2.0f);
         QVERIFY(std::abs(root.normal[0].x) < 1e-6f);
@@ -262,22 +265,22 @@ private slots:
         const QByteArray half = transparency(fractionPercent(0.5f));
         const QByteArray quarter = transparency(fractionPercent(0.25f));
         const QByteArray warning = "WARNING: material not found!!\n";
-        QTest::newRow("same case") << file3ds(material("Steel", half) +
-                                              object("A", triangleMesh("Steel")))
-                                   << 127u << QByteArray();
-        QTest::newRow("case ignored") << file3ds(material("Steel", half) +
-                                                 object("A", triangleMesh("sTEEL")))
-                                      << 127u << QByteArray();
+        QTest::newRow("same case")
+            << file3ds(material("Steel", half) + object("A", triangleMesh("Steel"))) << 127u
+            << QByteArray();
+        QTest::newRow("case ignored")
+            << file3ds(material("Steel", half) + object("A", triangleMesh("sTEEL"))) << 127u
+            << QByteArray();
         QTest::newRow("newest first")
-            << file3ds(material("Steel", half) + material("STEEL", quarter) +
-                       object("A", triangleMesh("steel")))
+            << file3ds(material("Steel", half) + material("STEEL", quarter)
+                       + object("A", triangleMesh("steel")))
             << 191u << QByteArray();
         QTest::newRow("material after the object is not found")
             << file3ds(object("A", triangleMesh("Steel")) + material("Steel", half)) << 255u
             << warning;
-        QTest::newRow("other name") << file3ds(material("Steel", half) +
-                                               object("A", triangleMesh("Brass")))
-                                    << 255u << warning;
+        QTest::newRow("other name")
+            << file3ds(material("Steel", half) + object("A", triangleMesh("Brass"))) << 255u
+            << warning;
     }
     void materialLookup()
     {
@@ -310,8 +313,9 @@ private slots:
         QFETCH(uint, color);
         QFETCH(bool, blended);
         Mesh root;
-        QVERIFY(load(root, file3ds(material("Glass", transparency(percentage)) +
-                                   object("A", triangleMesh("Glass"))))
+        QVERIFY(load(root,
+                     file3ds(material("Glass", transparency(percentage))
+                             + object("A", triangleMesh("Glass"))))
                     .isOk());
         QCOMPARE(root.color, color);
         QCOMPARE(bool(root.flag & SURFACE_BLENDED), blended);
@@ -330,8 +334,9 @@ private slots:
         image.fill(Qt::red);
         QVERIFY(image.save(QDir(folder.path()).filePath("skin.png")));
         Mesh root;
-        QVERIFY(load(root, file3ds(material("Skin", mapChunk(" skin.png ", nameFirst)) +
-                                   object("A", triangleMesh("Skin"))))
+        QVERIFY(load(root,
+                     file3ds(material("Skin", mapChunk(" skin.png ", nameFirst))
+                             + object("A", triangleMesh("Skin"))))
                     .isOk());
         QVERIFY(root.flag & SURFACE_TEXTURED);
         QCOMPARE(root.tex.size(), size_t(1));
@@ -342,8 +347,9 @@ private slots:
     void missingTextureLeavesIdZero()
     {
         Mesh root;
-        QVERIFY(load(root, file3ds(material("Skin", mapChunk("absent.png", true)) +
-                                   object("A", triangleMesh("Skin"))))
+        QVERIFY(load(root,
+                     file3ds(material("Skin", mapChunk("absent.png", true))
+                             + object("A", triangleMesh("Skin"))))
                     .isOk());
         QVERIFY(root.flag & SURFACE_TEXTURED);
         QCOMPARE(root.tex, (std::vector<uint32_t>{0}));
@@ -361,44 +367,42 @@ private slots:
         QTest::newRow("chunk of length 0 after an object")
             << good + zeroLength + file3ds(object("B", triangleMesh())) << int(Outcome::Partial)
             << "A" << 3 << 3;
-        QTest::newRow("chunk of length 0 first") << zeroLength + good << int(Outcome::Failed)
-                                                 << "" << 0 << 0;
-        QTest::newRow("vertex list past the file")
-            << file3ds(object("A", mesh(u16(0x4110) + u32(6 + 2 + 100 * 12) + u16(100) +
-                                        QByteArray(24, '\0'))))
-            << int(Outcome::Partial) << "A" << 0 << 0;
+        QTest::newRow("chunk of length 0 first")
+            << zeroLength + good << int(Outcome::Failed) << "" << 0 << 0;
+        QTest::newRow("vertex list past the file") << file3ds(object(
+            "A", mesh(u16(0x4110) + u32(6 + 2 + 100 * 12) + u16(100) + QByteArray(24, '\0'))))
+                                                   << int(Outcome::Partial) << "A" << 0 << 0;
         QTest::newRow("face list longer than its chunk")
-            << file3ds(object("A", mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                                        chunk(0x4120, u16(2) + u16(0) + u16(1) + u16(2) + u16(0)))) +
-                       object("B", triangleMesh()))
+            << file3ds(object("A",
+                              mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+                                   + chunk(0x4120, u16(2) + u16(0) + u16(1) + u16(2) + u16(0))))
+                       + object("B", triangleMesh()))
             << int(Outcome::Partial) << "A" << 3 << 0;
-        QTest::newRow("face beyond the vertex list is dropped")
-            << file3ds(object("A", mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                                        faces({{0, 1, 2}, {0, 1, 3}}))))
-            << int(Outcome::Partial) << "A" << 3 << 3;
-        QTest::newRow("faces before vertices are kept")
-            << file3ds(object("A", mesh(faces({{0, 1, 2}}) + vertices({{0, 0, 0}, {1, 0, 0},
-                                                                        {0, 1, 0}}))))
-            << int(Outcome::Ok) << "A" << 3 << 3;
+        QTest::newRow("face beyond the vertex list is dropped") << file3ds(object(
+            "A", mesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + faces({{0, 1, 2}, {0, 1, 3}}))))
+                                                                << int(Outcome::Partial) << "A" << 3
+                                                                << 3;
+        QTest::newRow("faces before vertices are kept") << file3ds(
+            object("A", mesh(faces({{0, 1, 2}}) + vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}))))
+                                                        << int(Outcome::Ok) << "A" << 3 << 3;
         QTest::newRow("data before any object is skipped")
-            << file3ds(vertices({{5, 5, 5}}) + faces({{0, 0, 0}}) + tcoords({{1, 1}}) +
-                       materialGroup("X") + object("A", triangleMesh()))
+            << file3ds(vertices({{5, 5, 5}}) + faces({{0, 0, 0}}) + tcoords({{1, 1}})
+                       + materialGroup("X") + object("A", triangleMesh()))
             << int(Outcome::Ok) << "A" << 3 << 3;
         QTest::newRow("material chunks before any material are skipped")
-            << file3ds(chunk(0xA000, text("lost")) + transparency(wholePercent(50)) +
-                       mapChunk("skin.png", true) + object("A", triangleMesh()))
+            << file3ds(chunk(0xA000, text("lost")) + transparency(wholePercent(50))
+                       + mapChunk("skin.png", true) + object("A", triangleMesh()))
             << int(Outcome::Ok) << "A" << 3 << 3;
-        QTest::newRow("name without its end")
-            << file3ds(chunk(0x4000, "A")) + QByteArray(40, 'x') << int(Outcome::Failed) << ""
-            << 0 << 0;
+        QTest::newRow("name without its end") << file3ds(chunk(0x4000, "A")) + QByteArray(40, 'x')
+                                              << int(Outcome::Failed) << "" << 0 << 0;
         QTest::newRow("texture map cut short")
-            << file3ds(material("Skin", chunk(0xA200, chunk(0xA300, text("skin.png")))) +
-                       object("A", triangleMesh()))
+            << file3ds(material("Skin", chunk(0xA200, chunk(0xA300, text("skin.png"))))
+                       + object("A", triangleMesh()))
             << int(Outcome::Failed) << "" << 0 << 0;
-        QTest::newRow("bytes after the last chunk") << good + "xyz" << int(Outcome::Partial)
-                                                    << "A" << 3 << 3;
-        QTest::newRow("no object") << file3ds(material("Steel")) << int(Outcome::Failed) << ""
-                                   << 0 << 0;
+        QTest::newRow("bytes after the last chunk")
+            << good + "xyz" << int(Outcome::Partial) << "A" << 3 << 3;
+        QTest::newRow("no object")
+            << file3ds(material("Steel")) << int(Outcome::Failed) << "" << 0 << 0;
         QTest::newRow("empty file") << QByteArray() << int(Outcome::Failed) << "" << 0 << 0;
     }
     void untrustedInput()
@@ -438,13 +442,14 @@ private slots:
     // Every prefix of a file: no crash, no read outside the data, a consistent model.
     void everyPrefix()
     {
-        const QByteArray whole =
-            file3ds(material("Steel", transparency(wholePercent(40)) + mapChunk("x.png", false)) +
-                    object("A", mesh(matrix({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}) +
-                                     vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                                     tcoords({{0, 0}, {1, 0}}) + faces({{0, 1, 2}}, materialGroup("steel"))) +
-                                triangleMesh()) +
-                    object("B", triangleMesh()));
+        const QByteArray whole = file3ds(
+            material("Steel", transparency(wholePercent(40)) + mapChunk("x.png", false))
+            + object("A",
+                     mesh(matrix({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0})
+                          + vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + tcoords({{0, 0}, {1, 0}})
+                          + faces({{0, 1, 2}}, materialGroup("steel")))
+                         + triangleMesh())
+            + object("B", triangleMesh()));
         for (int length = 0; length < whole.size(); ++length) {
             Mesh root;
             const Outcome outcome = load(root, whole.left(length));
@@ -460,8 +465,8 @@ private slots:
         QTest::addColumn<int>("textured"); // parts with a texture
         QTest::newRow("fels") << "assimp/fels.3ds" << 1 << 0;
         QTest::newRow("test1") << "assimp/test1.3ds" << 9 << 9;
-        QTest::newRow("cube_with_diffuse_texture") << "assimp/cube_with_diffuse_texture.3DS" << 1
-                                                   << 1;
+        QTest::newRow("cube_with_diffuse_texture")
+            << "assimp/cube_with_diffuse_texture.3DS" << 1 << 1;
         QTest::newRow("cubes_with_alpha") << "assimp/cubes_with_alpha.3DS" << 5 << 1;
         QTest::newRow("jeep1") << "assimp-nonbsd/jeep1.3ds" << 7 << 7;
         QTest::newRow("Enyo") << "mclegacy/Enyo.3ds" << 1 << 0;

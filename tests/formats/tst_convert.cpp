@@ -75,12 +75,17 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("vlx to obj") << "model.vlx" << "model-out.obj";
-        QTest::newRow("vlx to s3o") << "model.vlx" << "model-out.s3o";
-        QTest::newRow("s3o to vlx") << "model-out.s3o" << "from-s3o.vlx";
-        QTest::newRow("obj to vlx") << "model-out.obj" << "from-obj.vlx";
+        QTest::newRow("vlx to obj") << "model.vlx"
+                                    << "model-out.obj";
+        QTest::newRow("vlx to s3o") << "model.vlx"
+                                    << "model-out.s3o";
+        QTest::newRow("s3o to vlx") << "model-out.s3o"
+                                    << "from-s3o.vlx";
+        QTest::newRow("obj to vlx") << "model-out.obj"
+                                    << "from-obj.vlx";
         // An OBJ part without a material holds an empty texture slot, which names no image.
-        QTest::newRow("obj to s3o") << "model-out.obj" << "from-obj.s3o";
+        QTest::newRow("obj to s3o") << "model-out.obj"
+                                    << "from-obj.s3o";
     }
     void convertsEachWay()
     {
@@ -101,15 +106,14 @@ private slots:
     {
         const Run run = convert({QStringLiteral("--info"), path("model.vlx")});
         QCOMPARE(run.status, 0);
-        const QByteArray expected =
-            "{\"file\": \"" + path("model.vlx").toUtf8() +
-            "\", \"parts\": [{\"id\": 0, \"parent\": -1, \"name\": \"hull\", \"pos\": [1, 2, 3], "
-            "\"type\": 0, \"vertices\": 4, \"indices\": 6, \"tcoords\": 8, \"normals\": 4, "
-            "\"textures\": 0, \"flag\": 21, \"color\": 4294967295, \"children\": 1}, "
-            "{\"id\": 1, \"parent\": 0, \"name\": \"turret\", \"pos\": [0, 0.5, 0], \"type\": 0, "
-            "\"vertices\": 3, \"indices\": 3, \"tcoords\": 6, \"normals\": 3, \"textures\": 0, "
-            "\"flag\": 21, \"color\": 4294967295, \"children\": 0}], \"totals\": {\"parts\": 2, "
-            "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
+        const QByteArray expected = "{\"file\": \"" + path("model.vlx").toUtf8()
+            + "\", \"parts\": [{\"id\": 0, \"parent\": -1, \"name\": \"hull\", \"pos\": [1, 2, 3], "
+              "\"type\": 0, \"vertices\": 4, \"indices\": 6, \"tcoords\": 8, \"normals\": 4, "
+              "\"textures\": 0, \"flag\": 21, \"color\": 4294967295, \"children\": 1}, "
+              "{\"id\": 1, \"parent\": 0, \"name\": \"turret\", \"pos\": [0, 0.5, 0], \"type\": 0, "
+              "\"vertices\": 3, \"indices\": 3, \"tcoords\": 6, \"normals\": 3, \"textures\": 0, "
+              "\"flag\": 21, \"color\": 4294967295, \"children\": 0}], \"totals\": {\"parts\": 2, "
+              "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
         QCOMPARE(run.out, expected);
     }
 
@@ -147,8 +151,8 @@ private slots:
         QVERIFY(QFile::exists(batch.filePath("a.obj")) && QFile::exists(batch.filePath("b.obj")));
         QVERIFY(!QFile::exists(batch.filePath("c.obj")));
 
-        const Run again = convert({QStringLiteral("--to"), QStringLiteral("obj"),
-                                   batch.filePath("a.vlx")});
+        const Run again =
+            convert({QStringLiteral("--to"), QStringLiteral("obj"), batch.filePath("a.vlx")});
         QCOMPARE(again.out, QByteArray("0 converted, 1 failed\n"));
         const Run forced = convert({QStringLiteral("--to"), QStringLiteral("obj"),
                                     QStringLiteral("--force"), batch.filePath("a.vlx")});
@@ -254,8 +258,8 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(int, family);
-        const Run run = convert({QStringLiteral("--op"), operation, path("model.vlx"),
-                                 path("by-tool.vlx")});
+        const Run run =
+            convert({QStringLiteral("--op"), operation, path("model.vlx"), path("by-tool.vlx")});
         QCOMPARE(run.status, 0);
 
         Mesh* root = Mesh::instance();
@@ -263,13 +267,26 @@ private slots:
         const QList<Mesh*> parts = root->getTree();
         for (Mesh* part : parts) {
             switch (family) {
-            case 0: part->mergeVertices(); break;
-            case 1: part->splitComponents(); break;
-            case 3: part->basicUV(); break;
-            case 4: part->sphericalUV(); break;
-            case 5: part->autoUV(); break;
-            case 6: part->computeNormals(); break;
-            default: break;
+            case 0:
+                part->mergeVertices();
+                break;
+            case 1:
+                part->splitComponents();
+                break;
+            case 3:
+                part->basicUV();
+                break;
+            case 4:
+                part->sphericalUV();
+                break;
+            case 5:
+                part->autoUV();
+                break;
+            case 6:
+                part->computeNormals();
+                break;
+            default:
+                break;
             }
         }
         if (family == 1)
@@ -279,13 +296,27 @@ private slots:
         // The transforms act on each top-level part as the selection.
         for (Mesh* top = root; family >= 7 && top; top = top->next) {
             switch (family) {
-            case 7: mirrorParts(top, Axis::X); break;
-            case 8: mirrorParts(top, Axis::Y); break;
-            case 9: mirrorParts(top, Axis::Z); break;
-            case 10: flipParts(top, Axis::X, Axis::Y); break;
-            case 11: flipParts(top, Axis::Y, Axis::Z); break;
-            case 12: flipParts(top, Axis::X, Axis::Z); break;
-            default: scaleParts(top, 2.5f); break;
+            case 7:
+                mirrorParts(top, Axis::X);
+                break;
+            case 8:
+                mirrorParts(top, Axis::Y);
+                break;
+            case 9:
+                mirrorParts(top, Axis::Z);
+                break;
+            case 10:
+                flipParts(top, Axis::X, Axis::Y);
+                break;
+            case 11:
+                flipParts(top, Axis::Y, Axis::Z);
+                break;
+            case 12:
+                flipParts(top, Axis::X, Axis::Z);
+                break;
+            default:
+                scaleParts(top, 2.5f);
+                break;
             }
         }
         QVERIFY(root->saveVLX(path("by-hand.vlx")).isOk());

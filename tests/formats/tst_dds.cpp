@@ -1,7 +1,7 @@
-#include "support/corpus.h"
 #include "formats/dds.h"
 #include "formats/imagefile.h"
 #include "mesh/gpu.h"
+#include "support/corpus.h"
 #include "support/debuglines.h"
 #include "support/readercheck.h"
 
@@ -29,9 +29,8 @@ class TestDds : public QObject
     }
 
     // "DDS ", the 124-byte header and the level's data.
-    static QByteArray dds(uint32_t width, uint32_t height, uint32_t formatFlags,
-                          const char* fourCC, uint32_t bits, std::array<uint32_t, 4> masks,
-                          const QByteArray& data)
+    static QByteArray dds(uint32_t width, uint32_t height, uint32_t formatFlags, const char* fourCC,
+                          uint32_t bits, std::array<uint32_t, 4> masks, const QByteArray& data)
     {
         QByteArray file(128, '\0');
         file.replace(0, 4, "DDS ");
@@ -54,9 +53,8 @@ class TestDds : public QObject
     {
         return dds(width, height, fourCCFlag, fourCC, 0, {}, blocks);
     }
-    static QByteArray uncompressed(uint32_t width, uint32_t height, uint32_t flags,
-                                   uint32_t bits, std::array<uint32_t, 4> masks,
-                                   const QByteArray& pixels)
+    static QByteArray uncompressed(uint32_t width, uint32_t height, uint32_t flags, uint32_t bits,
+                                   std::array<uint32_t, 4> masks, const QByteArray& pixels)
     {
         return dds(width, height, flags, nullptr, bits, masks, pixels);
     }
@@ -125,10 +123,7 @@ class TestDds : public QObject
         return decodeDDS(bytes.data(), bytes.size());
     }
 
-    static QByteArray smallestDxt1()
-    {
-        return compressed(4, 4, "DXT1", solidBlock(0xF800));
-    }
+    static QByteArray smallestDxt1() { return compressed(4, 4, "DXT1", solidBlock(0xF800)); }
 
     static void write(const QString& path, const QByteArray& content)
     {
@@ -151,10 +146,10 @@ private slots:
         const QRgb twoThirdsRed = 0xFFAA0055, twoThirdsBlue = 0xFF5500AA;
         QTest::newRow("DXT1 four colours")
             << compressed(4, 4, "DXT1", colourBlock(red, blue, diagonal))
-            << image(4, 4, {0xFFFF0000, 0xFF0000FF, twoThirdsRed, twoThirdsBlue,
-                            0xFF0000FF, twoThirdsRed, twoThirdsBlue, 0xFFFF0000,
-                            twoThirdsRed, twoThirdsBlue, 0xFFFF0000, 0xFF0000FF,
-                            twoThirdsBlue, 0xFFFF0000, 0xFF0000FF, twoThirdsRed});
+            << image(4, 4,
+                     {0xFFFF0000, 0xFF0000FF, twoThirdsRed, twoThirdsBlue, 0xFF0000FF, twoThirdsRed,
+                      twoThirdsBlue, 0xFFFF0000, twoThirdsRed, twoThirdsBlue, 0xFFFF0000,
+                      0xFF0000FF, twoThirdsBlue, 0xFFFF0000, 0xFF0000FF, twoThirdsRed});
         QTest::newRow("DXT1 three-colour mode with transparent black")
             << compressed(4, 4, "DXT1", colourBlock(blue, red, counting(4)))
             << image(4, 4, {0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0x00000000});
@@ -164,31 +159,33 @@ private slots:
         QTest::newRow("DXT3 explicit alpha steps")
             << compressed(4, 4, "DXT3",
                           explicitAlpha(counting(16)) + colourBlock(white, 0, counting(1)))
-            << image(4, 4, {0x00FFFFFF, 0x11FFFFFF, 0x22FFFFFF, 0x33FFFFFF, 0x44FFFFFF,
-                            0x55FFFFFF, 0x66FFFFFF, 0x77FFFFFF, 0x88FFFFFF, 0x99FFFFFF,
-                            0xAAFFFFFF, 0xBBFFFFFF, 0xCCFFFFFF, 0xDDFFFFFF, 0xEEFFFFFF,
-                            0xFFFFFFFF});
+            << image(4, 4,
+                     {0x00FFFFFF, 0x11FFFFFF, 0x22FFFFFF, 0x33FFFFFF, 0x44FFFFFF, 0x55FFFFFF,
+                      0x66FFFFFF, 0x77FFFFFF, 0x88FFFFFF, 0x99FFFFFF, 0xAAFFFFFF, 0xBBFFFFFF,
+                      0xCCFFFFFF, 0xDDFFFFFF, 0xEEFFFFFF, 0xFFFFFFFF});
         QTest::newRow("DXT3 colours always interpolate four")
             << compressed(4, 4, "DXT3",
-                          explicitAlpha(std::vector<int>(16, 15)) +
-                              colourBlock(blue, red, std::vector<int>(16, 3)))
+                          explicitAlpha(std::vector<int>(16, 15))
+                              + colourBlock(blue, red, std::vector<int>(16, 3)))
             << image(4, 4, {twoThirdsRed});
         QTest::newRow("DXT5 eight interpolated alphas")
             << compressed(4, 4, "DXT5",
-                          interpolatedAlpha(255, 0, counting(8)) +
-                              colourBlock(white, 0, counting(1)))
-            << image(4, 4, {0xFFFFFFFF, 0x00FFFFFF, 0xDAFFFFFF, 0xB6FFFFFF, 0x91FFFFFF,
-                            0x6DFFFFFF, 0x48FFFFFF, 0x24FFFFFF});
+                          interpolatedAlpha(255, 0, counting(8))
+                              + colourBlock(white, 0, counting(1)))
+            << image(4, 4,
+                     {0xFFFFFFFF, 0x00FFFFFF, 0xDAFFFFFF, 0xB6FFFFFF, 0x91FFFFFF, 0x6DFFFFFF,
+                      0x48FFFFFF, 0x24FFFFFF});
         QTest::newRow("DXT5 six interpolated alphas, then 0 and 255")
             << compressed(4, 4, "DXT5",
-                          interpolatedAlpha(20, 220, counting(8)) +
-                              colourBlock(white, 0, counting(1)))
-            << image(4, 4, {0x14FFFFFF, 0xDCFFFFFF, 0x3CFFFFFF, 0x64FFFFFF, 0x8CFFFFFF,
-                            0xB4FFFFFF, 0x00FFFFFF, 0xFFFFFFFF});
+                          interpolatedAlpha(20, 220, counting(8))
+                              + colourBlock(white, 0, counting(1)))
+            << image(4, 4,
+                     {0x14FFFFFF, 0xDCFFFFFF, 0x3CFFFFFF, 0x64FFFFFF, 0x8CFFFFFF, 0xB4FFFFFF,
+                      0x00FFFFFF, 0xFFFFFFFF});
         QTest::newRow("DXT5 colours always interpolate four")
             << compressed(4, 4, "DXT5",
-                          interpolatedAlpha(255, 255, counting(1)) +
-                              colourBlock(blue, red, std::vector<int>(16, 3)))
+                          interpolatedAlpha(255, 255, counting(1))
+                              + colourBlock(blue, red, std::vector<int>(16, 3)))
             << image(4, 4, {twoThirdsRed});
 
         // 6 x 5: two by two blocks, the right and bottom ones cut. Each block is a checker of
@@ -220,16 +217,14 @@ private slots:
             << uncompressed(2, 2, rgbFlag, 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
                             twoByTwo)
             << image(2, 2, {0xFF302010, 0xFFA09080, 0xFF030201, 0xFFFDFEFF});
-        QTest::newRow("32-bit A2R10G10B10 scaled to 8 bits")
-            << uncompressed(1, 1, rgbFlag | alphaPixels, 32,
-                            {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
-                            QByteArray::fromHex("00fc0f80"))
-            << image(1, 1, {0xAA00FF00});
+        QTest::newRow("32-bit A2R10G10B10 scaled to 8 bits") << uncompressed(
+            1, 1, rgbFlag | alphaPixels, 32, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+            QByteArray::fromHex("00fc0f80")) << image(1, 1, {0xAA00FF00});
         QTest::newRow("24-bit R8G8B8, rows unpadded")
             << uncompressed(3, 2, rgbFlag, 24, {0xFF0000, 0x00FF00, 0x0000FF, 0},
                             QByteArray::fromHex("102030 405060 708090 a0b0c0 d0e0f0 010203"))
-            << image(3, 2, {0xFF302010, 0xFF605040, 0xFF908070, 0xFFC0B0A0, 0xFFF0E0D0,
-                            0xFF030201});
+            << image(3, 2,
+                     {0xFF302010, 0xFF605040, 0xFF908070, 0xFFC0B0A0, 0xFFF0E0D0, 0xFF030201});
     }
 
     void decoding()

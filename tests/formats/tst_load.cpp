@@ -185,11 +185,14 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("says"); // empty: the message names the file
-        QTest::newRow("missing VLX") << "missing.vlx" << "";
+        QTest::newRow("missing VLX") << "missing.vlx"
+                                     << "";
         QTest::newRow("missing S3O has its reader's message") << "missing.s3o"
                                                               << "File doesn't exist";
-        QTest::newRow("folder") << "folder.vlx" << "";
-        QTest::newRow("S3O folder") << "folder.s3o" << "File could not be open for reading";
+        QTest::newRow("folder") << "folder.vlx"
+                                << "";
+        QTest::newRow("S3O folder") << "folder.s3o"
+                                    << "File could not be open for reading";
     }
     void unreadableFileKeepsTheModel()
     {

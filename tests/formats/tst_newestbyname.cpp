@@ -39,9 +39,19 @@ private slots:
 
     void sameAnswersAsTheScan()
     {
-        const QStringList pool{"steel", "STEEL", "Steel", "glass", "GLASS", QString::fromLatin1("\xe9t\xe9"),
-                               QString::fromLatin1("\xc9T\xc9"), QString::fromLatin1("stra\xdf" "e"),
-                               QString::fromLatin1("STRA\xdf" "E"), "", "wood"};
+        const QStringList pool{"steel",
+                               "STEEL",
+                               "Steel",
+                               "glass",
+                               "GLASS",
+                               QString::fromLatin1("\xe9t\xe9"),
+                               QString::fromLatin1("\xc9T\xc9"),
+                               QString::fromLatin1("stra\xdf"
+                                                   "e"),
+                               QString::fromLatin1("STRA\xdf"
+                                                   "E"),
+                               "",
+                               "wood"};
         QRandomGenerator random(7);
         std::vector<QString> names;
         NewestByName lookup;

@@ -131,22 +131,23 @@ private slots:
         const QList<float> squareCorners{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0};
         const QList<float> zeros(12, 0.0f);
         QTest::newRow("quad cut into a fan, one vertex per corner")
-            << square + "f 1 2 4 3\n" << int(Outcome::Ok) << QStringList{""} << squareCorners
-            << zeros;
+            << square + "f 1 2 4 3\n"
+            << int(Outcome::Ok) << QStringList{""} << squareCorners << zeros;
         QTest::newRow("relative numbers as their absolute form")
-            << square + "f -4 -3 -1 -2\n" << int(Outcome::Ok) << QStringList{""} << squareCorners
-            << zeros;
+            << square + "f -4 -3 -1 -2\n"
+            << int(Outcome::Ok) << QStringList{""} << squareCorners << zeros;
         QTest::newRow("faces before the first object go to default")
-            << square + "f 1 2 3\no B\nf 2 3 4\n" << int(Outcome::Ok)
-            << QStringList{"default", "B"}
+            << square + "f 1 2 3\no B\nf 2 3 4\n"
+            << int(Outcome::Ok) << QStringList{"default", "B"}
             << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}
             << zeros.mid(0, 12);
         QTest::newRow("an object without faces only renames")
-            << square + "o A\ng B\nf 1 2 3\n" << int(Outcome::Ok) << QStringList{"B"}
-            << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0} << zeros.mid(0, 6);
+            << square + "o A\ng B\nf 1 2 3\n"
+            << int(Outcome::Ok) << QStringList{"B"} << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}
+            << zeros.mid(0, 6);
         QTest::newRow("a//c has no texture coordinate, a/b/c ignores c, v turned over")
-            << square + "vt 0.5 0.5\nvt 0.25 0.75\nf 1//7 2/2/7 3/1\n" << int(Outcome::Ok)
-            << QStringList{""} << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}
+            << square + "vt 0.5 0.5\nvt 0.25 0.75\nf 1//7 2/2/7 3/1\n"
+            << int(Outcome::Ok) << QStringList{""} << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}
             << QList<float>{0, 0, 0.25f, 0.25f, 0.5f, 0.5f};
         QTest::newRow("tab-separated and short lines are ignored")
             << QByteArray("v\t9\t9\t9\nv 8 8\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2\n")
@@ -162,13 +163,17 @@ private slots:
             << zeros.mid(0, 6);
         QTest::newRow("faces naming missing vertices are dropped")
             << square + "vt 0 0\nf 1 2 5\nf 0 1 2\nf 1/2 2/1 3/1\nf -5 1 2\nf 1 2 3\n"
-            << int(Outcome::Partial) << QStringList{""}
-            << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0} << zeros.mid(0, 6);
+            << int(Outcome::Partial) << QStringList{""} << QList<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}
+            << zeros.mid(0, 6);
         QTest::newRow("no statement: UTF-16 text")
-            << QByteArrayLiteral("v\0 \0" "0\0 \0" "0\0 \0" "0\0\n\0") << int(Outcome::Failed)
-            << QStringList{""} << QList<float>{} << QList<float>{};
+            << QByteArrayLiteral("v\0 \0"
+                                 "0\0 \0"
+                                 "0\0 \0"
+                                 "0\0\n\0")
+            << int(Outcome::Failed) << QStringList{""} << QList<float>{} << QList<float>{};
         QTest::newRow("no statement: compiled object file")
-            << QByteArrayLiteral("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x01\0>\0\nvertex\n")
+            << QByteArrayLiteral("\x7f"
+                                 "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x01\0>\0\nvertex\n")
             << int(Outcome::Failed) << QStringList{""} << QList<float>{} << QList<float>{};
     }
     void import()
@@ -210,8 +215,8 @@ private slots:
         QVERIFY(testPicture().save(at(QStringLiteral("t.png"))));
         const QByteArray obj = "mtllib p.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nusemtl a\n"
                                "f 1/1 2/1 3/1\ng B\nv 1 1 0\nf -1 -2/-1 -3//4 1\no C\nf 4 3 2\n";
-        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                                              const QString&) {});
+        QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         for (qsizetype length = 0; length <= obj.size(); ++length) {
             load(obj.left(length));
             for (Mesh* part : partsOf(root)) {
@@ -285,8 +290,7 @@ private slots:
         QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("lib")));
         write(QStringLiteral("lib/a.mtl"), mtl);
         QVERIFY(testPicture().save(at(QStringLiteral("skin.png"))));
-        QVERIFY(load("mtllib none.mtl lib/a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" + use
-                     + "\nf 1 2 3\n")
+        QVERIFY(load("mtllib none.mtl lib/a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" + use + "\nf 1 2 3\n")
                     .isOk());
         QCOMPARE(root->tex.size(), size_t(1));
         QCOMPARE(root->tex[0] != 0, textured);
@@ -333,10 +337,22 @@ private slots:
     void quickLinesReadAsTokens()
     {
         QRandomGenerator random(11);
-        const QList<QByteArray> numbers{"1", "-2.5", "0.125", "3.", ".5", "-0", "1e2", "+4", "7\t",
-                                        "12345678901234567", "x", "-", "2.000000000000001"};
-        const QList<QByteArray> corners{"1", "2/1", "3//4", "2/3/1", "-1", "-2/-1", "0", "1/",
-                                        "5/x", "1234567890", "2/2/junk", "4\t", "1/0", "99"};
+        const QList<QByteArray> numbers{"1",
+                                        "-2.5",
+                                        "0.125",
+                                        "3.",
+                                        ".5",
+                                        "-0",
+                                        "1e2",
+                                        "+4",
+                                        "7\t",
+                                        "12345678901234567",
+                                        "x",
+                                        "-",
+                                        "2.000000000000001"};
+        const QList<QByteArray> corners{"1",        "2/1", "3//4", "2/3/1", "-1",
+                                        "-2/-1",    "0",   "1/",   "5/x",   "1234567890",
+                                        "2/2/junk", "4\t", "1/0",  "99"};
         for (int file = 0; file < 200; ++file) {
             QByteArray text;
             for (int line = 0; line < 60; ++line) {
@@ -367,7 +383,8 @@ private slots:
             const auto* data = reinterpret_cast<const uint8_t*>(text.constData());
             Mesh quick, tokens;
             DebugLines quiet;
-            const Outcome a = readOBJData(quick, data, size_t(text.size()), QStringLiteral("r.obj"));
+            const Outcome a =
+                readOBJData(quick, data, size_t(text.size()), QStringLiteral("r.obj"));
             const Outcome b =
                 readOBJDataByTokens(tokens, data, size_t(text.size()), QStringLiteral("r.obj"));
             QCOMPARE(a.status, b.status);
@@ -393,11 +410,39 @@ private slots:
     // Plain decimal numbers take a fast path; every token must still read as Qt reads it.
     void numbersReadAsQtReadsThem()
     {
-        QList<QByteArray> tokens{"0", "-0", "1.5", "-.5", "5.", ".", "-", "1e", "1e5", "1E-5",
-                                 "+2", "1e+3", "3.4e38", "3.5e38", "1e-50", "1e-40", "1e400",
-                                 "0x10", "inf", "-nan", "1,5", "12abc", "007", "2147483647",
-                                 "2147483648", "-2147483648", "-2147483649", "1\t", "\xA0" "1",
-                                 "0.1000000000000000055511151231257827", "1-2", "--1"};
+        QList<QByteArray> tokens{"0",
+                                 "-0",
+                                 "1.5",
+                                 "-.5",
+                                 "5.",
+                                 ".",
+                                 "-",
+                                 "1e",
+                                 "1e5",
+                                 "1E-5",
+                                 "+2",
+                                 "1e+3",
+                                 "3.4e38",
+                                 "3.5e38",
+                                 "1e-50",
+                                 "1e-40",
+                                 "1e400",
+                                 "0x10",
+                                 "inf",
+                                 "-nan",
+                                 "1,5",
+                                 "12abc",
+                                 "007",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483648",
+                                 "-2147483649",
+                                 "1\t",
+                                 "\xA0"
+                                 "1",
+                                 "0.1000000000000000055511151231257827",
+                                 "1-2",
+                                 "--1"};
         QRandomGenerator random(7);
         const char alphabet[] = "0123456789.-e+";
         for (int i = 0; i < 20000; ++i) {
@@ -421,9 +466,11 @@ private slots:
     // Every float in the file is written as printf's "%.6f" writes it, ties to even included.
     void fixedNotationAsPrintf()
     {
-        QList<float> values{0.0f, -0.0f, 1.5f, -2.25f, 1.0f / 128, 3.0f / 128, -5.0f / 128,
-                            1e-7f, -1e-7f, 0.1f, 123456.789f, 9e12f, 1e13f, -3e38f,
-                            std::numeric_limits<float>::denorm_min(), INFINITY, -INFINITY, NAN};
+        QList<float> values{
+            0.0f,        -0.0f,       1.5f,  -2.25f, 1.0f / 128,
+            3.0f / 128,  -5.0f / 128, 1e-7f, -1e-7f, 0.1f,
+            123456.789f, 9e12f,       1e13f, -3e38f, std::numeric_limits<float>::denorm_min(),
+            INFINITY,    -INFINITY,   NAN};
         QRandomGenerator random(11);
         for (int i = 0; i < 20000; ++i) {
             const uint32_t bits = random.generate();
@@ -436,8 +483,8 @@ private slots:
             char text[64];
             const QByteArray got(text, objFixed(text, value) - text);
             char reference[400];
-            const QByteArray expected(reference, std::snprintf(reference, sizeof reference,
-                                                               "%.6f", double(value)));
+            const QByteArray expected(
+                reference, std::snprintf(reference, sizeof reference, "%.6f", double(value)));
             if (got != expected)
                 QFAIL(qPrintable("written " + got + " instead of " + expected));
         }
@@ -502,8 +549,9 @@ private slots:
             << QStringList{"o hull"};
         QTest::newRow("repeated names get their own materials and images")
             << QStringList{"hull", "hull", "HULL"}
-            << QStringList{"newmtl hull", "map_Kd tank-hull.png", "newmtl hull_2",
-                           "map_Kd tank-hull_2.png", "newmtl HULL_3", "map_Kd tank-HULL_3.png"}
+            << QStringList{"newmtl hull",   "map_Kd tank-hull.png",
+                           "newmtl hull_2", "map_Kd tank-hull_2.png",
+                           "newmtl HULL_3", "map_Kd tank-HULL_3.png"}
             << QStringList{"o hull", "o hull", "o HULL"};
         QTest::newRow("unnamed parts: mtl and a number")
             << QStringList{"", ""}

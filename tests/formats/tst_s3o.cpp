@@ -73,8 +73,8 @@ public:
         size_t at = 52;
         for (const Piece& p : pieces) {
             record.push_back(at);
-            at += 52 + size_t(p.name.size()) + 1 + 4 * p.children.size() +
-                  32 * p.positions.size() + 4 * p.indices.size();
+            at += 52 + size_t(p.name.size()) + 1 + 4 * p.children.size() + 32 * p.positions.size()
+                + 4 * p.indices.size();
         }
         out.bytes.assign(at, 0);
         std::memcpy(out.bytes.data(), "Spring unit", 12);
@@ -138,7 +138,8 @@ private:
             const size_t v = vertices + 32 * k;
             const Vec3 normal = fixtureNormal(k);
             const float fields[8] = {p.positions[k].x, p.positions[k].y, p.positions[k].z,
-                                     normal.x, normal.y, normal.z, fixtureU(k), fixtureV(k)};
+                                     normal.x,         normal.y,         normal.z,
+                                     fixtureU(k),      fixtureV(k)};
             for (int f = 0; f < 8; ++f)
                 f32(v + size_t(4 * f), fields[f]);
         }
@@ -242,18 +243,18 @@ bool sameFloats(const float* a, const float* b, size_t count)
 
 bool sameVectors(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
 {
-    return a.size() == b.size() &&
-           (a.empty() || sameFloats(&a.data()->x, &b.data()->x, 3 * a.size()));
+    return a.size() == b.size()
+        && (a.empty() || sameFloats(&a.data()->x, &b.data()->x, 3 * a.size()));
 }
 
 bool sameGeometry(const Mesh& a, const Mesh& b)
 {
-    const bool sameIndices = a.type == MESH_TRIANGLES ? a.index == b.index
-                                                      : drawnTriangles(a) == drawnTriangles(b);
-    return a.name == b.name && sameFloats(&a.pos.x, &b.pos.x, 3) && a.type == b.type &&
-           sameVectors(a.vertex, b.vertex) && sameVectors(a.normal, b.normal) &&
-           a.tcoord.size() == b.tcoord.size() &&
-           sameFloats(a.tcoord.data(), b.tcoord.data(), a.tcoord.size()) && sameIndices;
+    const bool sameIndices =
+        a.type == MESH_TRIANGLES ? a.index == b.index : drawnTriangles(a) == drawnTriangles(b);
+    return a.name == b.name && sameFloats(&a.pos.x, &b.pos.x, 3) && a.type == b.type
+        && sameVectors(a.vertex, b.vertex) && sameVectors(a.normal, b.normal)
+        && a.tcoord.size() == b.tcoord.size()
+        && sameFloats(a.tcoord.data(), b.tcoord.data(), a.tcoord.size()) && sameIndices;
 }
 
 // Whether the tree below `after` is the tree below `before` with every sibling list reversed.
@@ -348,9 +349,10 @@ struct WrittenPiece
 
 WrittenPiece pieceAt(const QByteArray& bytes, int32_t record)
 {
-    WrittenPiece p{stringAt(bytes, i32At(bytes, record)), {},
-                   Vec3(f32At(bytes, record + 40), f32At(bytes, record + 44),
-                        f32At(bytes, record + 48))};
+    WrittenPiece p{
+        stringAt(bytes, i32At(bytes, record)),
+        {},
+        Vec3(f32At(bytes, record + 40), f32At(bytes, record + 44), f32At(bytes, record + 48))};
     const int32_t table = i32At(bytes, record + 8);
     for (int32_t k = 0; k < i32At(bytes, record + 4); ++k)
         p.children.append(i32At(bytes, table + 4 * k));
@@ -506,8 +508,7 @@ private slots:
 
     void vertexRecords()
     {
-        QVERIFY(read(fixture({{"p", {2, 4, 6}, {{2, 4, 6}, {-8, 0, 1}}, {}, 0, {}}}).bytes)
-                    .isOk());
+        QVERIFY(read(fixture({{"p", {2, 4, 6}, {{2, 4, 6}, {-8, 0, 1}}, {}, 0, {}}}).bytes).isOk());
         QCOMPARE(root().pos, Vec3(1, 2, 3));
         QCOMPARE(root().vertex, (std::vector<Vec3>{{1, 2, 3}, {-4, 0, 0.5f}}));
         QCOMPARE(root().normal, (std::vector<Vec3>{fixtureNormal(0), fixtureNormal(1)}));
@@ -525,15 +526,13 @@ private slots:
         QTest::newRow("triangles") << 0 << std::vector<int32_t>{0, 1, 2, 2, 1, 7}
                                    << std::vector<uint32_t>{0, 1, 2, 2, 1, 7} << 0;
         QTest::newRow("quads") << 2 << std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}
-                               << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}
-                               << 0;
+                               << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7} << 0;
         QTest::newRow("strip restart") << 1 << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5}
-                                       << std::vector<uint32_t>{0, 1, 2, R, R, 3, 3, 4, 5}
-                                       << 1;
-        QTest::newRow("strip ending in a restart") << 1 << std::vector<int32_t>{0, 1, 2, -1}
-                                                   << std::vector<uint32_t>{0, 1, 2, R} << 1;
-        QTest::newRow("unknown primitive") << 7 << std::vector<int32_t>{0, 1, 2}
-                                           << std::vector<uint32_t>{0, 1, 2} << 0;
+                                       << std::vector<uint32_t>{0, 1, 2, R, R, 3, 3, 4, 5} << 1;
+        QTest::newRow("strip ending in a restart")
+            << 1 << std::vector<int32_t>{0, 1, 2, -1} << std::vector<uint32_t>{0, 1, 2, R} << 1;
+        QTest::newRow("unknown primitive")
+            << 7 << std::vector<int32_t>{0, 1, 2} << std::vector<uint32_t>{0, 1, 2} << 0;
     }
     void indices()
     {
@@ -609,42 +608,70 @@ private slots:
         QTest::addColumn<QString>("from"); // the written value this row's value is based on
         QTest::addColumn<qint64>("delta");
         const qint64 big = 0x7FFFFFFF;
-        QTest::newRow("magic without its NUL") << "header.magic8" << "" << qint64(0x5874696E);
-        QTest::newRow("negative root offset") << "header.root" << "" << qint64(-1);
-        QTest::newRow("root record past the end") << "header.root" << "size" << qint64(0);
-        QTest::newRow("root record cut by the end") << "header.root" << "size" << qint64(-51);
-        QTest::newRow("texture name at the end") << "header.tex1" << "size" << qint64(0);
-        QTest::newRow("texture name past the end") << "header.tex2" << "size" << qint64(100);
-        QTest::newRow("negative name offset") << "A.name" << "" << qint64(-1);
-        QTest::newRow("name past the end") << "A.name" << "size" << qint64(0);
-        QTest::newRow("negative child count") << "base.childCount" << "" << qint64(-1);
-        QTest::newRow("huge child count") << "base.childCount" << "" << big;
-        QTest::newRow("negative children table") << "base.childTable" << "" << qint64(-4);
-        QTest::newRow("children table past the end") << "base.childTable" << "size"
-                                                     << qint64(-8);
-        QTest::newRow("negative child offset") << "base.child0" << "" << qint64(-1);
-        QTest::newRow("child record cut by the end") << "base.child0" << "size" << qint64(-51);
-        QTest::newRow("negative vertex count") << "A.vertexCount" << "" << qint64(-1);
-        QTest::newRow("huge vertex count") << "A.vertexCount" << "" << big;
-        QTest::newRow("vertex bytes wrapping 32 bits") << "A.vertexCount" << ""
-                                                       << qint64(0x08000000);
-        QTest::newRow("negative vertex table") << "A.vertexTable" << "" << qint64(-32);
-        QTest::newRow("vertex table past the end") << "A.vertexTable" << "size" << qint64(-64);
-        QTest::newRow("negative index count") << "B.indexCount" << "" << qint64(-1);
-        QTest::newRow("huge index count") << "B.indexCount" << "" << big;
-        QTest::newRow("index bytes wrapping 32 bits") << "B.indexCount" << ""
-                                                      << qint64(0x40000000);
-        QTest::newRow("negative index table") << "B.indexTable" << "" << qint64(-4);
-        QTest::newRow("index table past the end") << "D.indexTable" << "size" << qint64(-8);
-        QTest::newRow("index past the vertices") << "base.index1" << "base.vertexCount"
-                                                 << qint64(0);
-        QTest::newRow("negative index") << "B.index0" << "" << qint64(-2);
-        QTest::newRow("restart in a triangle piece") << "base.index0" << "" << qint64(-1);
-        QTest::newRow("restart in a quad piece") << "A.index2" << "" << qint64(-1);
-        QTest::newRow("a cycle back to the root") << "A.child0" << "base.record" << qint64(0);
-        QTest::newRow("a piece that is its own child") << "A.child0" << "A.record" << qint64(0);
-        QTest::newRow("a child shared by two parents") << "A.child0" << "B.record" << qint64(0);
-        QTest::newRow("one child listed twice") << "base.child2" << "A.record" << qint64(0);
+        QTest::newRow("magic without its NUL") << "header.magic8"
+                                               << "" << qint64(0x5874696E);
+        QTest::newRow("negative root offset") << "header.root"
+                                              << "" << qint64(-1);
+        QTest::newRow("root record past the end") << "header.root"
+                                                  << "size" << qint64(0);
+        QTest::newRow("root record cut by the end") << "header.root"
+                                                    << "size" << qint64(-51);
+        QTest::newRow("texture name at the end") << "header.tex1"
+                                                 << "size" << qint64(0);
+        QTest::newRow("texture name past the end") << "header.tex2"
+                                                   << "size" << qint64(100);
+        QTest::newRow("negative name offset") << "A.name"
+                                              << "" << qint64(-1);
+        QTest::newRow("name past the end") << "A.name"
+                                           << "size" << qint64(0);
+        QTest::newRow("negative child count") << "base.childCount"
+                                              << "" << qint64(-1);
+        QTest::newRow("huge child count") << "base.childCount"
+                                          << "" << big;
+        QTest::newRow("negative children table") << "base.childTable"
+                                                 << "" << qint64(-4);
+        QTest::newRow("children table past the end") << "base.childTable"
+                                                     << "size" << qint64(-8);
+        QTest::newRow("negative child offset") << "base.child0"
+                                               << "" << qint64(-1);
+        QTest::newRow("child record cut by the end") << "base.child0"
+                                                     << "size" << qint64(-51);
+        QTest::newRow("negative vertex count") << "A.vertexCount"
+                                               << "" << qint64(-1);
+        QTest::newRow("huge vertex count") << "A.vertexCount"
+                                           << "" << big;
+        QTest::newRow("vertex bytes wrapping 32 bits") << "A.vertexCount"
+                                                       << "" << qint64(0x08000000);
+        QTest::newRow("negative vertex table") << "A.vertexTable"
+                                               << "" << qint64(-32);
+        QTest::newRow("vertex table past the end") << "A.vertexTable"
+                                                   << "size" << qint64(-64);
+        QTest::newRow("negative index count") << "B.indexCount"
+                                              << "" << qint64(-1);
+        QTest::newRow("huge index count") << "B.indexCount"
+                                          << "" << big;
+        QTest::newRow("index bytes wrapping 32 bits") << "B.indexCount"
+                                                      << "" << qint64(0x40000000);
+        QTest::newRow("negative index table") << "B.indexTable"
+                                              << "" << qint64(-4);
+        QTest::newRow("index table past the end") << "D.indexTable"
+                                                  << "size" << qint64(-8);
+        QTest::newRow("index past the vertices") << "base.index1"
+                                                 << "base.vertexCount" << qint64(0);
+        QTest::newRow("negative index") << "B.index0"
+                                        << "" << qint64(-2);
+        QTest::newRow("restart in a triangle piece") << "base.index0"
+                                                     << "" << qint64(-1);
+        QTest::newRow("restart in a quad piece") << "A.index2"
+                                                 << "" << qint64(-1);
+        QTest::newRow("a cycle back to the root") << "A.child0"
+                                                  << "base.record" << qint64(0);
+        QTest::newRow("a piece that is its own child") << "A.child0"
+                                                       << "A.record" << qint64(0);
+        QTest::newRow("a child shared by two parents") << "A.child0"
+                                                       << "B.record" << qint64(0);
+        QTest::newRow("one child listed twice") << "base.child2"
+                                                << "A.record" << qint64(0);
         // Inside the file, but over the bytes of the pieces after it.
         QTest::newRow("vertex table overlapping other pieces") << "C.vertexCount"
                                                                << "C.vertexCount" << qint64(3);
@@ -695,8 +722,8 @@ private slots:
         std::vector<Piece> chain(size_t(depth), Piece{"p", {}, {}, {}, 0, {}});
         for (size_t k = 0; k + 1 < chain.size(); ++k)
             chain[k].children = {k + 1};
-        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                                               const QString&) {});
+        QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const Outcome outcome = ::read(fixture(chain).bytes);
         qInstallMessageHandler(previous);
         QCOMPARE(outcome.isOk(), read);
@@ -705,8 +732,7 @@ private slots:
 
     void loadFailures()
     {
-        QCOMPARE(root().loadS3O(path("missing.s3o")).message,
-                 QStringLiteral("File doesn't exist"));
+        QCOMPARE(root().loadS3O(path("missing.s3o")).message, QStringLiteral("File doesn't exist"));
         QVERIFY(QDir(dir.path()).mkpath("folder.s3o"));
         QCOMPARE(root().loadS3O(path("folder.s3o")).message,
                  QStringLiteral("File could not be open for reading"));
@@ -763,9 +789,9 @@ private slots:
         const int32_t record = i32At(bytes, 36);
         QCOMPARE(pieceAt(bytes, record).pos, Vec3(2, 4, 6));
         const int32_t vertices = i32At(bytes, record + 16);
-        QCOMPARE(Vec3(f32At(bytes, vertices), f32At(bytes, vertices + 4),
-                      f32At(bytes, vertices + 8)),
-                 Vec3(2, 4, 6));
+        QCOMPARE(
+            Vec3(f32At(bytes, vertices), f32At(bytes, vertices + 4), f32At(bytes, vertices + 8)),
+            Vec3(2, 4, 6));
     }
 
     // The header's radius is measured in the root piece's frame; its height is that of the
@@ -902,8 +928,10 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("named");
-        QTest::newRow("the model file") << "own.s3o" << "own.s3o";
-        QTest::newRow("a texture it loaded") << "t.s3o" << "t0.png";
+        QTest::newRow("the model file") << "own.s3o"
+                                        << "own.s3o";
+        QTest::newRow("a texture it loaded") << "t.s3o"
+                                             << "t0.png";
     }
     void exportRefusesTheModelsOwnFiles()
     {
@@ -1005,16 +1033,16 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, pieceCount);
         QFETCH(int, textures);
-        QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const Outcome first = root().loadS3O(file);
         qInstallMessageHandler(previous);
         QVERIFY2(first.isOk(), qPrintable(first.message));
         QCOMPARE(partCount(&root()), pieceCount);
         forEachPart(&root(), [](Mesh* p) {
             for (const uint32_t i : p->index)
-                QVERIFY(i < p->vertex.size() || (p->type == MESH_TRIANGLE_STRIP &&
-                                                 i == MESH_RESTART));
+                QVERIFY(i < p->vertex.size()
+                        || (p->type == MESH_TRIANGLE_STRIP && i == MESH_RESTART));
         });
         const QList<QImage> sources = readableTextures(file);
         QCOMPARE(sources.size(), textures);
@@ -1037,8 +1065,8 @@ private slots:
                      sources[k].convertToFormat(QImage::Format_ARGB32));
         }
         const auto firstModel = takeModel();
-        previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const Outcome second = root().loadS3O(copy);
         qInstallMessageHandler(previous);
         QVERIFY(second.isOk());

@@ -1,7 +1,7 @@
-#include "support/corpus.h"
 #include "formats/imagefile.h"
 #include "formats/tga.h"
 #include "mesh/gpu.h"
+#include "support/corpus.h"
 #include "support/debuglines.h"
 #include "support/readercheck.h"
 
@@ -99,20 +99,19 @@ private slots:
 
         const QByteArray good = valid32();
         QTest::newRow("empty file") << QByteArray() << "could not read TGA header";
-        QTest::newRow("first header bytes cut short") << good.left(11)
-                                                      << "could not read TGA header";
+        QTest::newRow("first header bytes cut short")
+            << good.left(11) << "could not read TGA header";
         QTest::newRow("image ID") << with(good, 0, 1) << "TGA header doesn't match";
         QTest::newRow("colour map") << with(good, 1, 1) << "TGA header doesn't match";
-        QTest::newRow("colour-mapped image type 1") << with(good, 2, 1)
-                                                    << "TGA header doesn't match";
-        QTest::newRow("run-length encoded type 10") << with(good, 2, 10)
-                                                    << "TGA header doesn't match";
-        QTest::newRow("colour-map fields") << with(good, 5, 1)
-                                                  << "TGA header doesn't match";
+        QTest::newRow("colour-mapped image type 1")
+            << with(good, 2, 1) << "TGA header doesn't match";
+        QTest::newRow("run-length encoded type 10")
+            << with(good, 2, 10) << "TGA header doesn't match";
+        QTest::newRow("colour-map fields") << with(good, 5, 1) << "TGA header doesn't match";
         QTest::newRow("x origin") << with(good, 8, 1) << "TGA header doesn't match";
         QTest::newRow("y origin high byte") << with(good, 11, 1) << "TGA header doesn't match";
-        QTest::newRow("size and depth cut short") << good.left(17)
-                                                  << "could not read TGA header data";
+        QTest::newRow("size and depth cut short")
+            << good.left(17) << "could not read TGA header data";
         QTest::newRow("16 bits per pixel")
             << tga(2, 2, 16, 0, QByteArray(8, '\0')) << "This is not a 24/32 bpp TGA file";
         QTest::newRow("8 bits per pixel")
@@ -209,20 +208,19 @@ private slots:
         QTest::addColumn<QStringList>("lines"); // %1 is the file's path
         QTest::addColumn<QImage>("expected");   // null: no texture
 
-        const QImage picture = argb(3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
-                                           0xFF000000, 0xFF808080});
+        const QImage picture =
+            argb(3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080});
         QTest::newRow("upper-case suffix read by our reader")
             << "MODEL.TGA" << valid32() << QStringList() << decode(valid32());
         QTest::newRow("refused TGA still gives a 1 x 1 texture")
-            << "MODEL.TGA" << with(valid32(), 2, 10)
-            << QStringList{"TGA header doesn't match"} << placeholderSize();
+            << "MODEL.TGA" << with(valid32(), 2, 10) << QStringList{"TGA header doesn't match"}
+            << placeholderSize();
         QTest::newRow("model.tga.png read by the image library")
             << "model.tga.png" << png(picture) << QStringList() << picture;
         QTest::newRow("unreadable image") << "broken.png" << QByteArray("not an image")
-                                          << QStringList{"could not load file  \"%1\""}
-                                          << QImage();
-        QTest::newRow("missing file") << "missing.png" << QByteArray()
-                                      << QStringList{"file not found:  \"%1\""} << QImage();
+                                          << QStringList{"could not load file  \"%1\""} << QImage();
+        QTest::newRow("missing file")
+            << "missing.png" << QByteArray() << QStringList{"file not found:  \"%1\""} << QImage();
     }
 
     void textureFiles()

@@ -178,9 +178,9 @@ std::vector<std::tuple<Vec3, Vec3, Vec3>> drawnTriangles(const Mesh& part)
 
 bool sameAnimation(const Mesh& a, const Mesh& b)
 {
-    return a.animFlags == b.animFlags && a.angle0 == b.angle0 && a.angle1 == b.angle1 &&
-           a.angleW == b.angleW && a.translate0 == b.translate0 && a.translate1 == b.translate1 &&
-           a.translateW == b.translateW;
+    return a.animFlags == b.animFlags && a.angle0 == b.angle0 && a.angle1 == b.angle1
+        && a.angleW == b.angleW && a.translate0 == b.translate0 && a.translate1 == b.translate1
+        && a.translateW == b.translateW;
 }
 
 QByteArray fileBytes(const QString& name)
@@ -234,9 +234,8 @@ std::vector<size_t> fieldEnds(const Mesh& part, size_t start, const std::vector<
     field(16);
     field(4);
     const size_t sizeAt = at + 1 + 4 + 4 + 1;
-    const uint32_t compressed = uint32_t(bytes[sizeAt]) | uint32_t(bytes[sizeAt + 1]) << 8 |
-                                uint32_t(bytes[sizeAt + 2]) << 16 |
-                                uint32_t(bytes[sizeAt + 3]) << 24;
+    const uint32_t compressed = uint32_t(bytes[sizeAt]) | uint32_t(bytes[sizeAt + 1]) << 8
+        | uint32_t(bytes[sizeAt + 2]) << 16 | uint32_t(bytes[sizeAt + 3]) << 24;
     field(1 + 13 + compressed);
     field(4 + size_t(part.vertexProgram.size()));
     field(4 + size_t(part.fragmentProgram.size()));
@@ -490,8 +489,7 @@ private slots:
         QTest::newRow("more than zlib can give") << 16384 << 16384 << -1 << 1 << 32;
         // 100000 bytes of stream, about 1000 times their compressed size: honest data, but
         // as 1-bit pixels far more of them than zlib could give.
-        QTest::newRow("1-bit: more pixels than zlib can give")
-            << 1000 << 800 << -1 << 800000 << 1;
+        QTest::newRow("1-bit: more pixels than zlib can give") << 1000 << 800 << -1 << 800000 << 1;
         QTest::newRow("stream too short") << 4 << 4 << -1 << 15 << 32;
         QTest::newRow("stream too long") << 4 << 4 << -1 << 17 << 32;
         QTest::newRow("size past the end") << 1 << 1 << 1000 << 1 << 32;

@@ -23,8 +23,8 @@ namespace {
 QTemporaryDir& folder()
 {
     const QString ramDisk = QStringLiteral("/dev/shm");
-    static QTemporaryDir dir((QFileInfo(ramDisk).isWritable() ? ramDisk : QDir::tempPath()) +
-                             QStringLiteral("/veldrimax-fuzz-XXXXXX"));
+    static QTemporaryDir dir((QFileInfo(ramDisk).isWritable() ? ramDisk : QDir::tempPath())
+                             + QStringLiteral("/veldrimax-fuzz-XXXXXX"));
     return dir;
 }
 
@@ -85,8 +85,8 @@ void requireSoundPart(const Mesh* part)
 
 void requireEmpty(const Mesh* root)
 {
-    require(!root->child && !root->next && root->vertex.empty() && root->index.empty() &&
-            root->tex.empty());
+    require(!root->child && !root->next && root->vertex.empty() && root->index.empty()
+            && root->tex.empty());
 }
 
 // Clearing the model must give back every texture and program its parts held.

@@ -20,13 +20,13 @@ void addBox(Mesh* part, Vec3 low, Vec3 high)
 {
     const uint32_t first = static_cast<uint32_t>(part->vertex.size());
     for (int i = 0; i < 8; ++i) {
-        part->vertex.push_back({i & 1 ? high.x : low.x, i & 2 ? high.y : low.y,
-                                i & 4 ? high.z : low.z});
+        part->vertex.push_back(
+            {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z});
         part->tcoord.insert(part->tcoord.end(), {i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f});
     }
-    const uint32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4},
-                                   {1, 5, 4}, {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6},
-                                   {1, 3, 5}, {3, 7, 5}};
+    const uint32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                   {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
+                                   {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (const auto& f : faces)
         part->index.insert(part->index.end(), {first + f[0], first + f[1], first + f[2]});
 }
@@ -93,8 +93,8 @@ private slots:
         gfx->resize(320, 240);
         gfx->show();
         QVERIFY(QTest::qWaitForWindowExposed(gfx));
-        const float turned[16] = {0.8f, 0.2f, -0.56f, 0, 0, 0.94f, 0.33f, 0,
-                                  0.6f, -0.27f, 0.75f, 0, 0, 0, 0, 1};
+        const float turned[16] = {0.8f, 0.2f,   -0.56f, 0, 0, 0.94f, 0.33f, 0,
+                                  0.6f, -0.27f, 0.75f,  0, 0, 0,     0,     1};
         std::copy(turned, turned + 16, gfx->sceneMatrix);
     }
 

@@ -59,8 +59,12 @@ QString modelState()
         lines << QStringLiteral("%1 #%2 (%3 %4 %5) at (%6 %7 %8) %9 vertices")
                      .arg(p->name)
                      .arg(p->ID)
-                     .arg(p->pos.x).arg(p->pos.y).arg(p->pos.z)
-                     .arg(m.x).arg(m.y).arg(m.z)
+                     .arg(p->pos.x)
+                     .arg(p->pos.y)
+                     .arg(p->pos.z)
+                     .arg(m.x)
+                     .arg(m.y)
+                     .arg(m.z)
                      .arg(p->vertex.size());
     }
     return lines.join('\n');
@@ -245,8 +249,13 @@ private slots:
     // A rename, a delete and a merge rebuild the tree; the branches that were open stay open.
     void editsKeepTheTreesShape()
     {
-        buildModel({{"hull", -1, {}}, {"turret", 0, {}}, {"barrel", 1, {}}, {"gun", 2, {}},
-                    {"wing", 0, {}}, {"flap", 4, {}}, {"flag", -1, {}}});
+        buildModel({{"hull", -1, {}},
+                    {"turret", 0, {}},
+                    {"barrel", 1, {}},
+                    {"gun", 2, {}},
+                    {"wing", 0, {}},
+                    {"flap", 4, {}},
+                    {"flag", -1, {}}});
         graph->refreshTree();
         item("turret")->setExpanded(true);
         item("barrel")->setExpanded(true);
@@ -333,9 +342,12 @@ private slots:
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("cancelled") << false << "gun" << "turret";
-        QTest::newRow("empty name") << true << "" << "";
-        QTest::newRow("new name") << true << "gun" << "gun";
+        QTest::newRow("cancelled") << false << "gun"
+                                   << "turret";
+        QTest::newRow("empty name") << true << ""
+                                    << "";
+        QTest::newRow("new name") << true << "gun"
+                                  << "gun";
     }
     void rename()
     {
@@ -392,8 +404,9 @@ private slots:
         press("merge");
         QVERIFY(box->seen);
         QCOMPARE(box->title, QStringLiteral("Merging error"));
-        QCOMPARE(box->text, QStringLiteral("Could not merge selected objects. You must select "
-                                           "objects with the same parent"));
+        QCOMPARE(box->text,
+                 QStringLiteral("Could not merge selected objects. You must select "
+                                "objects with the same parent"));
         QCOMPARE(modelState(), model);
     }
 
@@ -494,7 +507,8 @@ private slots:
         const std::map<QString, Vec3> before = modelPositions();
         QVERIFY(drag("turret", onto("flag")));
         QCOMPARE(shown(), modelShown());
-        QVERIFY(treeStructure(Mesh::instance()) != QStringLiteral("hull(turret(barrel) wing) flag"));
+        QVERIFY(treeStructure(Mesh::instance())
+                != QStringLiteral("hull(turret(barrel) wing) flag"));
         QCOMPARE(modelPositions(), before);
     }
 
@@ -502,8 +516,10 @@ private slots:
     {
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("target");
-        QTest::newRow("onto itself") << "turret" << "turret";
-        QTest::newRow("into its own subtree") << "hull" << "barrel";
+        QTest::newRow("onto itself") << "turret"
+                                     << "turret";
+        QTest::newRow("into its own subtree") << "hull"
+                                              << "barrel";
     }
     void refusedDropsChangeNothing()
     {

@@ -1,8 +1,8 @@
 #include "support/guitestmain.h"
 
 #include "mesh/mesh.h"
-#include "render/frameclock.h"
 #include "panels/geometrygraph.h"
+#include "render/frameclock.h"
 #include "render/gfx.h"
 #include "render/glgpu.h"
 
@@ -117,8 +117,8 @@ void sendPress(QWidget* widget, QPoint at, Qt::MouseButton button)
 
 void sendRelease(QWidget* widget, QPoint at, Qt::MouseButton button)
 {
-    QMouseEvent event(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -253,9 +253,9 @@ private slots:
         const QRgb grid = image.pixel(20, 150);
         QVERIFY(qRed(grid) > 40 && qRed(grid) == qGreen(grid) && qGreen(grid) == qBlue(grid));
         QVERIFY(countPixels(image, {230, 145, 40, 10}, isRed) > 20);
-        QVERIFY(countPixels(image, {195, 90, 10, 40}, [](QRgb c) {
-                    return qGreen(c) > 100 && qGreen(c) > 2 * qRed(c);
-                }) > 20);
+        QVERIFY(countPixels(image, {195, 90, 10, 40},
+                            [](QRgb c) { return qGreen(c) > 100 && qGreen(c) > 2 * qRed(c); })
+                > 20);
         // "Viewing mode" at the bottom left, and only there.
         auto white = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; };
         QVERIFY(countPixels(image, {0, 280, 80, 16}, white) > 20);
@@ -336,8 +336,8 @@ private slots:
         QTest::addColumn<QRgb>("expected");
         QTest::newRow("textured") << (plain | SURFACE_TEXTURED) << true << qRgb(0, 0, 255);
         QTest::newRow("untextured") << plain << true << qRgb(255, 255, 255);
-        QTest::newRow("coordinates missing") << (plain | SURFACE_TEXTURED) << false
-                                             << qRgb(255, 255, 255);
+        QTest::newRow("coordinates missing")
+            << (plain | SURFACE_TEXTURED) << false << qRgb(255, 255, 255);
     }
 
     void textures()
@@ -821,7 +821,8 @@ private slots:
         QFETCH(float, size);
         QFETCH(Vec3, centre);
         constexpr uint32_t opaqueYellow = 0xFFFF00FF;
-        setModel(size < 0 ? square(-size, opaqueYellow, centre) : cube(size, opaqueYellow, plain, centre));
+        setModel(size < 0 ? square(-size, opaqueYellow, centre)
+                          : cube(size, opaqueYellow, plain, centre));
         const float turned[16] = {0.8f, 0, -0.6f, 0, 0, 1, 0, 0, 0.6f, 0, 0.8f, 0, 0, 0, 0, 1};
         std::copy(turned, turned + 16, gfx->sceneMatrix);
         gfx->frameModel();
@@ -832,8 +833,8 @@ private slots:
                 if (isYellow(frame.pixel(x, y)))
                     box |= QRect(x, y, 1, 1);
         QVERIFY(!box.isEmpty());
-        const double share = std::max(double(box.width()) / frame.width(),
-                                      double(box.height()) / frame.height());
+        const double share =
+            std::max(double(box.width()) / frame.width(), double(box.height()) / frame.height());
         QVERIFY2(share >= 0.3 && share <= 0.95, qPrintable(QString::number(share)));
         QVERIFY(frame.rect().adjusted(1, 1, -1, -1).contains(box));
         // Filled, not cut open by the near plane (the axis arrows may cover part of it).

@@ -6,10 +6,10 @@
 #include "mesh/mesh.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/history.h"
 #include "panels/imagelistview.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
-#include "panels/history.h"
 #include "panels/treewidget.h"
 #include "render/gfx.h"
 
@@ -18,17 +18,17 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMessageBox>
 #include <QInputDialog>
-#include <QMimeData>
-#include <QSettings>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -229,11 +229,13 @@ private slots:
             auto size = answerNextModal(QDialogButtonBox::Ok);
             w->createCube();
         });
-        QTest::newRow("transform") << 0 << "mirror X" << std::function<void()>([w] { w->mirrorX(); });
+        QTest::newRow("transform")
+            << 0 << "mirror X" << std::function<void()>([w] { w->mirrorX(); });
         QTest::newRow("flip") << 1 << "flip Y<>Z" << std::function<void()>([w] { w->flipYZ(); });
         QTest::newRow("split") << 0 << "split components"
                                << std::function<void()>([w] { w->splitMesh(); });
-        QTest::newRow("merge all") << 1 << "merge all" << std::function<void()>([w] { w->mergeAll(); });
+        QTest::newRow("merge all")
+            << 1 << "merge all" << std::function<void()>([w] { w->mergeAll(); });
         QTest::newRow("rename") << 2 << "rename part" << std::function<void()>([this] {
             auto name = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("renamed"));
             pressGraphButton("rename");
@@ -246,12 +248,13 @@ private slots:
             item("flag")->setSelected(true);
             pressGraphButton("merge");
         });
-        QTest::newRow("tree drop") << 2 << "move parts in the tree" << std::function<void()>([this] {
-            // The view has moved the flag below the turret; the model follows.
-            QTreeWidgetItem* flag = tree()->takeTopLevelItem(1);
-            item("turret")->addChild(flag);
-            emit tree()->itemsMoved();
-        });
+        QTest::newRow("tree drop")
+            << 2 << "move parts in the tree" << std::function<void()>([this] {
+                   // The view has moved the flag below the turret; the model follows.
+                   QTreeWidgetItem* flag = tree()->takeTopLevelItem(1);
+                   item("turret")->addChild(flag);
+                   emit tree()->itemsMoved();
+               });
         QTest::newRow("part drag") << 1 << "move part" << std::function<void()>([w] {
             w->setEditMode();
             dragInViewport(Qt::RightButton, 4);
@@ -262,26 +265,31 @@ private slots:
             dragInViewport(Qt::LeftButton, 4);
             w->setViewMode();
         });
-        QTest::newRow("animation") << 1 << "edit the default animation" << std::function<void()>([] {
-            Animation::instance()->findChild<QCheckBox*>(QStringLiteral("rotation"))->click();
-        });
+        QTest::newRow("animation")
+            << 1 << "edit the default animation" << std::function<void()>([] {
+                   Animation::instance()
+                       ->findChild<QCheckBox*>(QStringLiteral("rotation"))
+                       ->click();
+               });
         QTest::newRow("shader build") << 1 << "build the program" << std::function<void()>([] {
             ShaderEditor::instance()->findChild<QPushButton*>("buildButton")->click();
         });
         QTest::newRow("surface colour") << 0 << "edit the surface" << std::function<void()>([] {
             surfaceControl<QSpinBox>("objectColor0")->setValue(10);
         });
-        QTest::newRow("surface flag") << 2 << "edit the surface" << std::function<void()>([] {
-            surfaceControl<QCheckBox>("blended")->click();
-        });
+        QTest::newRow("surface flag")
+            << 2 << "edit the surface"
+            << std::function<void()>([] { surfaceControl<QCheckBox>("blended")->click(); });
         QTest::newRow("new texture") << 0 << "new texture" << textureCommand("newTexture", 0, 2);
-        QTest::newRow("delete texture") << 0 << "delete texture" << textureCommand("deleteTexture", 0);
+        QTest::newRow("delete texture")
+            << 0 << "delete texture" << textureCommand("deleteTexture", 0);
         QTest::newRow("flip texture") << 0 << "flip texture" << textureCommand("flipTexture", 1);
-        QTest::newRow("move texture") << 0 << "move texture" << textureCommand("moveTextureLeft", 1);
+        QTest::newRow("move texture")
+            << 0 << "move texture" << textureCommand("moveTextureLeft", 1);
         QTest::newRow("uv") << 0 << "texture coordinates" << textureCommand("basicUV", 0);
         QTest::newRow("weld") << 0 << "merge vertices" << textureCommand("mergeVertices", 0);
-        QTest::newRow("ambient occlusion") << 0 << "ambient occlusion"
-                                           << textureCommand("ambientOcclusion", 0, 3);
+        QTest::newRow("ambient occlusion")
+            << 0 << "ambient occlusion" << textureCommand("ambientOcclusion", 0, 3);
         QTest::newRow("new") << 1 << "new model" << std::function<void()>([w] { w->newMesh(); });
         QTest::newRow("open") << 1 << "open other.vlx" << std::function<void()>([w, other] {
             w->askOpenFileName = [other](const QString&, const QString&) { return other; };
@@ -385,18 +393,23 @@ private slots:
     {
         buildFixture();
         int control = 0;
-        History::record("colour", [] { Mesh::instance()->color = 0x11223344u; }, &control);
+        History::record(
+            "colour", [] { Mesh::instance()->color = 0x11223344u; }, &control);
         const size_t steps = history->count();
         for (uint32_t colour : {0x55667788u, 0x99AABBCCu})
-            History::record("colour", [colour] { Mesh::instance()->color = colour; }, &control);
+            History::record(
+                "colour", [colour] { Mesh::instance()->color = colour; }, &control);
         QCOMPARE(history->count(), steps);
         // Back where it started: no step at all.
-        History::record("colour", [] { Mesh::instance()->color = 0xFFFFFFFF; }, &control);
+        History::record(
+            "colour", [] { Mesh::instance()->color = 0xFFFFFFFF; }, &control);
         QCOMPARE(history->count(), steps - 1);
 
-        History::record("colour", [] { Mesh::instance()->color = 1; }, &control);
+        History::record(
+            "colour", [] { Mesh::instance()->color = 1; }, &control);
         emit qApp->focusChanged(nullptr, window);
-        History::record("colour", [] { Mesh::instance()->color = 2; }, &control);
+        History::record(
+            "colour", [] { Mesh::instance()->color = 2; }, &control);
         QCOMPARE(history->count(), steps + 1);
         history->undo();
         QCOMPARE(Mesh::instance()->color, 1u);
@@ -490,9 +503,9 @@ private slots:
         QAction* redo = window->findChild<QAction*>("redo");
         QCOMPARE(undo->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
         QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
-        for (const QKeySequence& view : {QKeySequence(Qt::CTRL | Qt::Key_X),
-                                         QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                         QKeySequence(Qt::CTRL | Qt::Key_Z)}) {
+        for (const QKeySequence& view :
+             {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Y),
+              QKeySequence(Qt::CTRL | Qt::Key_Z)}) {
             QVERIFY(!undo->shortcuts().contains(view));
             QVERIFY(!redo->shortcuts().contains(view));
         }
@@ -532,7 +545,9 @@ private slots:
         const QByteArray model = savedBytes();
         savedName = failing ? path("no/such/folder/x.vlx") : path("saved.vlx");
         QFile::remove(path("saved.vlx"));
-        window->askOpenFileName = [this](const QString&, const QString&) { return path("other.vlx"); };
+        window->askOpenFileName = [this](const QString&, const QString&) {
+            return path("other.vlx");
+        };
 
         QList<QDialogButtonBox::StandardButton> buttons{QDialogButtonBox::StandardButton(answer)};
         if (failing)
@@ -663,7 +678,9 @@ private slots:
         }
         QStringList expected;
         for (int i = 10; i > 0; --i)
-            expected << QStringLiteral("&%1 %2").arg((11 - i) % 10).arg(folder.filePath(QStringLiteral("recent%1.vlx").arg(i)));
+            expected << QStringLiteral("&%1 %2")
+                            .arg((11 - i) % 10)
+                            .arg(folder.filePath(QStringLiteral("recent%1.vlx").arg(i)));
         QCOMPARE(entries(), expected);
 
         // Opening one puts it first; one that is gone is taken off with a message.

@@ -204,7 +204,7 @@ private slots:
     void stepWithoutScriptShowsNothing()
     {
         build(QStringLiteral("x = 1")); // fails: no script is loaded
-        consoleText(); // the build's lines shown
+        consoleText();                  // the build's lines shown
         console->clear();
         QSignalSpy steps(editor, &LuaEditor::stepped);
         control<QPushButton>("stepButton")->click();

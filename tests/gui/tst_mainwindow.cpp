@@ -105,8 +105,9 @@ private slots:
 
     void aboutTextIsEnglishWithoutALanguage()
     {
-        const QString about =
-            AboutWindow::instance()->findChild<QTextEdit*>(QStringLiteral("aboutText"))->toPlainText();
+        const QString about = AboutWindow::instance()
+                                  ->findChild<QTextEdit*>(QStringLiteral("aboutText"))
+                                  ->toPlainText();
         QVERIFY(!about.contains(QLatin1String("ABOUT_TEXT")));
         QVERIFY(about.contains(QLatin1String("Veldrimax")));
     }
@@ -186,9 +187,12 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("asked");
         QTest::addColumn<QString>("written");
-        QTest::newRow("a name from an S3O import asks") << "model.s3o" << "saved" << 1 << "saved.vlx";
-        QTest::newRow("a VLX name is used as it is") << "mine.vlx" << "" << 0 << "mine.vlx";
-        QTest::newRow("an upper-case VLX is kept") << "" << "LOUD.VLX" << 1 << "LOUD.VLX";
+        QTest::newRow("a name from an S3O import asks") << "model.s3o"
+                                                        << "saved" << 1 << "saved.vlx";
+        QTest::newRow("a VLX name is used as it is") << "mine.vlx"
+                                                     << "" << 0 << "mine.vlx";
+        QTest::newRow("an upper-case VLX is kept") << ""
+                                                   << "LOUD.VLX" << 1 << "LOUD.VLX";
     }
     void saveNames()
     {
@@ -217,9 +221,12 @@ private slots:
                               << "open|Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring "
                                  "Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ "
                                  "model(*.obj);;all files(*.*)";
-        QTest::newRow("save as") << "saveMeshAs" << "save as|Veldrimax meshs(*.vlx)";
-        QTest::newRow("OBJ") << "exportMeshOBJ" << "Export to OBJ|OBJ model(*.obj)";
-        QTest::newRow("S3O") << "exportMeshS3O" << "Export to S3O|Spring model(*.s3o)";
+        QTest::newRow("save as") << "saveMeshAs"
+                                 << "save as|Veldrimax meshs(*.vlx)";
+        QTest::newRow("OBJ") << "exportMeshOBJ"
+                             << "Export to OBJ|OBJ model(*.obj)";
+        QTest::newRow("S3O") << "exportMeshS3O"
+                             << "Export to S3O|Spring model(*.s3o)";
     }
     void fileDialogs()
     {

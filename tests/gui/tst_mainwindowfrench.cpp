@@ -23,8 +23,9 @@ private slots:
         auto* window = new MainWindow;
         QCOMPARE(window->menuBar()->actions().first()->text(), QStringLiteral("&Fichier"));
         QCOMPARE(window->statusBarWidget->currentMessage(), QStringLiteral("Veldrimax démarré"));
-        const QString about =
-            AboutWindow::instance()->findChild<QTextEdit*>(QStringLiteral("aboutText"))->toPlainText();
+        const QString about = AboutWindow::instance()
+                                  ->findChild<QTextEdit*>(QStringLiteral("aboutText"))
+                                  ->toPlainText();
         QVERIFY(about.contains(QStringLiteral("modèles")));
         delete window;
     }

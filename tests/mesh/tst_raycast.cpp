@@ -94,8 +94,8 @@ private slots:
         QTest::newRow("parallel to it") << Vec3(1, 1, 0) << Vec3(1, 0, 0) << false;
         QTest::newRow("slanted") << Vec3(-4, 1, 5) << Vec3(1, 0, -1) << true;
         // Near a corner of a triangle close to the eye, with a pick ray towards a screen corner.
-        QTest::newRow("near a corner, close by") << Vec3(3.5f, 0.2f, 0.5f)
-                                                 << Vec3(0.3f, 0.2f, -1.5f) << true;
+        QTest::newRow("near a corner, close by")
+            << Vec3(3.5f, 0.2f, 0.5f) << Vec3(0.3f, 0.2f, -1.5f) << true;
     }
 
     void rayTriangleCases()

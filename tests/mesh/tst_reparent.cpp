@@ -51,8 +51,12 @@ QString fullState(Mesh* root)
         lines << QStringLiteral("%1 #%2 (%3 %4 %5) at (%6 %7 %8)")
                      .arg(p->name)
                      .arg(p->ID)
-                     .arg(p->pos.x).arg(p->pos.y).arg(p->pos.z)
-                     .arg(m.x).arg(m.y).arg(m.z);
+                     .arg(p->pos.x)
+                     .arg(p->pos.y)
+                     .arg(p->pos.z)
+                     .arg(m.x)
+                     .arg(m.y)
+                     .arg(m.z);
     });
     return lines.join('\n');
 }
@@ -99,15 +103,16 @@ private slots:
     {
         QTest::addColumn<QString>("arrangement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("onto another part")
-            << "hull flag turret<hull wing<hull barrel<wing" << "hull(turret wing(barrel)) flag";
+        QTest::newRow("onto another part") << "hull flag turret<hull wing<hull barrel<wing"
+                                           << "hull(turret wing(barrel)) flag";
         QTest::newRow("child to the top before the root")
-            << "turret hull flag wing<hull barrel<turret" << "turret(barrel) hull(wing) flag";
+            << "turret hull flag wing<hull barrel<turret"
+            << "turret(barrel) hull(wing) flag";
         QTest::newRow("root below its own child")
             << "turret flag barrel<turret hull<barrel wing<hull"
             << "turret(barrel(hull(wing))) flag";
-        QTest::newRow("siblings reordered")
-            << "flag hull wing<hull turret<hull barrel<turret" << "flag hull(wing turret(barrel))";
+        QTest::newRow("siblings reordered") << "flag hull wing<hull turret<hull barrel<turret"
+                                            << "flag hull(wing turret(barrel))";
         QTest::newRow("all at the top") << "barrel wing turret hull flag"
                                         << "barrel wing turret hull flag";
         QTest::newRow("unchanged") << "hull flag turret<hull wing<hull barrel<turret"

@@ -17,8 +17,7 @@ void countNoSeedLines(QtMsgType type, const QMessageLogContext&, const QString& 
 {
     if (type == QtDebugMsg
         && text
-               == QLatin1String(
-                   "\"error : no triangle found! ( \" \"src\\mesh\" \" l.\" 1955 \")\""))
+            == QLatin1String("\"error : no triangle found! ( \" \"src\\mesh\" \" l.\" 1955 \")\""))
         ++noSeedLines;
 }
 

@@ -47,7 +47,7 @@ class TestWeld : public QObject
     static bool sameBits(const std::vector<T>& a, const std::vector<T>& b)
     {
         return a.size() == b.size()
-               && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+            && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
     }
 
 private slots:

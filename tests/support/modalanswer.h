@@ -37,6 +37,7 @@ private:
 };
 
 // Arms a watcher for the next modal dialog; the record is filled when it is answered.
-std::unique_ptr<ModalAnswer> answerNextModal(
-    QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok, const QString& typed = QString(),
-    std::chrono::milliseconds deadline = std::chrono::seconds(10));
+std::unique_ptr<ModalAnswer>
+answerNextModal(QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok,
+                const QString& typed = QString(),
+                std::chrono::milliseconds deadline = std::chrono::seconds(10));

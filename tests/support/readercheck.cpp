@@ -25,16 +25,23 @@ QString modelProblem(Mesh* root)
         const size_t count = part->vertex.size();
         for (uint32_t i : part->index) {
             if (i >= count && !(part->type == MESH_TRIANGLE_STRIP && i == MESH_RESTART)) {
-                problem = QStringLiteral("part %1: index %2 of %3 vertices").arg(part->name).arg(i).arg(count);
+                problem = QStringLiteral("part %1: index %2 of %3 vertices")
+                              .arg(part->name)
+                              .arg(i)
+                              .arg(count);
                 return;
             }
         }
         if (part->normal.size() != count)
             problem = QStringLiteral("part %1: %2 normals for %3 vertices")
-                          .arg(part->name).arg(part->normal.size()).arg(count);
+                          .arg(part->name)
+                          .arg(part->normal.size())
+                          .arg(count);
         else if (!part->tcoord.empty() && part->tcoord.size() != 2 * count)
             problem = QStringLiteral("part %1: %2 texture coordinates for %3 vertices")
-                          .arg(part->name).arg(part->tcoord.size()).arg(count);
+                          .arg(part->name)
+                          .arg(part->tcoord.size())
+                          .arg(count);
     });
     return problem;
 }
