@@ -174,7 +174,7 @@ ObjSizes estimateSizes(const char* text, size_t size)
         } else if (length >= 3 && p[0] == 'v' && p[1] == 't' && p[2] == ' ') {
             ++sizes.texcoords;
         }
-        p = stop + 1;
+        p = stop < end ? stop + 1 : end;
     }
     return sizes;
 }
