@@ -50,6 +50,8 @@ public:
     // Opens `name` as "&Open" does once the file is chosen, after asking to save a modified
     // model: the program's argument, a dropped file, a recent file.
     void openFile(const QString& name);
+    // Refreshes the geometry graph and redraws, after a command changed the model.
+    void refreshAndRedraw();
     History* history = nullptr;
 
 protected:
@@ -131,12 +133,6 @@ private:
 
     void switchLanguage(const QString& code, const QString& languageName);
     void checkModeButton(QToolButton* button);
-
-public:
-    // Refreshes the geometry graph and redraws, after a command changed the model.
-    void refreshAndRedraw();
-
-private:
     void buildPanels();
 
     GeometryGraph* geometryGraph = nullptr;

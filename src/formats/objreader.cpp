@@ -76,22 +76,8 @@ public:
 
     bool number(float& value)
     {
-        static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         skipSpaces();
-        const bool negative = p < end && *p == '-';
-        p += negative;
-        uint64_t digits = 0;
-        int whole = 0, decimals = 0;
-        if (!objdetail::readDigits(p, end, 15, digits, whole))
-            return false;
-        if (p < end && *p == '.' && !objdetail::readDigits(++p, end, 15 - whole, digits, decimals))
-            return false;
-        if (whole + decimals == 0 || !tokenEnds())
-            return false;
-        const double magnitude = double(digits) / powers[decimals];
-        value = float(negative ? -magnitude : magnitude);
-        return true;
+        return objdetail::readPlainDecimal(p, end, value) && tokenEnds();
     }
 
     // A face corner "p", "p/t", "p//n" or "p/t/n" with positive numbers (0 for no t); the normal

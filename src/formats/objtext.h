@@ -63,30 +63,42 @@ inline bool readDigits(const char*& p, const char* end, int room, uint64_t& valu
     return count <= room;
 }
 
-} // namespace objdetail
-
-// The token read as a float exactly as QString::toFloat() reads it (0 when it is no number).
-// The common form "-123.456" with at most 15 digits is read without making a QString: the
-// digits and the power of ten are exact doubles, so one division rounds correctly, as Qt's
-// reading does before it narrows to float. Everything else (exponents, signs written '+',
-// white space, "inf", garbage) is left to Qt.
-inline float objFloat(std::string_view token)
+// Reads the common form "-123.456" (at most 15 digits in all, at least one) at `p` into
+// `value`: the digits and the power of ten are exact doubles, so one division rounds
+// correctly, as Qt's reading does before it narrows to float. False when the text at `p` does
+// not start with that form; `p` ends after what was read.
+inline bool readPlainDecimal(const char*& p, const char* end, float& value)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = token.data();
-    const char* end = p + token.size();
     const bool negative = p < end && *p == '-';
     p += negative;
     uint64_t digits = 0;
     int whole = 0, decimals = 0;
-    bool plain = objdetail::readDigits(p, end, 15, digits, whole);
-    if (plain && p < end && *p == '.')
-        plain = objdetail::readDigits(++p, end, 15 - whole, digits, decimals);
-    if (!plain || p != end || whole + decimals == 0)
-        return qtFloat(token);
-    const double value = double(digits) / powers[decimals];
-    return float(negative ? -value : value);
+    if (!readDigits(p, end, 15, digits, whole))
+        return false;
+    if (p < end && *p == '.' && !readDigits(++p, end, 15 - whole, digits, decimals))
+        return false;
+    if (whole + decimals == 0)
+        return false;
+    const double magnitude = double(digits) / powers[decimals];
+    value = float(negative ? -magnitude : magnitude);
+    return true;
+}
+
+} // namespace objdetail
+
+// The token read as a float exactly as QString::toFloat() reads it (0 when it is no number).
+// The common form "-123.456" is read without making a QString; everything else (exponents,
+// signs written '+', white space, "inf", garbage) is left to Qt.
+inline float objFloat(std::string_view token)
+{
+    const char* p = token.data();
+    const char* end = p + token.size();
+    float value;
+    if (objdetail::readPlainDecimal(p, end, value) && p == end)
+        return value;
+    return qtFloat(token);
 }
 
 // The token read as a base-10 int exactly as QString::toInt() reads it (0 when it is no number

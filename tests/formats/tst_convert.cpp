@@ -2,9 +2,9 @@
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
+#include "support/converterrun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,21 +15,9 @@ class TestConvert : public QObject
 
     QTemporaryDir folder;
 
-    struct Run
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ConverterRun;
 
-    static Run convert(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax-convert"), arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
-    }
+    static Run convert(const QStringList& arguments) { return runConverter(arguments); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 

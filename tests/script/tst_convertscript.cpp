@@ -1,10 +1,10 @@
 #include "mesh/mesh.h"
+#include "support/converterrun.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,22 +16,9 @@ class TestConvertScript : public QObject
 
     QTemporaryDir folder;
 
-    struct Run
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ConverterRun;
 
-    Run convert(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax-convert"), arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
-    }
+    Run convert(const QStringList& arguments) { return runConverter(arguments, folder.path()); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
