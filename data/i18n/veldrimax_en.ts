@@ -1024,6 +1024,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>texture written to %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the textures of %1 were left out: in an S3O file every part draws with the root's textures</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>textures not found: %1</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>

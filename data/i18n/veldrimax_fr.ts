@@ -1024,6 +1024,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation>Les pièces sont imbriquées sur plus de %1 niveaux, ce qu'un fichier S3O ne peut contenir</translation>
     </message>
+    <message>
+        <source>texture written to %1</source>
+        <translation>texture écrite dans %1</translation>
+    </message>
+    <message>
+        <source>the textures of %1 were left out: in an S3O file every part draws with the root's textures</source>
+        <translation>les textures de %1 ont été laissées de côté : dans un fichier S3O, chaque pièce est dessinée avec les textures de la racine</translation>
+    </message>
+    <message>
+        <source>textures not found: %1</source>
+        <translation>textures introuvables : %1</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>

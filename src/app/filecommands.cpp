@@ -4,6 +4,7 @@
 
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
+#include "formats/readermessages.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
 #include "panels/history.h"
@@ -41,6 +42,15 @@ QString openFilter()
         filters << MainWindow::tr(f.openFilter);
     filters << MainWindow::tr("all files(*.*)");
     return filters.join(QStringLiteral(";;"));
+}
+
+// `message`, followed by the names of the textures the file named that did not load.
+QString withMissingTextures(const QString& message, const Outcome& outcome)
+{
+    if (outcome.missingTextures.isEmpty())
+        return message;
+    return message + QStringLiteral("; ")
+        + ReaderMessages::texturesNotFound(outcome.missingTextures);
 }
 
 } // namespace
@@ -122,7 +132,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     refreshAndRedraw();
     switch (outcome.status) {
     case Outcome::Ok:
-        setStatusBarMessage(tr("mesh loaded"));
+        setStatusBarMessage(withMissingTextures(tr("mesh loaded"), outcome));
         filename = name;
         recentFiles->add(name);
         break;
@@ -130,6 +140,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
         // Keep what was read, but never let "Save" write it over the damaged original.
         filename.clear();
         reportFileProblem(tr("open"), outcome);
+        setStatusBarMessage(withMissingTextures(outcome.message, outcome));
         break;
     case Outcome::Failed: {
         // The model on screen, its name and the title stay as they were.
@@ -203,7 +214,9 @@ bool MainWindow::exportTo(const QString& caption, const char* extension)
         reportFileProblem(caption, outcome);
         return false;
     }
-    setStatusBarMessage(tr("mesh export succesful"));
+    setStatusBarMessage(
+        QStringList(QStringList{tr("mesh export succesful")} + outcome.notes + outcome.warnings)
+            .join(QStringLiteral("; ")));
     updateTitle();
     return true;
 }

@@ -90,6 +90,12 @@ bool checkScriptUsage(const Options& options, QString& error)
     return error.isEmpty();
 }
 
+// What a writer wrote besides the output (pictures, say).
+void printNote(const QString& message)
+{
+    std::fprintf(stderr, "veldrimax-convert: %s\n", qUtf8Printable(message));
+}
+
 void printWarning(const QString& message)
 {
     std::fprintf(stderr, "veldrimax-convert: warning: %s\n", qUtf8Printable(message));
@@ -175,6 +181,8 @@ bool readModel(const QString& in, const Options& options)
     }
     if (!outcome.isOk())
         printWarning(namingFile(in, outcome.message));
+    for (const QString& texture : outcome.missingTextures)
+        printWarning(QStringLiteral("%1: texture not found: %2").arg(in, texture));
     for (const Operation& operation : options.operations)
         operation.apply(root, operation.value);
     return true;
@@ -194,6 +202,10 @@ bool writeModel(const QString& out)
         printError(outcome.message);
         return false;
     }
+    for (const QString& note : outcome.notes)
+        printNote(note);
+    for (const QString& warning : outcome.warnings)
+        printWarning(QStringLiteral("%1: %2").arg(out, warning));
     return true;
 }
 

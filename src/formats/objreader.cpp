@@ -5,6 +5,7 @@
 #include "objtext.h"
 #include "texturelookup.h"
 
+#include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
 #include "../mesh/walk.h"
 
@@ -185,6 +186,7 @@ public:
         buildPart();
     }
     size_t droppedFaces() const { return dropped; }
+    const QStringList& missingTextures() const { return missing; }
 
 private:
     bool plainStatement(std::string_view line);
@@ -202,8 +204,15 @@ private:
     std::vector<Vec3> positions;
     std::vector<float> texcoords; // u, v pairs as written in the file
     std::vector<Corner> faceCorners;
-    QHash<QString, QString> materials; // material name -> texture file ("" when not found)
-    QString texturePath;               // of the current material
+    // The texture a material names, and its file ("" when not found).
+    struct MaterialTexture
+    {
+        QString name;
+        QString file;
+    };
+    QHash<QString, MaterialTexture> materials; // by material name
+    MaterialTexture texture;                   // of the current material
+    QStringList missing;
     size_t dropped = 0;
     ObjSizes expected;
     size_t objectStatements = 0;
@@ -296,7 +305,7 @@ bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_vi
         object(t[1]);
     } else if (keyword == "usemtl" && n >= 2) {
         // An unknown material leaves the part without texture.
-        texturePath = materials.value(latin1(t[1]));
+        texture = materials.value(latin1(t[1]));
     } else if (keyword == "mtllib" && n >= 2) {
         for (size_t i = 1; i < n; ++i)
             readLibrary(folder + latin1(t[i]));
@@ -341,7 +350,8 @@ void ObjImport::readLibrary(const QString& path)
         if (t[0] == "newmtl")
             material = latin1(t[1]);
         else if (t[0] == "map_Kd")
-            materials.insert(material, findTextureFile(latin1(t[1]), folder, false));
+            materials.insert(material,
+                             {latin1(t[1]), findTextureFile(latin1(t[1]), folder, false)});
     }
 }
 
@@ -405,10 +415,15 @@ void ObjImport::buildPart()
     if (withNormals)
         part->computeNormals();
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
-    const uint32_t texture = texturePath.isEmpty() ? 0 : loadTextureFile(texturePath);
-    part->tex.push_back(texture);
-    if (texture != 0)
+    const uint32_t id = texture.file.isEmpty() ? 0 : loadTextureFile(texture.file);
+    part->tex.push_back(id);
+    if (id != 0)
         part->flag |= SURFACE_TEXTURED;
+    if (!texture.name.isEmpty()) {
+        part->texSource = {{texture.name, Gpu::current()->textureStamp(id)}};
+        if (id == 0)
+            missing.append(texture.name);
+    }
 }
 
 Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
@@ -424,14 +439,13 @@ Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString
     }
     import.finish();
     model.computeInfo();
-    if (import.droppedFaces() > 0) {
-        return Outcome::partial(Mesh::tr("\"%1\": %2 faces were left out because they name "
-                                         "vertices or texture coordinates that the file does "
-                                         "not have.")
-                                    .arg(shown)
-                                    .arg(import.droppedFaces()));
-    }
-    return Outcome::ok();
+    Outcome outcome = import.droppedFaces() == 0
+        ? Outcome::ok()
+        : Outcome::partial(Mesh::tr("\"%1\": %2 faces were left out because they name vertices "
+                                    "or texture coordinates that the file does not have.")
+                               .arg(shown)
+                               .arg(import.droppedFaces()));
+    return std::move(outcome).withMissingTextures(import.missingTextures());
 }
 
 } // namespace

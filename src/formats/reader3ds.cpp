@@ -128,6 +128,7 @@ public:
     size_t damagedAt() const { return damagedOffset; }
     bool hasObject() const { return lastObject != nullptr; }
     bool droppedFaces() const { return dropped; }
+    const QStringList& missingTextures() const { return missing; }
 
 private:
     enum class Action
@@ -152,6 +153,7 @@ private:
 
     Mesh* root;
     QString folder;
+    QStringList missing;
     float scale;
     Mesh* current = nullptr;
     Mesh* lastObject = nullptr;
@@ -337,6 +339,9 @@ void Reader3DS::applyMaterial(const Material& material)
         if (path.isEmpty())
             path = folder + material.mapName; // not there: loadTextureFile names it and gives 0
         current->tex.assign(1, loadTextureFile(path));
+        current->texSource = {{material.mapName, Gpu::current()->textureStamp(current->tex[0])}};
+        if (current->tex[0] == 0)
+            missing.append(material.mapName);
     }
     if (material.transparency > 0.0f) {
         current->flag |= SURFACE_BLENDED;
@@ -444,11 +449,11 @@ Outcome read3DSData(Mesh& model, const uint8_t* data, size_t size, const QString
         return Outcome::failed(end == Reader3DS::End::Damaged ? ReaderMessages::corrupt(fileName)
                                                               : ReaderMessages::noObject(fileName));
     }
-    if (end == Reader3DS::End::Damaged)
-        return Outcome::partial(ReaderMessages::damagedAt(fileName, reader.damagedAt()));
-    if (reader.droppedFaces())
-        return Outcome::partial(ReaderMessages::missingVertices(fileName));
-    return Outcome::ok();
+    Outcome outcome = end == Reader3DS::End::Damaged
+        ? Outcome::partial(ReaderMessages::damagedAt(fileName, reader.damagedAt()))
+        : reader.droppedFaces() ? Outcome::partial(ReaderMessages::missingVertices(fileName))
+                                : Outcome::ok();
+    return std::move(outcome).withMissingTextures(reader.missingTextures());
 }
 
 Outcome Mesh::load3DS(const QString& fileName, float scale)

@@ -32,4 +32,9 @@ QString leftOut(const QString& fileName)
         .arg(fileName);
 }
 
+QString texturesNotFound(const QStringList& names)
+{
+    return Mesh::tr("textures not found: %1").arg(names.join(QStringLiteral(", ")));
+}
+
 } // namespace ReaderMessages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -17,5 +18,7 @@ QString missingVertices(const QString& fileName);
 // Some pieces or faces could not be read (data outside the file, links that loop); the rest
 // is kept.
 QString leftOut(const QString& fileName);
+// Names each texture a model file named that gave no picture (Outcome::missingTextures).
+QString texturesNotFound(const QStringList& names);
 
 } // namespace ReaderMessages

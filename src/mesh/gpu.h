@@ -42,6 +42,10 @@ public:
     virtual int textureHeight(uint32_t id) = 0;
     // Deletes the texture (when id is not 0) and sets id to 0.
     virtual void destroyTexture(uint32_t& id) = 0;
+    // A number that tells this texture from every other made in the process, also from an
+    // earlier one with the same id; 0 for an id not in use. Textures never change in place, so
+    // a texture with the stamp a file's picture got is still that picture.
+    virtual uint64_t textureStamp(uint32_t id) const = 0;
 
     // Buffer objects: the GPU's copies of a part's arrays, so a frame need not send them again.
     enum class BufferKind

@@ -50,6 +50,7 @@ void Mesh::takeContents(Mesh& source)
     take(normal, source.normal, fresh.normal);
     take(index, source.index, fresh.index);
     take(tex, source.tex, fresh.tex);
+    take(texSource, source.texSource, fresh.texSource);
     take(tcoord, source.tcoord, fresh.tcoord);
     take(type, source.type, fresh.type);
     take(flag, source.flag, fresh.flag);
@@ -75,6 +76,7 @@ void Mesh::takeContents(Mesh& source)
     take(scriptFlags, source.scriptFlags, fresh.scriptFlags);
     take(explodeFlags, source.explodeFlags, fresh.explodeFlags);
     take(scriptIndex, source.scriptIndex, fresh.scriptIndex);
+    take(unitBounds, source.unitBounds, fresh.unitBounds);
     geometryChanged();
     source.geometryChanged();
 }
@@ -103,4 +105,5 @@ void Mesh::clearModel()
     scriptFlags = 0;
     explodeFlags = 0;
     scriptIndex = -1;
+    unitBounds.reset();
 }

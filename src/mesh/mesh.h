@@ -3,6 +3,7 @@
 #include "outcome.h"
 #include "partbuffers.h"
 #include "shader.h"
+#include "unitbounds.h"
 #include "vec3.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -79,6 +81,17 @@ struct AxisAnimation
     float rotTargetSpeed = 0.0f;
 };
 
+// Where the picture of a texture slot comes from: the name the model file gives it (as the file
+// has it, folders included), and the stamp (Gpu::textureStamp) of the texture made from that
+// file, 0 when the file gave no picture. The slot still holds the file's picture while its
+// texture has that stamp; a slot without a texture (id 0) keeps the name for the file it wants.
+struct TextureSource
+{
+    QString name;
+    uint64_t stamp = 0;
+    bool operator==(const TextureSource& o) const { return name == o.name && stamp == o.stamp; }
+};
+
 // One part ("piece") of the model. Parts form a first-child / next-sibling tree; a part owns its
 // `child` and its `next`. The model is the chain of top-level parts that starts at instance().
 class Mesh : public QObject
@@ -94,6 +107,9 @@ public:
     std::vector<Vec3> normal;
     std::vector<uint32_t> index;
     std::vector<uint32_t> tex;
+    // The sources of the texture slots, one per slot of `tex` from the first, where known
+    // (shorter when the later slots have none).
+    std::vector<TextureSource> texSource;
     std::vector<float> tcoord;
     int32_t type = MESH_TRIANGLES;
     uint32_t flag = SURFACE_DEFAULT;
@@ -118,6 +134,9 @@ public:
     uint32_t scriptFlags = 0;
     int32_t explodeFlags = 0;
     int32_t scriptIndex = -1;
+    // On the model root: the unit's declared size, as a unit file gave it or the user set it;
+    // unset when none was given (exports then compute it, computeUnitBounds()).
+    std::optional<UnitBounds> unitBounds;
     // Moves on with every change of the arrays (vertex, normal, index, tcoord, type), so the
     // viewport's copies in `buffers` are refilled; every operation that changes them calls
     // geometryChanged().
@@ -161,6 +180,11 @@ public:
     Mesh* getPieceByScriptIndex(int scriptPosition);
     void resetScriptData();
     void resetScriptIndex();
+    // Deletes the texture of slot `k` and the slot; the slots after it move down with their
+    // sources.
+    void removeTextureSlot(size_t k);
+    // Swaps two texture slots with their sources.
+    void swapTextureSlots(size_t a, size_t b);
     // Called on the root: true for a model as "New" leaves it, a root with the construction
     // defaults (no children, siblings, geometry, textures, name, position, surface, programs or
     // default animation). An empty model has nothing to select, and a new shape replaces it.

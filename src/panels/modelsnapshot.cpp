@@ -52,7 +52,8 @@ bool sameData(const PartState& s, const Other& o)
         && s.animFlags == o.animFlags && sameBytes(s.angle0, o.angle0)
         && sameBytes(s.angle1, o.angle1) && sameBytes(s.angleW, o.angleW)
         && sameBytes(s.translate0, o.translate0) && sameBytes(s.translate1, o.translate1)
-        && sameBytes(s.translateW, o.translateW);
+        && sameBytes(s.translateW, o.translateW) && s.texSource == o.texSource
+        && s.unitBounds == o.unitBounds;
 }
 
 std::shared_ptr<const PartState> stateOf(const Mesh& part,
@@ -66,6 +67,8 @@ std::shared_ptr<const PartState> stateOf(const Mesh& part,
     s->index = part.index;
     s->tcoord = part.tcoord;
     s->textures = std::move(textures);
+    s->texSource = part.texSource;
+    s->unitBounds = part.unitBounds;
     s->type = part.type;
     s->flag = part.flag;
     s->color = part.color;
@@ -92,6 +95,8 @@ void fill(Mesh& part, const PartState& s)
     part.normal = s.normal;
     part.index = s.index;
     part.tcoord = s.tcoord;
+    part.texSource = s.texSource;
+    part.unitBounds = s.unitBounds;
     part.type = s.type;
     part.flag = s.flag;
     part.color = s.color;
@@ -266,7 +271,12 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
                 textures.erase(found);
             } else if (!kept->image.isNull()) {
                 kept->id = gfx->bindTexture(kept->image);
-                kept->stamp = gfx->textureStamp(kept->id);
+                const uint64_t stamp = gfx->textureStamp(kept->id);
+                // Made again, the picture is still the one its file gave.
+                for (TextureSource& source : part->texSource)
+                    if (kept->stamp && source.stamp == kept->stamp)
+                        source.stamp = stamp;
+                kept->stamp = stamp;
                 kept->image = QImage(); // alive again: read back when it goes next time
                 alive[kept->stamp] = kept;
                 part->tex.push_back(kept->id);

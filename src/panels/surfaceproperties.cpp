@@ -309,10 +309,7 @@ void SurfaceProperties::deleteTexture()
     const int index = owner ? selectedTexture(owner) : -1;
     if (index < 0)
         return;
-    History::record(tr("delete texture"), [&] {
-        Gfx::instance()->destroyTexture(owner->tex[index]);
-        owner->tex.erase(owner->tex.begin() + index);
-    });
+    History::record(tr("delete texture"), [&] { owner->removeTextureSlot(size_t(index)); });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -324,7 +321,8 @@ void SurfaceProperties::moveTexture(int by)
     const int to = index + by;
     if (index < 0 || to < 0 || size_t(to) >= owner->tex.size())
         return;
-    History::record(tr("move texture"), [&] { std::swap(owner->tex[index], owner->tex[to]); });
+    History::record(tr("move texture"),
+                    [&] { owner->swapTextureSlots(size_t(index), size_t(to)); });
     refreshGUI();
     strip->selectIndex(to);
     emit surfaceChanged();

@@ -38,7 +38,7 @@ public:
     // A number that tells this texture from every other made in the process, also from an
     // earlier one with the same id (GL hands deleted ids out again); 0 for an id not in use.
     // Lets whoever keeps something derived from a texture (thumbnails) know when it is stale.
-    uint64_t textureStamp(uint32_t id) const;
+    uint64_t textureStamp(uint32_t id) const override;
     // Called with the id of every texture about to be deleted, while its pixels can still be
     // read back (the undo history keeps the pictures of textures it may have to make again).
     std::function<void(uint32_t id)> beforeDestroyTexture;

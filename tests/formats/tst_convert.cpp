@@ -1,10 +1,12 @@
 #include "formats/modelformats.h"
+#include "mesh/gpu.h"
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
 #include "support/converterrun.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,12 +99,45 @@ private slots:
         const QByteArray expected = "{\"file\": \"" + path("model.vlx").toUtf8()
             + "\", \"parts\": [{\"id\": 0, \"parent\": -1, \"name\": \"hull\", \"pos\": [1, 2, 3], "
               "\"type\": 0, \"vertices\": 4, \"indices\": 6, \"tcoords\": 8, \"normals\": 4, "
-              "\"textures\": 0, \"flag\": 21, \"color\": 4294967295, \"children\": 1}, "
+              "\"textures\": 0, \"textureSlots\": [], \"flag\": 21, \"color\": 4294967295, "
+              "\"children\": 1}, "
               "{\"id\": 1, \"parent\": 0, \"name\": \"turret\", \"pos\": [0, 0.5, 0], \"type\": 0, "
               "\"vertices\": 3, \"indices\": 3, \"tcoords\": 6, \"normals\": 3, \"textures\": 0, "
-              "\"flag\": 21, \"color\": 4294967295, \"children\": 0}], \"totals\": {\"parts\": 2, "
+              "\"textureSlots\": [], \"flag\": 21, \"color\": 4294967295, \"children\": 0}], "
+              "\"unitBounds\": null, \"totals\": {\"parts\": 2, "
               "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
         QCOMPARE(run.out, expected);
+    }
+
+    // A unit whose first texture is missing: the converter names it, --info shows both slots,
+    // and the header values it read, or those --op bounds computes.
+    void textureSlotsAndUnitBounds()
+    {
+        buildModel();
+        Mesh* root = Mesh::instance();
+        root->tex = {0, Gpu::current()->createTexture(QImage(2, 2, QImage::Format_ARGB32))};
+        root->texSource = {{QStringLiteral("gone.dds"), 0}};
+        root->unitBounds = UnitBounds{4, 3, Vec3(0, 1, 0)};
+        QVERIFY(root->saveS3O(path("unit.s3o")).isOk());
+        QVERIFY(QFile::exists(path("unit1.png")));
+
+        Run run = convert({QStringLiteral("--info"), path("unit.s3o")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err,
+                 "veldrimax-convert: warning: " + path("unit.s3o").toUtf8()
+                     + ": texture not found: gone.dds\n");
+        QVERIFY(run.out.contains("\"textureSlots\": [{\"name\": \"gone.dds\", \"loaded\": false}, "
+                                 "{\"name\": \"unit1.png\", \"loaded\": true}]"));
+        QVERIFY(run.out.contains("\"unitBounds\": {\"radius\": 4, \"height\": 3, "
+                                 "\"midpoint\": [0, 1, 0]}"));
+
+        // hull at (1, 2, 3) from (1, 2, 3) to (3, 4, 3), its turret from (1, 2.5, 3) to
+        // (2, 3.5, 3): the box's centre is (2, 3, 3), its top 4.
+        run = convert({QStringLiteral("--op"), QStringLiteral("bounds"), QStringLiteral("--info"),
+                       path("unit.s3o")});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains("\"height\": 4, \"midpoint\": [2, 3, 3]}"), run.out.constData());
+        root->clearModel();
     }
 
     void corruptInputFailsCleanly()

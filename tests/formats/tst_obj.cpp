@@ -290,8 +290,12 @@ private slots:
         QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("lib")));
         write(QStringLiteral("lib/a.mtl"), mtl);
         QVERIFY(testPicture().save(at(QStringLiteral("skin.png"))));
-        QVERIFY(load("mtllib none.mtl lib/a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" + use + "\nf 1 2 3\n")
-                    .isOk());
+        const Outcome outcome =
+            load("mtllib none.mtl lib/a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" + use + "\nf 1 2 3\n");
+        QVERIFY(outcome.isOk());
+        // Only a texture a material names and no file gives is missing.
+        QCOMPARE(outcome.missingTextures,
+                 mtl.contains("gone.png") ? QStringList{"gone.png"} : QStringList());
         QCOMPARE(root->tex.size(), size_t(1));
         QCOMPARE(root->tex[0] != 0, textured);
         QCOMPARE(bool(root->flag & SURFACE_TEXTURED), textured);

@@ -13,6 +13,7 @@
 #include "panels/toolbox.h"
 #include "render/gfx.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -288,6 +289,28 @@ private slots:
         QVERIFY(Mesh::instance()->child && Mesh::instance()->child->name == "turret");
         QCOMPARE(window->filename, kept);
         QCOMPARE(window->windowTitle(), title);
+    }
+
+    // Opening names the textures that did not load; exporting names the pictures written.
+    void statusNamesMissingAndWrittenTextures()
+    {
+        buildTwoParts();
+        Mesh* root = Mesh::instance();
+        root->tex = {0, Gfx::instance()->bindTexture(QImage(2, 2, QImage::Format_ARGB32))};
+        root->texSource = {{QStringLiteral("arm/gone.dds"), 0}};
+        const QString unit = folder.filePath(QStringLiteral("unit.s3o"));
+        QVERIFY(root->saveS3O(unit).isOk());
+        answerDialogsWith(unit);
+        window->loadMesh();
+        QCOMPARE(status(), QStringLiteral("mesh loaded; textures not found: arm/gone.dds"));
+
+        root->tex[1] = Gfx::instance()->bindTexture(QImage(3, 3, QImage::Format_ARGB32));
+        const QString copy = folder.filePath(QStringLiteral("copy.s3o"));
+        answerDialogsWith(copy);
+        window->exportMeshS3O();
+        QCOMPARE(status(),
+                 "mesh export succesful; texture written to "
+                     + QDir::toNativeSeparators(folder.filePath(QStringLiteral("copy1.png"))));
     }
 
     void partialLoadKeepsTheModelButNotTheName()
