@@ -25,7 +25,8 @@ QString withoutMnemonic(QString text)
 void MainWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, const char* iconName, auto slot) {
-        QAction* action = iconName ? menu->addAction(programIcon(iconName), text) : menu->addAction(text);
+        QAction* action =
+            iconName ? menu->addAction(programIcon(iconName), text) : menu->addAction(text);
         action->setShortcut(QKeySequence());
         connect(action, &QAction::triggered, this, slot);
         return action;

@@ -17,9 +17,8 @@ QString findDataFolder(const QString& fromEnvironment, const QString& executable
 
 QString dataFolder()
 {
-    static const QString folder =
-        findDataFolder(qEnvironmentVariable("VELDRIMAX_DATA"), QCoreApplication::applicationDirPath());
-    return folder;
+    return findDataFolder(qEnvironmentVariable("VELDRIMAX_DATA"),
+                          QCoreApplication::applicationDirPath());
 }
 
 QString dataFile(const QString& relative)

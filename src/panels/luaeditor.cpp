@@ -91,8 +91,7 @@ QWidget* LuaEditor::makeCodePage()
 
     QPushButton* save = button(tr("&save program"), "saveButton", "save");
     QPushButton* load = button(tr("&load program"), "loadButton", "open");
-    QPushButton* loadTemplateButton =
-        button(tr("&load template"), "templateButton", "new");
+    QPushButton* loadTemplateButton = button(tr("&load template"), "templateButton", "new");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {save, load, loadTemplateButton})
         buttons->addWidget(b);

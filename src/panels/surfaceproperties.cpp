@@ -113,8 +113,8 @@ void SurfaceProperties::buildControls()
     int cell = 0;
     const auto command = [&](const char* icon, const QString& caption, const char* name,
                              void (SurfaceProperties::*slot)()) {
-        auto* button = icon ? new QPushButton(programIcon(icon), caption)
-                            : new QPushButton(caption);
+        auto* button =
+            icon ? new QPushButton(programIcon(icon), caption) : new QPushButton(caption);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         commands->addWidget(button, cell / 2, cell % 2);
@@ -129,8 +129,7 @@ void SurfaceProperties::buildControls()
     command(nullptr, tr("&basic UV"), "basicUV", &SurfaceProperties::basicUV);
     command(nullptr, tr("&spherical UV"), "sphericalUV", &SurfaceProperties::sphericalUV);
     command(nullptr, tr("&auto UV"), "autoUV", &SurfaceProperties::autoUV);
-    command("merge", tr("&merge vertices"), "mergeVertices",
-            &SurfaceProperties::mergeVertices);
+    command("merge", tr("&merge vertices"), "mergeVertices", &SurfaceProperties::mergeVertices);
     command(nullptr, tr("&ambient occlusion"), "ambientOcclusion",
             &SurfaceProperties::computeAmbientOcclusion);
     command(nullptr, tr("&flip"), "flipTexture", &SurfaceProperties::flipTexture);

@@ -115,7 +115,8 @@ private slots:
         Mesh* root = Mesh::instance();
         QImage picture(4, 4, QImage::Format_ARGB32);
         picture.fill(Qt::red);
-        root->tex = {Gpu::current()->createTexture(picture), Gpu::current()->createTexture(picture)};
+        root->tex = {Gpu::current()->createTexture(picture),
+                     Gpu::current()->createTexture(picture)};
         QVERIFY(root->saveS3O(path("unit.s3o")).isOk());
         const QString outputs[] = {path("unit-here.vlx"), path("unit-root.vlx")};
         QCOMPARE(runConverter({path("unit.s3o"), outputs[0]}, folder.path()).status, 0);

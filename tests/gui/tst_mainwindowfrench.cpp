@@ -30,8 +30,7 @@ private slots:
                                   ->findChild<QTextEdit*>(QStringLiteral("aboutText"))
                                   ->toPlainText();
         QVERIFY(about.contains(QStringLiteral("modèles")));
-        const QList<QAction*> fileActions =
-            window->menuBar()->actions().first()->menu()->actions();
+        const QList<QAction*> fileActions = window->menuBar()->actions().first()->menu()->actions();
         QVERIFY(!fileActions.isEmpty());
         QVERIFY(!fileActions.first()->icon().isNull());
         delete window;
