@@ -1,5 +1,7 @@
 #include "texturelookup.h"
 
+#include "gamefolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,19 +12,15 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// The file of `folder` named `fileName` in any case; an exact match wins over the others, which
-// are taken in sorted order so that the choice does not depend on the file system.
-QString findInFolder(const QString& folder, const QString& fileName)
+// The folder a game keeps its unit textures in: `unittextures` (any case) in the game's root,
+// or beside the model's folder when the model is in no game folder.
+QString unitTextureFolder(const QString& modelFolder)
 {
-    const QDir dir(folder);
-    if (isFile(dir.filePath(fileName)))
-        return dir.filePath(fileName);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return {};
+    // The root is asked for a file in the model's folder, so that the folder itself counts.
+    QString root = GameFolder::rootOf(QDir(modelFolder).filePath(QStringLiteral(".")));
+    if (root.isEmpty())
+        root = QDir(modelFolder).filePath(QStringLiteral(".."));
+    return GameFolder::findFolder(root, QStringLiteral("unittextures"));
 }
 
 } // namespace
@@ -43,8 +41,10 @@ QString findTextureFile(const QString& name, const QString& modelFolder, bool un
     const QString fileName = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
     if (fileName.isEmpty())
         return {};
-    QString found = findInFolder(modelFolder, fileName);
-    if (found.isEmpty() && unitTextures)
-        found = findInFolder(folder.filePath(QStringLiteral("../unittextures")), fileName);
-    return found;
+    QString found = GameFolder::findFile(modelFolder, fileName);
+    if (!found.isEmpty() || !unitTextures)
+        return found;
+    const QString textures = unitTextureFolder(modelFolder);
+    found = GameFolder::findFile(textures, slashed);
+    return found.isEmpty() ? GameFolder::findFile(textures, fileName) : found;
 }
