@@ -157,11 +157,13 @@ void GeometryGraph::deleteSelection()
 
 void GeometryGraph::renameSelection()
 {
-    if (Gfx::instance()->selection() < 0)
+    const Mesh* selected = Mesh::instance()->getMesh(Gfx::instance()->selection());
+    if (!selected)
         return;
     bool accepted = false;
+    // The dialog shows the current name selected, so typing replaces it.
     const QString name = QInputDialog::getText(this, tr("Object name"), tr("enter new name"),
-                                               QLineEdit::Normal, QString(), &accepted);
+                                               QLineEdit::Normal, selected->name, &accepted);
     // Looked up once the dialog is answered: the part is named by its ID at that moment.
     Mesh* part = Mesh::instance()->getMesh(Gfx::instance()->selection());
     if (accepted && part)

@@ -275,14 +275,19 @@ void SurfaceProperties::saveTexture()
         emit statusMessage(tr("Could not save the texture to %1").arg(name));
 }
 
-// A cancelled dialog gives its default, and the command goes on.
-QSize SurfaceProperties::askTextureSize(bool heightDefaultsToWidth)
+std::optional<QSize> SurfaceProperties::askTextureSize(bool heightDefaultsToWidth)
 {
+    bool given = false;
     const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
-                                           128, 1, 1024, 1);
-    const int height = QInputDialog::getInt(this, tr("Texture height"), tr("Enter texture height:"),
-                                            heightDefaultsToWidth ? width : 128, 1, 1024, 1);
-    return {width, height};
+                                           128, 1, 1024, 1, &given);
+    if (!given)
+        return std::nullopt;
+    const int height =
+        QInputDialog::getInt(this, tr("Texture height"), tr("Enter texture height:"),
+                             heightDefaultsToWidth ? width : 128, 1, 1024, 1, &given);
+    if (!given)
+        return std::nullopt;
+    return QSize(width, height);
 }
 
 void SurfaceProperties::newTexture()
@@ -290,10 +295,12 @@ void SurfaceProperties::newTexture()
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    const QSize size = askTextureSize(false);
+    const std::optional<QSize> size = askTextureSize(false);
+    if (!size)
+        return;
     History::record(tr("new texture"), [&] {
         owner->tex.push_back(
-            Gfx::instance()->bindTexture(drawUVLayout(*owner, size.width(), size.height())));
+            Gfx::instance()->bindTexture(drawUVLayout(*owner, size->width(), size->height())));
     });
     refreshGUI();
     emit surfaceChanged();
@@ -408,13 +415,22 @@ void SurfaceProperties::computeAmbientOcclusion()
     Mesh* part = selectedPart();
     if (!part)
         return;
-    const QSize size = askTextureSize(true);
-    // A cancelled dialog gives its default; the bake goes on.
+    // Nothing is asked about a bake that cannot be done.
+    if (!canBakeAmbientOcclusion(*part)) {
+        emit statusMessage(ProgressDialog::outcomeMessage(BakeStatus::NoTextureCoordinates));
+        return;
+    }
+    const std::optional<QSize> size = askTextureSize(true);
+    if (!size)
+        return;
+    bool given = false;
     const int precision = QInputDialog::getInt(
-        this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1);
+        this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1, &given);
+    if (!given)
+        return;
     BakeOutcome outcome;
     History::record(tr("ambient occlusion"), [&] {
-        outcome = ProgressDialog::bake(*part, size.width(), size.height(), precision);
+        outcome = ProgressDialog::bake(*part, size->width(), size->height(), precision);
     });
     emit statusMessage(ProgressDialog::outcomeMessage(outcome.status));
     if (outcome.status != BakeStatus::Baked)

@@ -45,11 +45,6 @@ struct Scene
     float radius = 0.0f; // of the sphere about the origin holding the whole model
 };
 
-bool hasTextureCoordinates(const Mesh& part)
-{
-    return !part.vertex.empty() && part.tcoord.size() == 2 * part.vertex.size();
-}
-
 void addPart(Scene& scene, const Mesh& part, const Vec3& offset, bool isTarget)
 {
     const auto first = static_cast<uint32_t>(scene.position.size());
@@ -592,10 +587,15 @@ bool loadPrograms(Shader& occluder, Shader& map)
 
 } // namespace
 
+bool canBakeAmbientOcclusion(const Mesh& part)
+{
+    return !part.vertex.empty() && part.tcoord.size() == 2 * part.vertex.size();
+}
+
 BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precision,
                                  const BakeProgress& progress, BakePath path)
 {
-    if (!hasTextureCoordinates(part))
+    if (!canBakeAmbientOcclusion(part))
         return {BakeStatus::NoTextureCoordinates, path};
     width = std::clamp(width, 1, frameSize);
     height = std::clamp(height, 1, frameSize);
