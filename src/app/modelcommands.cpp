@@ -18,8 +18,9 @@ Mesh* selectedPart()
 
 double askReal(QWidget* parent, const QString& title, const QString& label, double value)
 {
-    // A cancelled dialog gives back `value`, and the command goes on with it.
-    return QInputDialog::getDouble(parent, title, label, value, -2147483647, 2147483647, 1);
+    // A cancelled dialog gives back `value`, and the command goes on with it. Six decimals take
+    // the factors modders type (0.25, 0.0254 for inches to metres).
+    return QInputDialog::getDouble(parent, title, label, value, -2147483647, 2147483647, 6);
 }
 
 int askInteger(QWidget* parent, const QString& title, const QString& label, int value)
@@ -35,11 +36,12 @@ bool askCapped(QWidget* parent, const QString& question)
 }
 
 // The new part goes below the selected part, in place of an empty model, or after the last
-// top-level part. In place of an empty model, the root object takes the part's contents: it
-// stays the root that the windows are connected to.
+// top-level part, sharing the model's textures when the model does. In place of an empty model, the
+// root object takes the part's contents: it stays the root that the windows are connected to.
 void attach(std::unique_ptr<Mesh> part)
 {
     Mesh* root = Mesh::instance();
+    joinTextureSharing(*part);
     if (Mesh* parent = selectedPart()) {
         Mesh** link = &parent->child;
         while (*link)

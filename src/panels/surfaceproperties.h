@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class ImageListView;
 class Mesh;
@@ -16,9 +17,9 @@ class QSpinBox;
 
 // The dock in which the user edits the surface of the part selected in the viewport: its
 // object and reflection colours, its render flags and its textures, shown as a strip of
-// thumbnails. Texture commands work on the texture owner: the root part when the model shares
-// its textures, the selected part otherwise. Every command that changes the model ends with
-// surfaceChanged(), which the main window connects to the viewport's redraw.
+// thumbnails. Texture commands work on the list the selected part draws with (textureOwner()):
+// the root's when the part shares its textures, its own otherwise. Every command that changes the
+// model ends with surfaceChanged(), which the main window connects to the viewport's redraw.
 class SurfaceProperties : public QDockWidget
 {
     Q_OBJECT
@@ -70,11 +71,12 @@ private:
     // The position of the selected thumbnail in the owner's texture list, -1 for none.
     int selectedTexture(const Mesh* owner) const;
     void showThumbnails();
-    // The width and height dialogs of a new texture, 1 ... 1024 each, 128 by default.
-    QSize askTextureSize(bool heightDefaultsToWidth);
+    // The width and height dialogs of a new texture, 1 ... 1024 each, 128 by default; none
+    // when either is cancelled.
+    std::optional<QSize> askTextureSize(bool heightDefaultsToWidth);
     void moveTexture(int by);
     void generateUV(void (Mesh::*generator)());
-    void tileSharedUV();
+    void shareTexturesToggled();
 
     std::array<QSpinBox*, 4> objectColor{};
     std::array<QSpinBox*, 4> reflectionColor{};
