@@ -10,24 +10,34 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+} // namespace
+
+TextureLookup::TextureLookup(const QString& folder, bool unitFolder)
+    : modelFolder(folder), unitTextures(unitFolder)
+{}
+
 // The file of `folder` named `fileName` in any case; an exact match wins over the others, which
 // are taken in sorted order so that the choice does not depend on the file system.
-QString findInFolder(const QString& folder, const QString& fileName)
+QString TextureLookup::findInFolder(const QString& folder, const QString& fileName)
 {
     const QDir dir(folder);
     if (isFile(dir.filePath(fileName)))
         return dir.filePath(fileName);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+    auto listing = listings.find(folder);
+    if (listing == listings.end()) {
+        listing = listings.insert(folder, {});
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& entry : entries) {
+            const QString folded = entry.toCaseFolded();
+            if (!listing->contains(folded))
+                listing->insert(folded, entry);
+        }
     }
-    return {};
+    const QString entry = listing->value(fileName.toCaseFolded());
+    return entry.isEmpty() ? QString() : dir.filePath(entry);
 }
 
-} // namespace
-
-QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)
+QString TextureLookup::find(const QString& name)
 {
     if (name.isEmpty())
         return {};
@@ -47,4 +57,9 @@ QString findTextureFile(const QString& name, const QString& modelFolder, bool un
     if (found.isEmpty() && unitTextures)
         found = findInFolder(folder.filePath(QStringLiteral("../unittextures")), fileName);
     return found;
+}
+
+QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)
+{
+    return TextureLookup(modelFolder, unitTextures).find(name);
 }

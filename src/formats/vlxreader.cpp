@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,7 @@ enum class Stop
     NegativeCount,
     BadIndex,
     BadTexture,
+    TextureMemory,
     TooDeep
 };
 
@@ -265,7 +267,9 @@ QImage inflateTexture(const uint8_t* data, size_t size, int width, int height, i
     return image;
 }
 
-Stop readTexture(ByteReader& in, bool compressed, QImage& image)
+// `textureBytes` is what the file's textures read so far take; a texture that would take it
+// past the limit is refused before its pixels are made.
+Stop readTexture(ByteReader& in, bool compressed, uint64_t& textureBytes, QImage& image)
 {
     const int32_t width = in.i32();
     const int32_t height = in.i32();
@@ -274,6 +278,9 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
     if (width <= 0 || height <= 0 || width > Vlx::maxTextureSide || height > Vlx::maxTextureSide)
         return Stop::BadTexture;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    textureBytes += pixels * 4;
+    if (textureBytes > Vlx::maxTextureBytes)
+        return Stop::TextureMemory;
     if (!compressed) {
         if (!in.has(pixels * 4))
             return Stop::Truncated;
@@ -299,7 +306,7 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
     return image.isNull() ? Stop::BadTexture : Stop::None;
 }
 
-Stop readTextures(ByteReader& in, Mesh& part)
+Stop readTextures(ByteReader& in, Mesh& part, uint64_t& textureBytes)
 {
     const int8_t count = int8_t(in.u8());
     if (in.failed())
@@ -307,10 +314,11 @@ Stop readTextures(ByteReader& in, Mesh& part)
     const int n = std::abs(int(count));
     for (int i = 0; i < n; ++i) {
         QImage image;
-        const Stop stop = readTexture(in, count < 0, image);
+        const Stop stop = readTexture(in, count < 0, textureBytes, image);
         if (stop != Stop::None)
             return stop;
-        part.tex.push_back(Gpu::current()->createTexture(image));
+        // Handed over: the texture keeps the picture, no copy of it stays behind.
+        part.tex.push_back(Gpu::current()->createTexture(std::exchange(image, QImage())));
     }
     return Stop::None;
 }
@@ -368,18 +376,20 @@ Stop readAnimation(ByteReader& in, Mesh& part, uint8_t& childFlag)
 }
 
 // Everything of one record up to and including its child flag.
-Stop readPart(ByteReader& in, Mesh& part, uint8_t& childFlag)
+Stop readPart(ByteReader& in, Mesh& part, uint64_t& textureBytes, uint8_t& childFlag)
 {
     part.type = MESH_TRIANGLES;
     using Step = Stop (*)(ByteReader&, Mesh&);
-    for (Step step :
-         {Step(readNameAndPosition), Step(readVertices), Step(skipReserved), Step(readIndices),
-          Step(readTexCoords), Step(readSurface), Step(readTextures), Step(readPrograms)}) {
+    for (Step step : {Step(readNameAndPosition), Step(readVertices), Step(skipReserved),
+                      Step(readIndices), Step(readTexCoords), Step(readSurface)}) {
         const Stop stop = step(in, part);
         if (stop != Stop::None)
             return stop;
     }
-    return readAnimation(in, part, childFlag);
+    Stop stop = readTextures(in, part, textureBytes);
+    if (stop == Stop::None)
+        stop = readPrograms(in, part);
+    return stop == Stop::None ? readAnimation(in, part, childFlag) : stop;
 }
 
 // Siblings are read in a loop and children with a stack of their parents, so neither a long
@@ -388,9 +398,10 @@ Stop readTree(ByteReader& in, Mesh& first)
 {
     std::vector<Mesh*> parents;
     Mesh* part = &first;
+    uint64_t textureBytes = 0;
     for (;;) {
         uint8_t childFlag = 0;
-        const Stop stop = readPart(in, *part, childFlag);
+        const Stop stop = readPart(in, *part, textureBytes, childFlag);
         if (stop != Stop::None)
             return stop;
         if (childFlag) {
@@ -431,6 +442,9 @@ QString stopReason(Stop stop)
         return Mesh::tr("a part names a vertex it does not have");
     case Stop::BadTexture:
         return Mesh::tr("a texture record cannot be read");
+    case Stop::TextureMemory:
+        return Mesh::tr("its textures would take more than %1 MiB of memory")
+            .arg(Vlx::maxTextureBytes >> 20);
     case Stop::TooDeep:
         return Mesh::tr("parts are nested more than %1 deep").arg(Vlx::maxDepth);
     case Stop::None:

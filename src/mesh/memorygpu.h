@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QSet>
 
-// Keeps textures as images in GL row order and "links" a program when both of its sources are
+// Keeps textures as the images they were made of and "links" a program when both of its sources are
 // non-empty. Used by the readers' tests, the fuzz targets and the command-line converter.
 class MemoryGpu : public Gpu
 {
