@@ -1,5 +1,7 @@
 #include "texturelookup.h"
 
+#include "gamefolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,28 +18,30 @@ TextureLookup::TextureLookup(const QString& folder, bool unitFolder)
     : modelFolder(folder), unitTextures(unitFolder)
 {}
 
-// The file of `folder` named `fileName` in any case; an exact match wins over the others, which
-// are taken in sorted order so that the choice does not depend on the file system.
-QString TextureLookup::findInFolder(const QString& folder, const QString& fileName)
+QString TextureLookup::find(const QString& name)
 {
-    const QDir dir(folder);
-    if (isFile(dir.filePath(fileName)))
-        return dir.filePath(fileName);
-    auto listing = listings.find(folder);
-    if (listing == listings.end()) {
-        listing = listings.insert(folder, {});
-        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        for (const QString& entry : entries) {
-            const QString folded = entry.toCaseFolded();
-            if (!listing->contains(folded))
-                listing->insert(folded, entry);
-        }
-    }
-    const QString entry = listing->value(fileName.toCaseFolded());
-    return entry.isEmpty() ? QString() : dir.filePath(entry);
+    auto known = found.find(name);
+    if (known == found.end())
+        known = found.insert(name, search(name));
+    return *known;
 }
 
-QString TextureLookup::find(const QString& name)
+// The folder a game keeps its unit textures in: `unittextures` (any case) in the game's root,
+// or beside the model's folder when the model is in no game folder.
+const QString& TextureLookup::unitTextureFolder()
+{
+    if (!unitFolderKnown) {
+        // The root is asked for a file in the model's folder, so that the folder itself counts.
+        QString root = GameFolder::rootOf(QDir(modelFolder).filePath(QStringLiteral(".")));
+        if (root.isEmpty())
+            root = QDir(modelFolder).filePath(QStringLiteral(".."));
+        unitFolder = GameFolder::findFolder(root, QStringLiteral("unittextures"));
+        unitFolderKnown = true;
+    }
+    return unitFolder;
+}
+
+QString TextureLookup::search(const QString& name)
 {
     if (name.isEmpty())
         return {};
@@ -53,10 +57,12 @@ QString TextureLookup::find(const QString& name)
     const QString fileName = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
     if (fileName.isEmpty())
         return {};
-    QString found = findInFolder(modelFolder, fileName);
-    if (found.isEmpty() && unitTextures)
-        found = findInFolder(folder.filePath(QStringLiteral("../unittextures")), fileName);
-    return found;
+    QString result = GameFolder::findFile(modelFolder, fileName);
+    if (!result.isEmpty() || !unitTextures)
+        return result;
+    const QString& textures = unitTextureFolder();
+    result = GameFolder::findFile(textures, slashed);
+    return result.isEmpty() ? GameFolder::findFile(textures, fileName) : result;
 }
 
 QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)

@@ -5,10 +5,12 @@
 
 // Finds the texture files that one model names. Tried in order, the first that exists wins: the
 // name as given (relative names against the model's folder); the same with '\' taken as '/';
-// the file name alone (after the last '/' or '\') in the model's folder, compared without
-// regard to case; and, when `unitTextures` is set (S3O models), the same in
-// <model folder>/../unittextures/. Only regular files are found. Each folder is listed once
-// however many names are looked for in it.
+// the file name alone (after the last '/' or '\') in the model's folder, compared without regard
+// to case; and, when `unitTextures` is set (S3O models), in the game's unit textures folder (see
+// GameFolder: `unittextures` in any case, in the root of the game the model is in, else beside
+// the model's folder) the name as given, subfolders allowed, then the file name alone, both in
+// any case. Only regular files are found. Each name is looked for once, however often the model
+// names it.
 class TextureLookup
 {
 public:
@@ -18,12 +20,14 @@ public:
     QString find(const QString& name);
 
 private:
-    QString findInFolder(const QString& folder, const QString& fileName);
+    QString search(const QString& name);
+    const QString& unitTextureFolder();
 
     QString modelFolder;
     bool unitTextures;
-    // folder -> case-folded file name -> the first file of that name in sorted order
-    QHash<QString, QHash<QString, QString>> listings;
+    bool unitFolderKnown = false;
+    QString unitFolder;
+    QHash<QString, QString> found; // name -> path, empty when none
 };
 
 // One name looked up once.

@@ -1015,7 +1015,12 @@ private slots:
                                                 {"plate_tank__png_textures.s3o", {8, 0}},
                                                 {"ore_lrg__quads_2224v.s3o", {1, 0}},
                                                 {"corcat__57pc_20children.s3o", {57, 0}},
-                                                {"plasmatpt__tiny_abs_texpath.s3o", {2, 0}}};
+                                                {"plasmatpt__tiny_abs_texpath.s3o", {2, 0}},
+                                                {"armflash.s3o", {7, 0}},
+                                                {"armcrus.s3o", {16, 0}},
+                                                {"core_crock_mrd_ca.s3o", {27, 2}},
+                                                {"corkarg.s3o", {29, 0}},
+                                                {"armrad.s3o", {4, 0}}};
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("pieceCount");
         QTest::addColumn<int>("textures");

@@ -44,6 +44,17 @@ class TestTga : public QObject
     {
         return tga(2, 2, 32, descriptor, pixels32());
     }
+    // The same picture as run-length packets: a run of the first pixel's value twice would
+    // differ, so one raw packet of one pixel, then a raw packet of two that crosses into the
+    // second row, then a repeated packet of one.
+    static QByteArray runLength32(uint8_t descriptor = 8)
+    {
+        QByteArray file =
+            tga(2, 2, 32, descriptor,
+                QByteArray::fromHex("00 8090a0ff  01 01020304 11121314  80 21222324"));
+        file[2] = 10;
+        return file;
+    }
 
     // Copied into a buffer of exactly its size, so that AddressSanitizer sees any over-read
     // (a QByteArray keeps a hidden NUL after its end).
@@ -105,8 +116,12 @@ private slots:
         QTest::newRow("colour map") << with(good, 1, 1) << "TGA header doesn't match";
         QTest::newRow("colour-mapped image type 1")
             << with(good, 2, 1) << "TGA header doesn't match";
-        QTest::newRow("run-length encoded type 10")
-            << with(good, 2, 10) << "TGA header doesn't match";
+        QTest::newRow("run-length encoded type 9 (colour-mapped)")
+            << with(good, 2, 9) << "TGA header doesn't match";
+        QTest::newRow("run-length packets cut short")
+            << runLength32().left(runLength32().size() - 1) << "could not read TGA image data";
+        QTest::newRow("run-length size far beyond what packets can give")
+            << with(with(runLength32(), 13, 4), 15, 4) << "could not read TGA image data";
         QTest::newRow("colour-map fields") << with(good, 5, 1) << "TGA header doesn't match";
         QTest::newRow("x origin") << with(good, 8, 1) << "TGA header doesn't match";
         QTest::newRow("y origin high byte") << with(good, 11, 1) << "TGA header doesn't match";
@@ -156,6 +171,12 @@ private slots:
             << valid32(0x28) << argb(2, 2, {0xFFA09080, 0x04030201, 0x14131211, 0x24232221});
         QTest::newRow("bytes after the pixels (TGA 2.0 footer) are ignored")
             << valid32() + QByteArray(26, 'x') << bottomUp;
+        QTest::newRow("run-length packets, raw and repeated, across rows")
+            << runLength32() << bottomUp;
+        QTest::newRow("run-length packets honour the top-origin bit")
+            << runLength32(0x28) << decode(valid32(0x28));
+        QTest::newRow("a repeated packet longer than the picture is cut at its end")
+            << with(runLength32(), 18 + 14, char(0x85)) << bottomUp;
 
         QImage rgb(3, 1, QImage::Format_RGB888);
         rgb.setPixel(0, 0, 0xFF302010);
@@ -213,7 +234,7 @@ private slots:
         QTest::newRow("upper-case suffix read by our reader")
             << "MODEL.TGA" << valid32() << QStringList() << decode(valid32());
         QTest::newRow("refused TGA still gives a 1 x 1 texture")
-            << "MODEL.TGA" << with(valid32(), 2, 10) << QStringList{"TGA header doesn't match"}
+            << "MODEL.TGA" << with(valid32(), 2, 9) << QStringList{"TGA header doesn't match"}
             << placeholderSize();
         QTest::newRow("model.tga.png read by the image library")
             << "model.tga.png" << png(picture) << QStringList() << picture;
@@ -252,24 +273,28 @@ private slots:
         gpu->destroyTexture(id);
     }
 
-    // The real TGA files decode at their stored size; the ones marked NEGATIVE are refused.
+    // The real true-colour TGA files, plain or run-length, decode at their stored size without a
+    // word (the game texture folders hold both kinds); the 16-bit one is refused.
     void corpus()
     {
         VELDRIMAX_REQUIRE_CORPUS_FILE(QStringLiteral(VELDRIMAX_CORPUS_DIR));
         const QStringList paths = corpusFiles({"*.tga", "*.TGA"});
+        int runLength = 0;
         for (const QString& path : paths) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
-            const bool negative = QFileInfo(path).fileName().startsWith("NEG_");
+            const bool sixteenBits = bytes[16] == 16;
+            runLength += bytes[2] == 10;
             DebugLines debug;
             const QImage image = decode(bytes);
             const QStringList lines = debug.take();
-            QVERIFY2(lines.size() == (negative ? 1 : 0), qPrintable(path));
+            QVERIFY2(lines.size() == (sixteenBits ? 1 : 0), qPrintable(path));
             const QSize stored(uint8_t(bytes[12]) | uint8_t(bytes[13]) << 8,
                                uint8_t(bytes[14]) | uint8_t(bytes[15]) << 8);
-            QCOMPARE(image.size(), negative ? QSize(1, 1) : stored);
+            QCOMPARE(image.size(), sixteenBits ? QSize(1, 1) : stored);
         }
+        QVERIFY(runLength > 0);
         QVERIFY(!paths.isEmpty());
     }
 };
