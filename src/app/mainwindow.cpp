@@ -235,6 +235,8 @@ void MainWindow::switchLanguage(const QString& code, const QString& languageName
     setStatusBarMessage(tr("Language set to ") + languageName);
     QMessageBox::information(this, tr("Warning"), tr("The program has to be restarted"),
                              QMessageBox::Ok);
+    // The model's fate was settled above: closing must not ask about it again.
+    closeConfirmed = true;
     endProgram();
 }
 
@@ -289,7 +291,7 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!maybeSave()) {
+    if (!closeConfirmed && !maybeSave()) {
         event->ignore();
         return;
     }

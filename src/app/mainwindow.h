@@ -132,6 +132,8 @@ private:
     void reportFileProblem(const QString& title, const Outcome& outcome);
 
     void switchLanguage(const QString& code, const QString& languageName);
+    // The user has already answered the unsaved-changes question for this close.
+    bool closeConfirmed = false;
     void checkModeButton(QToolButton* button);
     void buildPanels();
 

@@ -3,21 +3,15 @@
 #include "recentfiles.h"
 
 #include "panels/history.h"
+#include "panels/programicon.h"
 #include "render/gfx.h"
 
-#include <QIcon>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-
-QIcon icon(const char* name)
-{
-    // Missing icon files show no icon.
-    return QIcon(QStringLiteral("icons/%1.png").arg(QLatin1String(name)));
-}
 
 // A text as a tooltip shows it: without the mark of its mnemonic ("&&" stands for "&").
 QString withoutMnemonic(QString text)
@@ -31,7 +25,8 @@ QString withoutMnemonic(QString text)
 void MainWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, const char* iconName, auto slot) {
-        QAction* action = iconName ? menu->addAction(icon(iconName), text) : menu->addAction(text);
+        QAction* action =
+            iconName ? menu->addAction(programIcon(iconName), text) : menu->addAction(text);
         action->setShortcut(QKeySequence());
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -51,11 +46,11 @@ void MainWindow::buildMenus()
 
     editMenu = new QMenu(tr("&Edit"), this);
     // Ctrl+Z, Ctrl+X and Ctrl+Y turn the view: undo and redo take the platform's other keys.
-    undoAction = editMenu->addAction(icon("undo"), tr("&Undo"));
+    undoAction = editMenu->addAction(programIcon("undo"), tr("&Undo"));
     undoAction->setObjectName(QStringLiteral("undo"));
     undoAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     connect(undoAction, &QAction::triggered, history, &History::undo);
-    redoAction = editMenu->addAction(icon("redo"), tr("&Redo"));
+    redoAction = editMenu->addAction(programIcon("redo"), tr("&Redo"));
     redoAction->setObjectName(QStringLiteral("redo"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                               QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace)});
@@ -71,7 +66,7 @@ void MainWindow::buildMenus()
     QAction* hide = viewMenu->addAction(tr("&Hide selection"));
     connect(hide, &QAction::triggered, Gfx::instance(), &Gfx::hideSelection);
     viewMenu->addSeparator();
-    QAction* frame = viewMenu->addAction(icon("frame"), tr("&Frame model"));
+    QAction* frame = viewMenu->addAction(programIcon("frame"), tr("&Frame model"));
     frame->setShortcut(QKeySequence(Qt::Key_Home));
     connect(frame, &QAction::triggered, Gfx::instance(), &Gfx::frameModel);
 
@@ -87,7 +82,7 @@ void MainWindow::buildMenus()
     add(windowsMenu, tr("&Animation"), "animation", &MainWindow::showAnimation);
 
     QMenu* modelMenu = new QMenu(tr("&Model"), this);
-    createMenu = modelMenu->addMenu(icon("add"), tr("&Create"));
+    createMenu = modelMenu->addMenu(programIcon("add"), tr("&Create"));
     add(createMenu, tr("&Cone"), "cone", &MainWindow::createCone);
     add(createMenu, tr("C&ube"), "cube", &MainWindow::createCube);
     add(createMenu, tr("C&ylinder"), "cylinder", &MainWindow::createCylinder);
@@ -138,7 +133,7 @@ void MainWindow::buildToolBars()
     QToolBar* modes = toolBarFor(editMenu);
     auto modeButton = [modes](const char* iconName, const QString& text) {
         auto* button = new QToolButton;
-        button->setIcon(icon(iconName));
+        button->setIcon(programIcon(iconName));
         button->setText(text);
         button->setToolTip(withoutMnemonic(text));
         button->setCheckable(true);

@@ -18,8 +18,9 @@ Mesh* selectedPart()
 
 double askReal(QWidget* parent, const QString& title, const QString& label, double value)
 {
-    // A cancelled dialog gives back `value`, and the command goes on with it.
-    return QInputDialog::getDouble(parent, title, label, value, -2147483647, 2147483647, 1);
+    // A cancelled dialog gives back `value`, and the command goes on with it. Six decimals take
+    // the factors modders type (0.25, 0.0254 for inches to metres).
+    return QInputDialog::getDouble(parent, title, label, value, -2147483647, 2147483647, 6);
 }
 
 int askInteger(QWidget* parent, const QString& title, const QString& label, int value)

@@ -1,6 +1,7 @@
 #include "geometrygraph.h"
 
 #include "history.h"
+#include "programicon.h"
 #include "treewidget.h"
 
 #include "mesh/mesh.h"
@@ -8,7 +9,6 @@
 #include "render/gfx.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,14 +38,14 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](const char* icon, const QString& text, const char* name,
                                void (GeometryGraph::*slot)()) {
-        auto* button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
+        auto* button = new QPushButton(programIcon(icon), text);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
     };
-    addButton("icons/rename.png", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
-    addButton("icons/delete.png", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);
-    addButton("icons/merge.png", tr("&Merge"), "merge", &GeometryGraph::mergeSelection);
+    addButton("rename", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
+    addButton("delete", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);
+    addButton("merge", tr("&Merge"), "merge", &GeometryGraph::mergeSelection);
     layout->addLayout(buttons);
     setWidget(content);
 }
@@ -157,11 +157,13 @@ void GeometryGraph::deleteSelection()
 
 void GeometryGraph::renameSelection()
 {
-    if (Gfx::instance()->selection() < 0)
+    const Mesh* selected = Mesh::instance()->getMesh(Gfx::instance()->selection());
+    if (!selected)
         return;
     bool accepted = false;
+    // The dialog shows the current name selected, so typing replaces it.
     const QString name = QInputDialog::getText(this, tr("Object name"), tr("enter new name"),
-                                               QLineEdit::Normal, QString(), &accepted);
+                                               QLineEdit::Normal, selected->name, &accepted);
     // Looked up once the dialog is answered: the part is named by its ID at that moment.
     Mesh* part = Mesh::instance()->getMesh(Gfx::instance()->selection());
     if (accepted && part)

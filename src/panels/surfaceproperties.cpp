@@ -2,6 +2,7 @@
 
 #include "history.h"
 #include "imagelistview.h"
+#include "programicon.h"
 #include "progressdialog.h"
 
 #include "mesh/mesh.h"
@@ -13,7 +14,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -98,7 +98,7 @@ void SurfaceProperties::buildControls()
                   {flagBox(tr("Reflective"), "reflective", 1, 1), SURFACE_REFLECTIVE},
                   {flagBox(tr("Textured"), "textured", 2, 1), SURFACE_TEXTURED}}};
     shareTextures = flagBox(tr("Share textures"), "shareTextures", 3, 1);
-    auto* shader = new QPushButton(QIcon(QStringLiteral("icons/shader.png")), tr("Shader"));
+    auto* shader = new QPushButton(programIcon("shader"), tr("Shader"));
     shader->setObjectName(QStringLiteral("shader"));
     connect(shader, &QPushButton::clicked, this, &SurfaceProperties::shaderEditorRequested);
     flags->addWidget(shader, 4, 0);
@@ -113,24 +113,23 @@ void SurfaceProperties::buildControls()
     int cell = 0;
     const auto command = [&](const char* icon, const QString& caption, const char* name,
                              void (SurfaceProperties::*slot)()) {
-        auto* button = icon ? new QPushButton(QIcon(QString::fromLatin1(icon)), caption)
-                            : new QPushButton(caption);
+        auto* button =
+            icon ? new QPushButton(programIcon(icon), caption) : new QPushButton(caption);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         commands->addWidget(button, cell / 2, cell % 2);
         ++cell;
     };
-    command("icons/open.png", tr("&Load"), "loadTexture", &SurfaceProperties::loadTexture);
-    command("icons/save.png", tr("&Save"), "saveTexture", &SurfaceProperties::saveTexture);
-    command("icons/add.png", tr("&New"), "newTexture", &SurfaceProperties::newTexture);
-    command("icons/delete.png", tr("&Delete"), "deleteTexture", &SurfaceProperties::deleteTexture);
-    command("icons/left.png", QString(), "moveTextureLeft", &SurfaceProperties::moveTextureLeft);
-    command("icons/right.png", QString(), "moveTextureRight", &SurfaceProperties::moveTextureRight);
+    command("open", tr("&Load"), "loadTexture", &SurfaceProperties::loadTexture);
+    command("save", tr("&Save"), "saveTexture", &SurfaceProperties::saveTexture);
+    command("add", tr("&New"), "newTexture", &SurfaceProperties::newTexture);
+    command("delete", tr("&Delete"), "deleteTexture", &SurfaceProperties::deleteTexture);
+    command("left", QString(), "moveTextureLeft", &SurfaceProperties::moveTextureLeft);
+    command("right", QString(), "moveTextureRight", &SurfaceProperties::moveTextureRight);
     command(nullptr, tr("&basic UV"), "basicUV", &SurfaceProperties::basicUV);
     command(nullptr, tr("&spherical UV"), "sphericalUV", &SurfaceProperties::sphericalUV);
     command(nullptr, tr("&auto UV"), "autoUV", &SurfaceProperties::autoUV);
-    command("icons/merge.png", tr("&merge vertices"), "mergeVertices",
-            &SurfaceProperties::mergeVertices);
+    command("merge", tr("&merge vertices"), "mergeVertices", &SurfaceProperties::mergeVertices);
     command(nullptr, tr("&ambient occlusion"), "ambientOcclusion",
             &SurfaceProperties::computeAmbientOcclusion);
     command(nullptr, tr("&flip"), "flipTexture", &SurfaceProperties::flipTexture);
@@ -261,14 +260,19 @@ void SurfaceProperties::saveTexture()
         emit statusMessage(tr("Could not save the texture to %1").arg(name));
 }
 
-// A cancelled dialog gives its default, and the command goes on.
-QSize SurfaceProperties::askTextureSize(bool heightDefaultsToWidth)
+std::optional<QSize> SurfaceProperties::askTextureSize(bool heightDefaultsToWidth)
 {
+    bool given = false;
     const int width = QInputDialog::getInt(this, tr("Texture width"), tr("Enter texture width:"),
-                                           128, 1, 1024, 1);
-    const int height = QInputDialog::getInt(this, tr("Texture height"), tr("Enter texture height:"),
-                                            heightDefaultsToWidth ? width : 128, 1, 1024, 1);
-    return {width, height};
+                                           128, 1, 1024, 1, &given);
+    if (!given)
+        return std::nullopt;
+    const int height =
+        QInputDialog::getInt(this, tr("Texture height"), tr("Enter texture height:"),
+                             heightDefaultsToWidth ? width : 128, 1, 1024, 1, &given);
+    if (!given)
+        return std::nullopt;
+    return QSize(width, height);
 }
 
 void SurfaceProperties::newTexture()
@@ -276,10 +280,12 @@ void SurfaceProperties::newTexture()
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    const QSize size = askTextureSize(false);
+    const std::optional<QSize> size = askTextureSize(false);
+    if (!size)
+        return;
     History::record(tr("new texture"), [&] {
         owner->tex.push_back(
-            Gfx::instance()->bindTexture(drawUVLayout(*owner, size.width(), size.height())));
+            Gfx::instance()->bindTexture(drawUVLayout(*owner, size->width(), size->height())));
     });
     refreshGUI();
     emit surfaceChanged();
@@ -403,13 +409,22 @@ void SurfaceProperties::computeAmbientOcclusion()
     Mesh* owner = textureOwner();
     if (!owner)
         return;
-    const QSize size = askTextureSize(true);
-    // A cancelled dialog gives its default; the bake goes on.
+    // Nothing is asked about a bake that cannot be done.
+    if (!canBakeAmbientOcclusion(*owner)) {
+        emit statusMessage(ProgressDialog::outcomeMessage(BakeStatus::NoTextureCoordinates));
+        return;
+    }
+    const std::optional<QSize> size = askTextureSize(true);
+    if (!size)
+        return;
+    bool given = false;
     const int precision = QInputDialog::getInt(
-        this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1);
+        this, tr("Precision"), tr("Enter required precision (1-1024)"), 128, 1, 1024, 1, &given);
+    if (!given)
+        return;
     BakeOutcome outcome;
     History::record(tr("ambient occlusion"), [&] {
-        outcome = ProgressDialog::bake(*owner, size.width(), size.height(), precision);
+        outcome = ProgressDialog::bake(*owner, size->width(), size->height(), precision);
     });
     emit statusMessage(ProgressDialog::outcomeMessage(outcome.status));
     if (outcome.status != BakeStatus::Baked)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class ImageListView;
 class Mesh;
@@ -70,8 +71,9 @@ private:
     // The position of the selected thumbnail in the owner's texture list, -1 for none.
     int selectedTexture(const Mesh* owner) const;
     void showThumbnails();
-    // The width and height dialogs of a new texture, 1 ... 1024 each, 128 by default.
-    QSize askTextureSize(bool heightDefaultsToWidth);
+    // The width and height dialogs of a new texture, 1 ... 1024 each, 128 by default; none
+    // when either is cancelled.
+    std::optional<QSize> askTextureSize(bool heightDefaultsToWidth);
     void moveTexture(int by);
     void generateUV(void (Mesh::*generator)());
     void tileSharedUV();

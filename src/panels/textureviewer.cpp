@@ -12,6 +12,8 @@ TextureViewer::TextureViewer(QWidget* parent) : QDockWidget(parent)
     setAllowedAreas(Qt::AllDockWidgetAreas);
     textureView = new TextureView;
     setWidget(textureView);
+    // A tab raised over the viewer hides it without the view hearing of it.
+    connect(this, &QDockWidget::visibilityChanged, textureView, &TextureView::updatePulse);
 }
 
 void TextureViewer::updateSelection(int ID)

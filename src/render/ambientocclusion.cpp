@@ -3,6 +3,7 @@
 #include "gfx.h"
 #include "glstate.h"
 
+#include "formats/datafolder.h"
 #include "mesh/matrix4.h"
 #include "mesh/mesh.h"
 #include "mesh/random.h"
@@ -44,11 +45,6 @@ struct Scene
     std::vector<float> targetUV;
     float radius = 0.0f; // of the sphere about the origin holding the whole model
 };
-
-bool hasTextureCoordinates(const Mesh& part)
-{
-    return !part.vertex.empty() && part.tcoord.size() == 2 * part.vertex.size();
-}
 
 void addPart(Scene& scene, const Mesh& part, const Vec3& offset, bool isTarget)
 {
@@ -578,8 +574,8 @@ QImage Baker::onProcessor()
 
 bool loadPrograms(Shader& occluder, Shader& map)
 {
-    occluder.loadFiles(QStringLiteral("shaders/ambientoccluder"));
-    map.loadFiles(QStringLiteral("shaders/ambientocclusionmap"));
+    occluder.loadFiles(dataFile(QStringLiteral("shaders/ambientoccluder")));
+    map.loadFiles(dataFile(QStringLiteral("shaders/ambientocclusionmap")));
     // A missing file leaves its stage out, which GL may link without complaint.
     if (occluder.loaded && map.loaded && occluder.vertexShader && occluder.fragmentShader
         && map.vertexShader && map.fragmentShader)
@@ -592,10 +588,15 @@ bool loadPrograms(Shader& occluder, Shader& map)
 
 } // namespace
 
+bool canBakeAmbientOcclusion(const Mesh& part)
+{
+    return !part.vertex.empty() && part.tcoord.size() == 2 * part.vertex.size();
+}
+
 BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precision,
                                  const BakeProgress& progress, BakePath path)
 {
-    if (!hasTextureCoordinates(part))
+    if (!canBakeAmbientOcclusion(part))
         return {BakeStatus::NoTextureCoordinates, path};
     width = std::clamp(width, 1, frameSize);
     height = std::clamp(height, 1, frameSize);

@@ -33,6 +33,10 @@ struct BakeOutcome
 // outcome); its answer false stops the bake after the current direction.
 using BakeProgress = std::function<bool(int percent)>;
 
+// Whether `part` has the texture coordinates a bake lays its texture out in (one pair per
+// vertex); without them a bake ends NoTextureCoordinates at once.
+bool canBakeAmbientOcclusion(const Mesh& part);
+
 // Bakes how much of the sky each point of `part` sees, the whole model being
 // the occluder, into a new width x height grey texture laid out in the part's
 // texture coordinates (v = 0 at the picture's top row, as every texture) and

@@ -4,6 +4,7 @@
 
 #include "mesh/mesh.h"
 
+#include <QGuiApplication>
 #include <QOpenGLFunctions_2_1>
 
 #include <cmath>
@@ -12,17 +13,41 @@ TextureView::TextureView(QWidget* parent) : QOpenGLWidget(parent)
 {
     timer.setParent(this);
     timer.setObjectName(QStringLiteral("pulseTimer"));
-    timer.setInterval(50);
+    timer.setInterval(100);
     connect(&timer, &QTimer::timeout, this, &TextureView::updateGL);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                programActive = state == Qt::ApplicationActive;
+                updatePulse();
+            });
     pulseClock.start();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(128);
 }
 
+namespace {
+
+// One (u, v) pair per vertex, as the drawing of the model takes them.
+bool hasLayout(const Mesh* part)
+{
+    return part && !part->tcoord.empty() && part->tcoord.size() == 2 * part->vertex.size();
+}
+
+} // namespace
+
 void TextureView::showPart(int id)
 {
     shown = id;
     updateGL();
+}
+
+void TextureView::updatePulse()
+{
+    const bool wanted = isVisible() && !visibleRegion().isEmpty() && programActive;
+    if (wanted && !timer.isActive())
+        timer.start();
+    else if (!wanted)
+        timer.stop();
 }
 
 uint8_t TextureView::pulseGrey(qint64 ms)
@@ -38,14 +63,20 @@ void TextureView::updateGL()
 
 void TextureView::showEvent(QShowEvent* event)
 {
-    timer.start();
     QOpenGLWidget::showEvent(event);
+    updatePulse();
 }
 
 void TextureView::hideEvent(QHideEvent* event)
 {
-    timer.stop();
     QOpenGLWidget::hideEvent(event);
+    updatePulse();
+}
+
+void TextureView::resizeEvent(QResizeEvent* event)
+{
+    QOpenGLWidget::resizeEvent(event);
+    updatePulse();
 }
 
 // The view spans [0, 1] x [0, 1] with y growing downwards, so a texture coordinate (s, t) and
@@ -80,8 +111,7 @@ void TextureView::paintGL()
         gl->glDisable(GL_TEXTURE_2D);
     }
 
-    // One (u, v) pair per vertex, as the drawing of the model takes them.
-    if (!part->tcoord.empty() && part->tcoord.size() == 2 * part->vertex.size()) {
+    if (hasLayout(part)) {
         const uint8_t grey = pulseGrey(pulseClock.elapsed());
         gl->glColor4ub(grey, grey, grey, 255);
         gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

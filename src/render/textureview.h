@@ -3,6 +3,7 @@
 #include "triangledrawer.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QTimer>
 
@@ -11,7 +12,9 @@
 // A small GL view of one part's first texture, stretched over the whole view with t = 0 at the
 // top, and the part's texture-coordinate layout drawn over it as a wireframe whose grey level
 // pulses. Its context is in the viewport's share group, so the parts' texture ids are valid
-// here. It redraws 20 times a second while it is visible, and not at all while hidden.
+// here. It redraws 10 times a second (showing the model's changes too) only while it can be
+// seen: on screen (not hidden, nor behind another tab) in the active program. Otherwise it
+// draws only when asked, and an idle editor in the background costs nothing.
 class TextureView : public QOpenGLWidget
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
     int part() const { return shown; }
     // Shows part `id` (-1: none, the view stays black) and redraws.
     void showPart(int id);
+    // Whether the wireframe pulses now (redraws on its timer).
+    bool isPulsing() const { return timer.isActive(); }
 
     // The wireframe's grey level `ms` milliseconds into the pulse: from 255 down to 1 and back,
     // a period of about 2.1 s.
@@ -30,14 +35,19 @@ public:
 
 public slots:
     void updateGL();
+    // Starts or stops the pulse as the conditions above say: called on every change of them
+    // that the view does not see itself (its dock switched to another tab).
+    void updatePulse();
 
 protected:
     void paintGL() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int shown = -1;
+    bool programActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     QTimer timer;
     QElapsedTimer pulseClock;
     TriangleDrawer triangles;

@@ -362,6 +362,9 @@ private slots:
         QVERIFY(asked->seen);
         QCOMPARE(asked->title, QStringLiteral("Object name"));
         QCOMPARE(asked->text, QStringLiteral("enter new name"));
+        // The field starts with the current name, selected: typing replaces it.
+        QCOMPARE(asked->shownValue, QStringLiteral("turret"));
+        QCOMPARE(asked->shownSelected, QStringLiteral("turret"));
         QCOMPARE(Mesh::instance()->getMesh(1)->name, expected);
         QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), expected);
     }

@@ -13,9 +13,11 @@
 #include "panels/toolbox.h"
 #include "render/gfx.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -442,18 +444,46 @@ private slots:
         QVERIFY(!ToolBox::instance());
     }
 
-    // Last: the switch ends the program's event loop.
+    // Cancelling the unsaved-changes question leaves the language and the program as they were.
+    void cancelledLanguageSwitchChangesNothing()
+    {
+        window->createEmpty();
+        QVERIFY(window->isWindowModified());
+        auto box = answerNextModal(QDialogButtonBox::Cancel);
+        window->setFrench();
+        QVERIFY(box->seen);
+        QCOMPARE(box->text, QStringLiteral("Save changes to the new model?"));
+        QVERIFY(!appSettings().contains(QStringLiteral("language")));
+        QVERIFY(!status().startsWith(QLatin1String("Language set to")));
+    }
+
+    // Last: the switch ends the program's event loop. The modified model is asked about once.
     void frenchIsStoredAndTheProgramQuits()
     {
-        auto box = answerNextModal();
+        QVERIFY(window->isWindowModified());
+        // Quitting closes the windows on screen.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList asked;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, [&asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            QAbstractButton* discard = box->button(QMessageBox::Discard);
+            (discard ? discard : box->button(QMessageBox::Ok))->click();
+        });
+        answering.start(10);
         QTimer::singleShot(0, window, &MainWindow::setFrench);
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
         watchdog.start(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(box->title, QStringLiteral("Warning"));
-        QCOMPARE(box->text, QStringLiteral("The program has to be restarted"));
+        QCOMPARE(
+            asked,
+            QStringList({"Save changes to the new model?", "The program has to be restarted"}));
         QCOMPARE(appSettings().value(QStringLiteral("language")).toString(), QStringLiteral("fr"));
         QCOMPARE(status(), QStringLiteral("Language set to French"));
     }

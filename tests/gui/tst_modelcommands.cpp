@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(a.value, expected[3].toDouble());
             QCOMPARE(a.minimum, a.kind == "real" ? low : 2.0);
             QCOMPARE(a.maximum, high);
-            QCOMPARE(a.decimals, 1);
+            QCOMPARE(a.decimals, a.kind == "real" ? 6 : 1);
         }
         // The new part took the empty model's place in the same root object, which the windows
         // stay connected to.
@@ -277,6 +277,8 @@ private slots:
         QTest::newRow("mirror X") << "Mirror &X" << std::optional<double>() << Vec3(-2, 1, 0);
         QTest::newRow("flip X<>Y") << "&Flip X<>Y" << std::optional<double>() << Vec3(1, 2, 0);
         QTest::newRow("scale by 2") << "&Scale" << std::optional<double>(2.0) << Vec3(4, 2, 0);
+        QTest::newRow("scale by a quarter")
+            << "&Scale" << std::optional<double>(0.25) << Vec3(0.5, 0.25, 0);
         QTest::newRow("cancelled scale") << "&Scale" << std::optional<double>() << Vec3(2, 1, 0);
     }
     void transformTheSelection()
@@ -299,7 +301,7 @@ private slots:
             QCOMPARE(answerer.asked[0].label, QString("Enter scale factor:"));
             QCOMPARE(answerer.asked[0].value, 1.0);
             QCOMPARE(answerer.asked[0].minimum, low);
-            QCOMPARE(answerer.asked[0].decimals, 1);
+            QCOMPARE(answerer.asked[0].decimals, 6);
         }
     }
 

@@ -456,19 +456,18 @@ private slots:
     {
         QTest::addColumn<bool>("widthGiven");
         QTest::addColumn<bool>("heightGiven");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("both given") << true << true << QSize(64, 32);
-        QTest::newRow("width cancelled") << false << true << QSize(128, 32);
-        QTest::newRow("both cancelled") << false << false << QSize(128, 128);
+        QTest::newRow("both given") << true << true;
+        QTest::newRow("width cancelled") << false << true;
+        QTest::newRow("height cancelled") << true << false;
     }
 
     // A part without texture coordinates gets a plain white texture; a cancelled dialog
-    // gives its default and the texture is made all the same.
+    // makes none.
     void newTexture()
     {
         QFETCH(bool, widthGiven);
         QFETCH(bool, heightGiven);
-        QFETCH(QSize, size);
+        const bool made = widthGiven && heightGiven;
         buildModel(1);
         select(0);
         const auto answer = [](bool given, const char* typed) {
@@ -476,18 +475,23 @@ private slots:
                                    QString::fromLatin1(typed));
         };
         const auto width = answer(widthGiven, "64");
-        const auto height = answer(heightGiven, "32");
+        std::unique_ptr<ModalAnswer> height;
+        if (widthGiven)
+            height = answer(heightGiven, "32");
         QSignalSpy changed(dock.get(), &SurfaceProperties::surfaceChanged);
         press("newTexture");
         QCOMPARE(width->title, QStringLiteral("Texture width"));
         QCOMPARE(width->text, QStringLiteral("Enter texture width:"));
-        QCOMPARE(height->title, QStringLiteral("Texture height"));
-        QCOMPARE(height->text, QStringLiteral("Enter texture height:"));
-        QCOMPARE(changed.count(), 1);
+        if (height) {
+            QCOMPARE(height->title, QStringLiteral("Texture height"));
+            QCOMPARE(height->text, QStringLiteral("Enter texture height:"));
+        }
+        QCOMPARE(changed.count(), int(made));
         const std::vector<uint32_t>& tex = Mesh::instance()->tex;
-        QCOMPARE(tex.size(), size_t(1));
-        QCOMPARE(gfx->textureImage(tex[0]), filled(qRgb(255, 255, 255), size));
-        QCOMPARE(thumbnails().size(), 1);
+        QCOMPARE(tex.size(), size_t(made));
+        QCOMPARE(thumbnails().size(), int(made));
+        if (made)
+            QCOMPARE(gfx->textureImage(tex[0]), filled(qRgb(255, 255, 255), QSize(64, 32)));
     }
 
     // The new texture's lines fall on the part's edges when it is drawn: the diagonal 0-2 of
@@ -648,38 +652,50 @@ private slots:
     void ambientOcclusion_data()
     {
         QTest::addColumn<bool>("coordinates");
+        QTest::addColumn<int>("answered"); // dialogs answered before the one cancelled (3: none)
         QTest::addColumn<QString>("status");
-        QTest::newRow("baked") << true << "ambient occlusion baked";
-        QTest::newRow("no texture coordinates")
-            << false << "no ambient occlusion: this part has no texture coordinates";
+        QTest::newRow("baked") << true << 3 << "ambient occlusion baked";
+        QTest::newRow("no texture coordinates: nothing asked")
+            << false << 0 << "no ambient occlusion: this part has no texture coordinates";
+        QTest::newRow("width cancelled") << true << 0 << "";
+        QTest::newRow("height cancelled") << true << 1 << "";
+        QTest::newRow("precision cancelled") << true << 2 << "";
     }
 
     // Three dialogs (the height defaulting to the width given), then the bake on the owner.
+    // A cancelled dialog ends the command with nothing done.
     void ambientOcclusion()
     {
         QFETCH(bool, coordinates);
+        QFETCH(int, answered);
         QFETCH(QString, status);
         buildModel(1);
         if (coordinates)
             Mesh::instance()->tcoord = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
         select(0);
-        const auto width = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("64"));
-        const auto height = answerNextModal();
-        const auto precision = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("1"));
+        const QStringList titles{"Texture width", "Texture height", "Precision"};
+        const QStringList typed{"64", QString(), "1"};
+        std::vector<std::unique_ptr<ModalAnswer>> dialogs;
+        for (int k = 0; coordinates && k <= std::min(answered, 2); ++k)
+            dialogs.push_back(answerNextModal(
+                k < answered ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel, typed[k]));
         QSignalSpy changed(dock.get(), &SurfaceProperties::surfaceChanged);
         QSignalSpy said(dock.get(), &SurfaceProperties::statusMessage);
         press("ambientOcclusion");
-        QCOMPARE(width->title, QStringLiteral("Texture width"));
-        QCOMPARE(height->title, QStringLiteral("Texture height"));
-        QCOMPARE(precision->title, QStringLiteral("Precision"));
-        QCOMPARE(precision->text, QStringLiteral("Enter required precision (1-1024)"));
-        QCOMPARE(said.count(), 1);
-        QCOMPARE(said[0][0].toString(), status);
+        QVERIFY(!QApplication::activeModalWidget());
+        for (size_t k = 0; k < dialogs.size(); ++k)
+            QCOMPARE(dialogs[k]->title, titles[int(k)]);
+        if (dialogs.size() == 3)
+            QCOMPARE(dialogs[2]->text, QStringLiteral("Enter required precision (1-1024)"));
+        QCOMPARE(said.count(), int(!status.isEmpty()));
+        if (!status.isEmpty())
+            QCOMPARE(said[0][0].toString(), status);
+        const bool baked = answered == 3 && coordinates;
         const std::vector<uint32_t>& tex = Mesh::instance()->tex;
-        QCOMPARE(tex.size(), size_t(coordinates));
-        QCOMPARE(changed.count(), int(coordinates));
-        QCOMPARE(thumbnails().size(), int(coordinates));
-        if (coordinates) {
+        QCOMPARE(tex.size(), size_t(baked));
+        QCOMPARE(changed.count(), int(baked));
+        QCOMPARE(thumbnails().size(), int(baked));
+        if (baked) {
             QCOMPARE(gfx->textureWidth(tex[0]), 64);
             QCOMPARE(gfx->textureHeight(tex[0]), 64);
         }

@@ -145,6 +145,9 @@ private slots:
         QCOMPARE(view->minimumHeight(), 128);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The view pulses only in the active program.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
     void cleanupTestCase() { delete window; }
@@ -303,25 +306,39 @@ private slots:
         timer->start();
     }
 
-    // The 50 ms redraws run only while the view can be seen.
-    void redrawsOnlyWhileVisible()
+    // The 100 ms redraws run only while the view can be seen: not while the dock is hidden,
+    // nor while another tab covers it, nor while the program is in the background.
+    void redrawsOnlyWhileSeen()
     {
         auto* timer = view->findChild<QTimer*>(QStringLiteral("pulseTimer"));
         QVERIFY(timer);
-        QCOMPARE(timer->interval(), 50);
+        QCOMPARE(timer->interval(), 100);
+        // Docked again, it goes back behind the animation tab.
         dock();
-        QVERIFY(timer->isActive());
+        viewer->raise();
+        QTRY_VERIFY(view->isPulsing());
         QSignalSpy frames(view, &QOpenGLWidget::frameSwapped);
         QTRY_VERIFY(frames.count() >= 3);
+
         viewer->hide();
-        QVERIFY(!timer->isActive());
-        frames.clear();
-        QTest::qWait(200);
-        QCOMPARE(frames.count(), 0);
+        QVERIFY(!view->isPulsing());
         window->showTextureViewer();
         QVERIFY(viewer->isVisible());
-        QVERIFY(timer->isActive());
-        QTRY_VERIFY(frames.count() >= 3);
+        QVERIFY(view->isPulsing());
+
+        auto* animation = window->findChild<QDockWidget*>(QStringLiteral("animation"));
+        QVERIFY(animation);
+        QCOMPARE(window->tabifiedDockWidgets(viewer), QList<QDockWidget*>{animation});
+        animation->raise();
+        QTRY_VERIFY(!view->isPulsing());
+        viewer->raise();
+        QTRY_VERIFY(view->isPulsing());
+
+        // As the application announces another program chosen, and this one again.
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(!view->isPulsing());
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(view->isPulsing());
     }
 };
 

@@ -25,6 +25,10 @@ bool answer(QWidget* modal, QDialogButtonBox::StandardButton button, const QStri
     }
     if (auto* input = qobject_cast<QInputDialog*>(modal)) {
         record->text = input->labelText();
+        if (auto* line = input->findChild<QLineEdit*>()) {
+            record->shownValue = line->text();
+            record->shownSelected = line->selectedText();
+        }
         if (!typed.isNull() && input->inputMode() == QInputDialog::IntInput)
             input->setIntValue(typed.toInt());
         else if (!typed.isNull())

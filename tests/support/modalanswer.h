@@ -24,6 +24,9 @@ public:
 
     QString title;
     QString text;
+    // What an input dialog's field held when it was shown, and the part of it selected.
+    QString shownValue;
+    QString shownSelected;
     bool seen = false;
 
 private:
