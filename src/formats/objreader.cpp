@@ -1,9 +1,9 @@
-#include "imagefile.h"
 #include "modelfiles.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "objtext.h"
-#include "texturelookup.h"
+#include "regularfile.h"
+#include "texturefiles.h"
 
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
@@ -11,9 +11,9 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <cstring>
@@ -172,7 +172,8 @@ class ObjImport
 {
 public:
     ObjImport(Mesh* root, const QString& prefix, bool plainLines, bool normals)
-        : part(root), folder(prefix), quick(plainLines), withNormals(normals)
+        : part(root), folder(prefix), textures(prefix, false), quick(plainLines),
+          withNormals(normals)
     {}
 
     // Acts on every line; false when no line was an OBJ statement at all.
@@ -186,7 +187,7 @@ public:
         buildPart();
     }
     size_t droppedFaces() const { return dropped; }
-    const QStringList& missingTextures() const { return missing; }
+    QStringList missingTextures() const { return textures.missing(); }
 
 private:
     bool plainStatement(std::string_view line);
@@ -204,15 +205,10 @@ private:
     std::vector<Vec3> positions;
     std::vector<float> texcoords; // u, v pairs as written in the file
     std::vector<Corner> faceCorners;
-    // The texture a material names, and its file ("" when not found).
-    struct MaterialTexture
-    {
-        QString name;
-        QString file;
-    };
-    QHash<QString, MaterialTexture> materials; // by material name
-    MaterialTexture texture;                   // of the current material
-    QStringList missing;
+    TextureFiles textures;
+    QSet<QString> libraries;           // read already, by canonical path
+    QHash<QString, QString> materials; // material name -> the texture name it gives
+    QString textureName;               // of the current material
     size_t dropped = 0;
     ObjSizes expected;
     size_t objectStatements = 0;
@@ -305,7 +301,7 @@ bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_vi
         object(t[1]);
     } else if (keyword == "usemtl" && n >= 2) {
         // An unknown material leaves the part without texture.
-        texture = materials.value(latin1(t[1]));
+        textureName = materials.value(latin1(t[1]));
     } else if (keyword == "mtllib" && n >= 2) {
         for (size_t i = 1; i < n; ++i)
             readLibrary(folder + latin1(t[i]));
@@ -332,15 +328,15 @@ void ObjImport::object(std::string_view name)
 }
 
 // Only the diffuse texture of each material matters; a material without one is not entered.
-// Only regular files are read: a name in the file could point at a device or a pipe, which
-// would never end or never answer.
+// A library that several statements name is read once.
 void ObjImport::readLibrary(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    QByteArray text;
+    if (canonical.isEmpty() || libraries.contains(canonical) || !readRegularFile(path, text))
         return;
+    libraries.insert(canonical);
     ModelFiles::add(path);
-    const QByteArray text = file.readAll();
     ObjLineReader lines(text.constData(), size_t(text.size()));
     QString material;
     while (lines.next()) {
@@ -350,8 +346,7 @@ void ObjImport::readLibrary(const QString& path)
         if (t[0] == "newmtl")
             material = latin1(t[1]);
         else if (t[0] == "map_Kd")
-            materials.insert(material,
-                             {latin1(t[1]), findTextureFile(latin1(t[1]), folder, false)});
+            materials.insert(material, latin1(t[1]));
     }
 }
 
@@ -415,15 +410,12 @@ void ObjImport::buildPart()
     if (withNormals)
         part->computeNormals();
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
-    const uint32_t id = texture.file.isEmpty() ? 0 : loadTextureFile(texture.file);
-    part->tex.push_back(id);
-    if (id != 0)
+    const uint32_t texture = textureName.isEmpty() ? 0 : textures.load(textureName);
+    part->tex.push_back(texture);
+    if (!textureName.isEmpty())
+        part->texSource = {{textureName, Gpu::current()->textureStamp(texture)}};
+    if (texture != 0)
         part->flag |= SURFACE_TEXTURED;
-    if (!texture.name.isEmpty()) {
-        part->texSource = {{texture.name, Gpu::current()->textureStamp(id)}};
-        if (id == 0)
-            missing.append(texture.name);
-    }
 }
 
 Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,

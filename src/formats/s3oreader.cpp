@@ -1,10 +1,9 @@
 #include "bytereader.h"
 #include "datafolder.h"
-#include "imagefile.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "s3oformat.h"
-#include "texturelookup.h"
+#include "texturefiles.h"
 
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
@@ -240,21 +239,15 @@ Outcome corrupt()
 // picture stays empty (id 0) with its name. Returns the names that gave no picture.
 QStringList loadTextures(Mesh& root, const QByteArray (&names)[2], const QString& modelFolder)
 {
-    QStringList missing;
+    TextureFiles files(modelFolder, true);
     const int named = !names[1].isEmpty() ? 2 : !names[0].isEmpty() ? 1 : 0;
     for (int k = 0; k < named; ++k) {
         const QString name = QString::fromLatin1(names[k]);
-        // The lookup gives regular files only: a name may point at a device that never ends.
-        const QString found = findTextureFile(name, modelFolder, true);
-        if (found.isEmpty() && !name.isEmpty())
-            qDebug() << "file not found: " << name;
-        const uint32_t id = found.isEmpty() ? 0 : loadUnitTextureFile(found);
-        if (id == 0 && !name.isEmpty())
-            missing.append(name);
+        const uint32_t id = files.load(name);
         root.tex.push_back(id);
         root.texSource.push_back({name, Gpu::current()->textureStamp(id)});
     }
-    return missing;
+    return files.missing();
 }
 
 // Gives every part our program that draws a unit's textures as the game does (the second

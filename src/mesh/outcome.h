@@ -39,11 +39,10 @@ struct Outcome
     bool isOk() const { return status == Ok; }
     bool isFailed() const { return status == Failed; }
 
-    // The same outcome, naming `names` (duplicates dropped) as the textures that did not load.
-    Outcome withMissingTextures(QStringList names) &&
+    // The same outcome, naming `names` as the textures that did not load.
+    Outcome withMissingTextures(const QStringList& names) &&
     {
-        names.removeDuplicates();
-        missingTextures = std::move(names);
+        missingTextures = names;
         return std::move(*this);
     }
 };
