@@ -63,10 +63,11 @@ bool readTable(const ByteReader& file, int32_t offset, int32_t count, size_t ent
 }
 
 // Appends the piece's index table to `index`. Quads become two triangles each (a b c d ->
-// a b c a c d). A strip restart is doubled and followed by a copy of the next entry, so every
-// strip piece starts at an even position of the list and keeps its winding when the list is
-// drawn as one strip. False for an index outside the piece's vertices, or a restart outside a
-// strip.
+// a b c a c d). A strip restart is doubled and followed by a copy of the next entry, with one
+// more restart where needed, so that the copy of the next entry lands at an odd position: the
+// piece of strip after it then starts at an even one and keeps its winding when the list is
+// drawn as one strip (as a restart starts the strip afresh). False for an index outside the
+// piece's vertices, or a restart outside a strip.
 bool readIndices(ByteReader table, int32_t primitive, int32_t vertexCount,
                  std::vector<uint32_t>& index)
 {
@@ -86,6 +87,8 @@ bool readIndices(ByteReader table, int32_t primitive, int32_t vertexCount,
         if (value == -1 && j + 1 < count) {
             ByteReader ahead = table;
             index.push_back(MESH_RESTART);
+            if (index.size() % 2 == 0)
+                index.push_back(MESH_RESTART);
             index.push_back(uint32_t(ahead.i32()));
         }
     }

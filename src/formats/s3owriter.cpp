@@ -80,9 +80,9 @@ struct Layout
 };
 
 // The index table as the file holds it. Reading a strip turns each restart of the file into
-// a doubled restart followed by a copy of the next entry ("-1 d" -> R R d d); writing turns
-// that back, so that a strip read and written is the file's strip again. Any other restart is
-// written as one.
+// a doubled restart, one more where the position calls for it, and a copy of the next entry
+// ("-1 d" -> R R [R] d d); writing turns that back, so that a strip read and written is the
+// file's strip again. Any other restart is written as one.
 template <class Write>
 void forEachFileIndex(const Mesh& part, Write&& write)
 {
@@ -94,8 +94,14 @@ void forEachFileIndex(const Mesh& part, Write&& write)
             continue;
         }
         write(MESH_RESTART);
-        if (i + 3 < n && index[i + 1] == MESH_RESTART && index[i + 2] == index[i + 3])
-            i += 2; // the copy's own turn writes the next entry
+        // Where the reader put the copy of the next entry: after a second restart, and a third
+        // when the second left the count of entries even.
+        size_t copy = i + 2;
+        if (copy % 2 == 0 && copy < n && index[copy] == MESH_RESTART)
+            ++copy;
+        if (i + 1 < n && index[i + 1] == MESH_RESTART && copy + 1 < n
+            && index[copy] == index[copy + 1])
+            i = copy; // the entry's own turn writes it
     }
 }
 

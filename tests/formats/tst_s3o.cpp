@@ -252,6 +252,27 @@ std::vector<std::array<uint32_t, 3>> drawnTriangles(const Mesh& part)
     return list;
 }
 
+// The triangles of a strip as a file gives them: each restart starts a new strip, whose first
+// triangle keeps its corners' order; degenerate ones left out.
+std::vector<std::array<uint32_t, 3>> fileStripTriangles(const std::vector<int32_t>& file)
+{
+    std::vector<std::array<uint32_t, 3>> list;
+    size_t start = 0;
+    for (size_t k = 0; k < file.size(); ++k) {
+        if (file[k] == -1) {
+            start = k + 1;
+            continue;
+        }
+        if (k < start + 2 || file[k - 1] == -1 || file[k - 2] == -1)
+            continue;
+        const uint32_t a = uint32_t(file[k - 2]), b = uint32_t(file[k - 1]), c = uint32_t(file[k]);
+        if (a != b && b != c && a != c)
+            list.push_back((k - 2 - start) % 2 ? std::array<uint32_t, 3>{b, a, c}
+                                               : std::array<uint32_t, 3>{a, b, c});
+    }
+    return list;
+}
+
 // Equal floats, a NaN matching a NaN: real files hold NaN normals.
 bool sameFloats(const float* a, const float* b, size_t count)
 {
@@ -573,6 +594,10 @@ private slots:
                                << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7} << 0;
         QTest::newRow("strip restart") << 1 << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5}
                                        << std::vector<uint32_t>{0, 1, 2, R, R, 3, 3, 4, 5} << 1;
+        // The piece after the restart keeps its winding: it starts at an even place.
+        QTest::newRow("strip restart after an even piece")
+            << 1 << std::vector<int32_t>{0, 1, 2, 3, -1, 4, 5, 6}
+            << std::vector<uint32_t>{0, 1, 2, 3, R, R, R, 4, 4, 5, 6} << 1;
         QTest::newRow("strip ending in a restart")
             << 1 << std::vector<int32_t>{0, 1, 2, -1} << std::vector<uint32_t>{0, 1, 2, R} << 1;
         QTest::newRow("unknown primitive")
@@ -1035,12 +1060,25 @@ private slots:
         QVERIFY(!saved.warnings[0].contains("shares"));
     }
 
-    // A strip's restarts come back as the file had them, pass after pass.
+    // A strip's restarts come back as the file had them, pass after pass, and it draws the
+    // file's triangles, each piece of strip wound afresh from its restart.
+    void stripsAreStable_data()
+    {
+        QTest::addColumn<std::vector<int32_t>>("file");
+        QTest::newRow("odd pieces") << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5};
+        QTest::newRow("even pieces")
+            << std::vector<int32_t>{0, 1, 2, 3, -1, 4, 5, 6, 7, -1, 3, 2, 1};
+        QTest::newRow("restarts in a row, one at the end")
+            << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5, -1, -1, 6, 7, 1, -1};
+        QTest::newRow("restarts in a row after an even piece")
+            << std::vector<int32_t>{0, 1, 2, 3, -1, -1, -1, 5, 6, 7};
+    }
     void stripsAreStable()
     {
-        const std::vector<int32_t> file{0, 1, 2, -1, 3, 4, 5, -1, -1, 6, 7, 1, -1};
+        QFETCH(std::vector<int32_t>, file);
         QVERIFY(read(fixture({{"s", {}, points(8), file, 1, {}}}).bytes).isOk());
         const std::vector<uint32_t> first = root().index;
+        QCOMPARE(drawnTriangles(root()), fileStripTriangles(file));
         for (int pass = 0; pass < 3; ++pass) {
             const QString written = path(QStringLiteral("strip%1.s3o").arg(pass));
             QVERIFY(root().saveS3O(written).isOk());
