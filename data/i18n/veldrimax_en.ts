@@ -1044,6 +1044,10 @@
         <source>textures not found: %1</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>The extra data at the end of %1 is damaged: the model was loaded without it.</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>

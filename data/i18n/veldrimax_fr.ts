@@ -1044,6 +1044,10 @@
         <source>textures not found: %1</source>
         <translation>textures introuvables : %1</translation>
     </message>
+    <message>
+        <source>The extra data at the end of %1 is damaged: the model was loaded without it.</source>
+        <translation>Les données supplémentaires à la fin de %1 sont endommagées : le modèle a été chargé sans elles.</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>

@@ -16,6 +16,11 @@
 
 class QIODevice;
 
+// The normals computeNormals() gives the vertices of an index list: at each vertex the mean of
+// the unit normals of the drawn triangles around it, counter-clockwise seen from the front.
+std::vector<Vec3> smoothNormals(int32_t type, const std::vector<uint32_t>& index,
+                                const std::vector<Vec3>& vertex);
+
 // Index-list kinds (`type`).
 enum : int32_t
 {
