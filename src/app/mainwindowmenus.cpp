@@ -6,13 +6,13 @@
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
 #include "panels/history.h"
+#include "panels/programicon.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
 #include "panels/toolbox.h"
 #include "render/gfx.h"
 
 #include <QDockWidget>
-#include <QIcon>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
@@ -20,12 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-QIcon icon(const char* name)
-{
-    // Missing icon files show no icon.
-    return QIcon(QStringLiteral("icons/%1.png").arg(QLatin1String(name)));
-}
 
 // A text as a tooltip shows it: without the mark of its mnemonic ("&&" stands for "&").
 QString withoutMnemonic(QString text)
@@ -58,7 +52,8 @@ void MainWindow::applyKeySetting()
 void MainWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, const char* iconName, auto slot) {
-        QAction* action = iconName ? menu->addAction(icon(iconName), text) : menu->addAction(text);
+        QAction* action =
+            iconName ? menu->addAction(programIcon(iconName), text) : menu->addAction(text);
         action->setShortcut(QKeySequence());
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -79,10 +74,10 @@ void MainWindow::buildMenus()
 
     editMenu = new QMenu(tr("&Edit"), this);
     // Their keys depend on the key setting (applyKeySetting).
-    undoAction = editMenu->addAction(icon("undo"), tr("&Undo"));
+    undoAction = editMenu->addAction(programIcon("undo"), tr("&Undo"));
     undoAction->setObjectName(QStringLiteral("undo"));
     connect(undoAction, &QAction::triggered, history, &History::undo);
-    redoAction = editMenu->addAction(icon("redo"), tr("&Redo"));
+    redoAction = editMenu->addAction(programIcon("redo"), tr("&Redo"));
     redoAction->setObjectName(QStringLiteral("redo"));
     connect(redoAction, &QAction::triggered, history, &History::redo);
     editMenu->addSeparator();
@@ -96,7 +91,7 @@ void MainWindow::buildMenus()
     QAction* hide = viewMenu->addAction(tr("&Hide selection"));
     connect(hide, &QAction::triggered, Gfx::instance(), &Gfx::hideSelection);
     viewMenu->addSeparator();
-    QAction* frame = viewMenu->addAction(icon("frame"), tr("&Frame model"));
+    QAction* frame = viewMenu->addAction(programIcon("frame"), tr("&Frame model"));
     frame->setShortcut(QKeySequence(Qt::Key_Home));
     connect(frame, &QAction::triggered, Gfx::instance(), &Gfx::frameModel);
 
@@ -119,7 +114,7 @@ void MainWindow::buildMenus()
     // later (the toolbox on demand), so each is looked up when needed.
     const auto addWindow = [&](const QString& text, const char* iconName,
                                void (MainWindow::*show)(), std::function<QDockWidget*()> dock) {
-        QAction* action = windowsMenu->addAction(icon(iconName), text);
+        QAction* action = windowsMenu->addAction(programIcon(iconName), text);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, show, dock](bool on) {
             if (on)
@@ -141,7 +136,7 @@ void MainWindow::buildMenus()
               [this] { return animation; });
 
     QMenu* modelMenu = new QMenu(tr("&Model"), this);
-    createMenu = modelMenu->addMenu(icon("add"), tr("&Create"));
+    createMenu = modelMenu->addMenu(programIcon("add"), tr("&Create"));
     add(createMenu, tr("&Cone"), "cone", &MainWindow::createCone);
     add(createMenu, tr("C&ube"), "cube", &MainWindow::createCube);
     add(createMenu, tr("C&ylinder"), "cylinder", &MainWindow::createCylinder);
@@ -192,7 +187,7 @@ void MainWindow::buildToolBars()
     QToolBar* modes = toolBarFor(editMenu);
     auto modeButton = [modes](const char* iconName, const QString& text) {
         auto* button = new QToolButton;
-        button->setIcon(icon(iconName));
+        button->setIcon(programIcon(iconName));
         button->setText(text);
         button->setToolTip(withoutMnemonic(text));
         button->setCheckable(true);

@@ -6,7 +6,6 @@
 
 #include "mesh/mesh.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cmath>
@@ -98,7 +97,6 @@ bool runScript(const ScriptOptions& options)
         printError(QStringLiteral("%1: cannot read the script").arg(options.script));
         return false;
     }
-    ORVA::setDataFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
     if (!buildScript(code)) {
         printError(QStringLiteral("%1: the script did not build").arg(options.script));
         return false;

@@ -1,4 +1,5 @@
 #include "bytereader.h"
+#include "datafolder.h"
 #include "imagefile.h"
 #include "modelformats.h"
 #include "modelreaders.h"
@@ -255,8 +256,8 @@ void giveUnitProgram(Mesh& root)
 {
     if (root.tex.size() < 2)
         return;
-    QFile vertexFile(QStringLiteral("shaders/s3ounit.vert"));
-    QFile fragmentFile(QStringLiteral("shaders/s3ounit.frag"));
+    QFile vertexFile(dataFile(QStringLiteral("shaders/s3ounit.vert")));
+    QFile fragmentFile(dataFile(QStringLiteral("shaders/s3ounit.frag")));
     if (!vertexFile.open(QIODevice::ReadOnly) || !fragmentFile.open(QIODevice::ReadOnly)) {
         qDebug() << "no unit program in the data folder: " << vertexFile.fileName();
         return;

@@ -2,6 +2,7 @@
 
 #include "history.h"
 #include "imagelistview.h"
+#include "programicon.h"
 #include "progressdialog.h"
 
 #include "mesh/mesh.h"
@@ -13,7 +14,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -98,7 +98,7 @@ void SurfaceProperties::buildControls()
                   {flagBox(tr("Reflective"), "reflective", 1, 1), SURFACE_REFLECTIVE},
                   {flagBox(tr("Textured"), "textured", 2, 1), SURFACE_TEXTURED}}};
     shareTextures = flagBox(tr("Share textures"), "shareTextures", 3, 1);
-    auto* shader = new QPushButton(QIcon(QStringLiteral("icons/shader.png")), tr("Shader"));
+    auto* shader = new QPushButton(programIcon("shader"), tr("Shader"));
     shader->setObjectName(QStringLiteral("shader"));
     connect(shader, &QPushButton::clicked, this, &SurfaceProperties::shaderEditorRequested);
     flags->addWidget(shader, 4, 0);
@@ -113,24 +113,23 @@ void SurfaceProperties::buildControls()
     int cell = 0;
     const auto command = [&](const char* icon, const QString& caption, const char* name,
                              void (SurfaceProperties::*slot)()) {
-        auto* button = icon ? new QPushButton(QIcon(QString::fromLatin1(icon)), caption)
-                            : new QPushButton(caption);
+        auto* button =
+            icon ? new QPushButton(programIcon(icon), caption) : new QPushButton(caption);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         commands->addWidget(button, cell / 2, cell % 2);
         ++cell;
     };
-    command("icons/open.png", tr("&Load"), "loadTexture", &SurfaceProperties::loadTexture);
-    command("icons/save.png", tr("&Save"), "saveTexture", &SurfaceProperties::saveTexture);
-    command("icons/add.png", tr("&New"), "newTexture", &SurfaceProperties::newTexture);
-    command("icons/delete.png", tr("&Delete"), "deleteTexture", &SurfaceProperties::deleteTexture);
-    command("icons/left.png", QString(), "moveTextureLeft", &SurfaceProperties::moveTextureLeft);
-    command("icons/right.png", QString(), "moveTextureRight", &SurfaceProperties::moveTextureRight);
+    command("open", tr("&Load"), "loadTexture", &SurfaceProperties::loadTexture);
+    command("save", tr("&Save"), "saveTexture", &SurfaceProperties::saveTexture);
+    command("add", tr("&New"), "newTexture", &SurfaceProperties::newTexture);
+    command("delete", tr("&Delete"), "deleteTexture", &SurfaceProperties::deleteTexture);
+    command("left", QString(), "moveTextureLeft", &SurfaceProperties::moveTextureLeft);
+    command("right", QString(), "moveTextureRight", &SurfaceProperties::moveTextureRight);
     command(nullptr, tr("&basic UV"), "basicUV", &SurfaceProperties::basicUV);
     command(nullptr, tr("&spherical UV"), "sphericalUV", &SurfaceProperties::sphericalUV);
     command(nullptr, tr("&auto UV"), "autoUV", &SurfaceProperties::autoUV);
-    command("icons/merge.png", tr("&merge vertices"), "mergeVertices",
-            &SurfaceProperties::mergeVertices);
+    command("merge", tr("&merge vertices"), "mergeVertices", &SurfaceProperties::mergeVertices);
     command(nullptr, tr("&ambient occlusion"), "ambientOcclusion",
             &SurfaceProperties::computeAmbientOcclusion);
     command(nullptr, tr("&flip"), "flipTexture", &SurfaceProperties::flipTexture);

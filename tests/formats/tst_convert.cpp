@@ -1,10 +1,12 @@
 #include "formats/modelformats.h"
+#include "mesh/gpu.h"
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
 #include "support/converterrun.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +105,26 @@ private slots:
               "\"flag\": 21, \"color\": 4294967295, \"children\": 0}], \"totals\": {\"parts\": 2, "
               "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
         QCOMPARE(run.out, expected);
+    }
+
+    // The data folder is found from the program, not from where it runs: an S3O model with both
+    // unit textures gets the unit program from any working directory.
+    void sameResultFromAnyFolder()
+    {
+        buildModel();
+        Mesh* root = Mesh::instance();
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        root->tex = {Gpu::current()->createTexture(picture),
+                     Gpu::current()->createTexture(picture)};
+        QVERIFY(root->saveS3O(path("unit.s3o")).isOk());
+        const QString outputs[] = {path("unit-here.vlx"), path("unit-root.vlx")};
+        QCOMPARE(runConverter({path("unit.s3o"), outputs[0]}, folder.path()).status, 0);
+        QCOMPARE(runConverter({path("unit.s3o"), outputs[1]}, QStringLiteral("/")).status, 0);
+        QCOMPARE(fileBytes(outputs[1]), fileBytes(outputs[0]));
+        QVERIFY(root->load(outputs[1]).isOk());
+        QVERIFY(root->flag & SURFACE_GLSL);
+        QVERIFY(!root->fragmentProgram.isEmpty());
     }
 
     void corruptInputFailsCleanly()

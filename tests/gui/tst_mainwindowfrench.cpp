@@ -6,13 +6,16 @@
 #include "render/glformat.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 
-// A start with "language" set to "fr": every text in French from the first frame.
+// A start with "language" set to "fr", from the root folder: every text in French from the first
+// frame, and the icons there, wherever the editor is started.
 class TestMainWindowFrench : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,9 @@ private slots:
                                   ->findChild<QTextEdit*>(QStringLiteral("aboutText"))
                                   ->toPlainText();
         QVERIFY(about.contains(QStringLiteral("modèles")));
+        const QList<QAction*> fileActions = window->menuBar()->actions().first()->menu()->actions();
+        QVERIFY(!fileActions.isEmpty());
+        QVERIFY(!fileActions.first()->icon().isNull());
         delete window;
     }
 };
@@ -36,6 +42,7 @@ int main(int argc, char** argv)
     appSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
     prepareOpenGL();
     QApplication application(argc, argv);
+    QDir::setCurrent(QStringLiteral("/"));
     installTranslation();
     TestMainWindowFrench test;
     const int failures = QTest::qExec(&test, argc, argv);
