@@ -116,11 +116,12 @@ void MainWindow::buildMenus()
                                void (MainWindow::*show)(), std::function<QDockWidget*()> dock) {
         QAction* action = windowsMenu->addAction(programIcon(iconName), text);
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, show, dock](bool on) {
-            if (on)
-                (this->*show)();
-            else if (dock())
+        // Decided by the dock itself: the check mark is only brought up to date for the menu.
+        connect(action, &QAction::triggered, this, [this, show, dock] {
+            if (dock() && !dock()->isHidden())
                 dock()->hide();
+            else
+                (this->*show)();
         });
         connect(windowsMenu, &QMenu::aboutToShow, action,
                 [action, dock] { action->setChecked(dock() && !dock()->isHidden()); });

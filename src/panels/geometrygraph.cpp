@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
-#include <QShortcut>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -35,13 +34,8 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     connect(tree, &QTreeWidget::itemClicked, this, &GeometryGraph::updateSelection);
     connect(tree, &TreeWidget::itemsMoved, this, &GeometryGraph::rearrangeModel);
     layout->addWidget(tree);
-    // The usual keys of a list of things, while the tree has the focus.
-    for (const auto& [key, slot] : {std::pair{Qt::Key_Delete, &GeometryGraph::deleteSelection},
-                                    std::pair{Qt::Key_F2, &GeometryGraph::renameSelection}}) {
-        auto* shortcut =
-            new QShortcut(QKeySequence(key), tree, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    }
+    connect(tree, &TreeWidget::deleteRequested, this, &GeometryGraph::deleteSelection);
+    connect(tree, &TreeWidget::renameRequested, this, &GeometryGraph::renameSelection);
 
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](const char* icon, const QString& text, const char* name,

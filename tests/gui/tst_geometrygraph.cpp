@@ -387,14 +387,10 @@ private slots:
         QCOMPARE(Gfx::instance()->selection(), -1);
     }
 
-    // F2 renames and Delete deletes the selected part while the tree has the focus.
+    // F2 renames and Delete deletes the selected part, pressed in the tree.
     void keysRenameAndDelete()
     {
         show(fivePieces);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        tree->setFocus();
         Gfx::instance()->updateSelection(1);
         auto asked = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("gun"));
         QTest::keyClick(tree, Qt::Key_F2);
