@@ -1317,6 +1317,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>share textures</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>load texture</source>
         <translation type="unfinished" />
     </message>

@@ -1317,6 +1317,10 @@
         <translation>modification de la surface</translation>
     </message>
     <message>
+        <source>share textures</source>
+        <translation>partage des textures</translation>
+    </message>
+    <message>
         <source>load texture</source>
         <translation>chargement d'une texture</translation>
     </message>

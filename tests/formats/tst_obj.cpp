@@ -592,12 +592,30 @@ private slots:
     {
         twoParts();
         root->flag |= SURFACE_SHARE_TEXTURES;
+        root->child->flag |= SURFACE_SHARE_TEXTURES;
         root->tex.push_back(Gpu::current()->createTexture(testPicture()));
         QVERIFY(root->saveOBJ(at(QStringLiteral("tank.obj"))).isOk());
         QCOMPARE(read(QStringLiteral("tank.mtl")),
                  QByteArray("newmtl Material\nmap_Kd tank.png\n"));
         QCOMPARE(linesStartingWith(read(QStringLiteral("tank.obj")), "usemtl "),
                  (QStringList{"usemtl Material", "usemtl Material"}));
+        QCOMPARE(QImage(at(QStringLiteral("tank.png"))), testPicture());
+    }
+
+    // Each part is written with the textures it is drawn with: a part that does not share keeps
+    // its own material beside the shared one, and one that shares uses the root's picture even
+    // when the root's own bit is clear.
+    void exportSharingPartByPart()
+    {
+        twoParts();
+        root->child->flag |= SURFACE_SHARE_TEXTURES;
+        root->tex.push_back(Gpu::current()->createTexture(testPicture()));
+        QVERIFY(root->saveOBJ(at(QStringLiteral("tank.obj"))).isOk());
+        QCOMPARE(read(QStringLiteral("tank.mtl")),
+                 QByteArray("newmtl Material\nmap_Kd tank.png\nnewmtl hull\nmap_Kd "
+                            "tank-hull.png\n"));
+        QCOMPARE(linesStartingWith(read(QStringLiteral("tank.obj")), "usemtl "),
+                 (QStringList{"usemtl hull", "usemtl Material"}));
         QCOMPARE(QImage(at(QStringLiteral("tank.png"))), testPicture());
     }
 
