@@ -6,11 +6,12 @@ Gpu::~Gpu() = default;
 
 namespace {
 
-Gpu* installed = nullptr;
+// Per thread, as the current model is: textures of models read side by side stay apart.
+thread_local Gpu* installed = nullptr;
 
 MemoryGpu& fallback()
 {
-    static MemoryGpu gpu;
+    thread_local MemoryGpu gpu;
     return gpu;
 }
 
