@@ -2,7 +2,7 @@
 
 #include "recentfiles.h"
 
-#include "panels/history.h"
+#include "edit/history.h"
 #include "panels/programicon.h"
 #include "render/gfx.h"
 
