@@ -881,6 +881,14 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>its textures would take more than %1 MiB of memory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the textures take %1 MiB, more than the %2 MiB a file may hold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>parts are nested more than %1 deep</source>
         <translation type="unfinished" />
     </message>

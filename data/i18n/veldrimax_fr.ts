@@ -881,6 +881,14 @@
         <translation>un enregistrement de texture est illisible</translation>
     </message>
     <message>
+        <source>its textures would take more than %1 MiB of memory</source>
+        <translation>ses textures prendraient plus de %1 Mio de mémoire</translation>
+    </message>
+    <message>
+        <source>the textures take %1 MiB, more than the %2 MiB a file may hold</source>
+        <translation>les textures occupent %1 Mio, plus que les %2 Mio qu'un fichier peut contenir</translation>
+    </message>
+    <message>
         <source>parts are nested more than %1 deep</source>
         <translation>des pièces sont imbriquées sur plus de %1 niveaux</translation>
     </message>

@@ -129,7 +129,7 @@ public:
     // siblings, textures); every part then releases its program.
     ~Mesh() override;
 
-    // The current model root, made empty on the first call.
+    // The current model root of this thread, made empty on the first call there.
     static Mesh* instance();
     // Makes `root` the model root (a primitive replacing an empty model, a re-parenting drag).
     static void setInstance(Mesh* root);
