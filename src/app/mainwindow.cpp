@@ -3,12 +3,12 @@
 #include "recentfiles.h"
 #include "settings.h"
 
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
 #include "panels/helpviewer.h"
-#include "panels/history.h"
 #include "panels/luaeditor.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
@@ -47,13 +47,16 @@ void setSceneRows(float* m, const float rows[3][3])
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     askOpenFileName = [this](const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, caption, QString(), filter);
+        return QFileDialog::getOpenFileName(this, caption, dialogFolder(), filter);
     };
     askSaveFileName = [this](const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+        return QFileDialog::getSaveFileName(this, caption, dialogFolder(), filter);
     };
 
-    history = new History(Gfx::instance(), this);
+    history = new History(
+        Gfx::instance()->gpuInterface(), [] { return Gfx::instance()->selection(); }, this);
+    // Edits of one control are one step until the focus moves on.
+    connect(qApp, &QApplication::focusChanged, history, &History::endMerge);
     // In megabytes.
     history->setMemoryLimit(
         appSettings().value(QStringLiteral("history.memoryMB"), 512).toULongLong() << 20);
@@ -316,8 +319,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
-    if (event->modifiers() == Qt::ControlModifier) {
-        Gfx* gfx = Gfx::instance();
+    Gfx* gfx = Gfx::instance();
+    if (event->modifiers() == viewKeyModifier) {
         const float c = std::cos(static_cast<float>(M_PI / 2.0));
         const float front[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         const float fromX[3][3] = {{c, 0, -1}, {0, 1, 0}, {1, 0, c}};
@@ -333,24 +336,24 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Z:
             rows = front;
             break;
-        case Qt::Key_Control:
-            event->accept();
-            if (!temporaryEdit && gfx->mode() == Gfx::ViewMode) {
-                temporaryEdit = true;
-                setEditMode();
-            }
-            break;
         default:
             break;
         }
         if (rows) {
             event->accept();
             setSceneRows(gfx->sceneMatrix, rows);
-            // The eye back in front of the origin, with the clipping planes it started with.
-            gfx->camera = Camera();
+            // Seen from that side, the whole model in view whatever its size.
+            gfx->frameModel();
         }
     }
-    Gfx::instance()->updateGL();
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Control) {
+        event->accept();
+        if (!temporaryEdit && gfx->mode() == Gfx::ViewMode) {
+            temporaryEdit = true;
+            setEditMode();
+        }
+    }
+    gfx->updateGL();
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event)

@@ -207,8 +207,7 @@ void GlGpu::destroyTexture(uint32_t& id)
 {
     if (id == 0)
         return;
-    if (beforeDestroyTexture)
-        beforeDestroyTexture(id);
+    textureDestroying(id);
     Scope scope(*this);
     if (QOpenGLFunctions_2_1* gl = scope.gl) {
         const GLuint name = id;
@@ -272,13 +271,12 @@ Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& so
     GLint status = GL_FALSE;
     gl->glGetShaderiv(shader.handle, GL_COMPILE_STATUS, &status);
     shader.compiled = status == GL_TRUE;
-    if (!shader.compiled) {
-        QByteArray log(logSize, '\0');
-        GLsizei written = 0;
-        gl->glGetShaderInfoLog(shader.handle, logSize, &written, log.data());
-        log.truncate(written);
-        shader.log = log;
-    }
+    // Kept on success too: it may hold warnings.
+    QByteArray log(logSize, '\0');
+    GLsizei written = 0;
+    gl->glGetShaderInfoLog(shader.handle, logSize, &written, log.data());
+    log.truncate(written);
+    shader.log = log;
     return shader;
 }
 
