@@ -87,6 +87,8 @@ bool checkScriptUsage(const Options& options, QString& error)
 {
     if (options.script.script.isEmpty())
         error = QStringLiteral("--lua, --steps and --dt need --script");
+    else if (options.game.given)
+        error = QStringLiteral("--script cannot be used with --game-script");
     else if (!options.to.isEmpty())
         error = QStringLiteral("--script cannot be used with --to");
     else if (options.files.isEmpty() || options.files.size() > 2)

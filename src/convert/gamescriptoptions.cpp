@@ -18,10 +18,11 @@ const char* const gameScriptHelpText =
                   from IN; without FILE, the script the model's game folder gives it (its
                   unit definition under units/, else scripts/<model name>.lua or .cob)
   --call NAME[=A,B,...]
-                  then call the script's callin NAME with these arguments; may be repeated,
-                  called in order; <D> is D degrees, [L] is L elmos, a plain number is
-                  passed as it is (COB: 65536 per elmo and per turn; Lua: radians, elmos)
-  --frames N      then run N frames of the game (30 a second)
+                  call the script's callin NAME with these arguments; <D> is D degrees,
+                  [L] is L elmos, a plain number is passed as it is (COB: 65536 per elmo
+                  and per turn; Lua: radians, elmos)
+  --frames N      run N frames of the game (30 a second); --call and --frames may be
+                  repeated and are done in the order given
   --no-create     do not call Create (and SetMaxReloadTime for COB) first
   --list-callins  print the callins the script defines, one a line, and stop
                   (with --info, each part shows its pose after the frames as "gameScript")
@@ -40,13 +41,13 @@ bool isScriptFile(const QString& name)
     return suffix == QLatin1String("cob") || suffix == QLatin1String("lua");
 }
 
-bool parseCall(const QString& text, GameScriptOptions::Call& call, QString& error)
+bool parseCall(const QString& text, GameScriptOptions::Step& call, QString& error)
 {
     const qsizetype equals = text.indexOf(QLatin1Char('='));
-    call.name = equals < 0 ? text : text.left(equals);
+    call.call = equals < 0 ? text : text.left(equals);
     if (equals >= 0)
         call.arguments = text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (call.name.isEmpty())
+    if (call.call.isEmpty())
         error = QStringLiteral("--call needs the name of a callin");
     return error.isEmpty();
 }
@@ -80,7 +81,8 @@ QString findScript(const QString& modelFile, UnitFacts& facts)
     const FoundScripts found = findGameScripts(modelFile);
     facts = found.facts;
     if (found.files.isEmpty()) {
-        printError(QStringLiteral("%1: no unit script of the game names this model").arg(modelFile));
+        printError(
+            QStringLiteral("%1: no unit script of the game names this model").arg(modelFile));
         return {};
     }
     if (found.files.size() > 1)
@@ -121,21 +123,27 @@ void appendPose(QByteArray& out, const GameScript& script, int part)
     out += "}";
 }
 
-bool runCalls(GameScript& script, const GameScriptOptions& options)
+// The calls and frames in order; false (with the message printed) for an argument that is
+// not a number.
+bool runSteps(GameScript& script, const GameScriptOptions& options)
 {
-    for (const GameScriptOptions::Call& call : options.calls) {
+    for (const GameScriptOptions::Step& step : options.steps) {
+        if (step.call.isEmpty()) {
+            script.step(step.frames);
+            continue;
+        }
         std::vector<double> arguments;
-        for (const QString& text : call.arguments) {
+        for (const QString& text : step.arguments) {
             double value = 0;
             if (!argumentValue(script, text, value)) {
-                printError(QStringLiteral("--call %1: %2 is not a number").arg(call.name, text));
+                printError(QStringLiteral("--call %1: %2 is not a number").arg(step.call, text));
                 return false;
             }
             arguments.push_back(value);
         }
-        if (!script.call(call.name, arguments).found)
+        if (!script.call(step.call, arguments).found)
             std::fprintf(stderr, "veldrimax-convert: %s has no callin %s\n",
-                         qUtf8Printable(script.fileName()), qUtf8Printable(call.name));
+                         qUtf8Printable(script.fileName()), qUtf8Printable(step.call));
     }
     return true;
 }
@@ -164,16 +172,18 @@ bool GameScriptOptions::take(const QStringList& arguments, int& i, QString& erro
         return true;
     }
     const QString value = arguments[++i];
+    Step step;
     if (option == QLatin1String("--call")) {
-        Call call;
-        if (parseCall(value, call, error))
-            calls << call;
+        if (parseCall(value, step, error))
+            steps << step;
         return true;
     }
     bool ok = false;
-    frames = value.toInt(&ok);
-    if (!ok || frames < 0)
+    step.frames = value.toInt(&ok);
+    if (!ok || step.frames < 0)
         error = QStringLiteral("--frames needs a whole number of frames, 0 or more");
+    else
+        steps << step;
     return true;
 }
 
@@ -198,15 +208,13 @@ int runGameScript(const GameScriptOptions& options, const QString& modelFile, bo
     }
     if (!options.noCreate)
         script->start();
-    if (!runCalls(*script, options))
+    if (!runSteps(*script, options))
         return 1;
-    script->step(options.frames);
     script->applyPose(root);
     if (info) {
-        const QByteArray json = modelInfoJson(modelFile, root, false,
-                                              [&](QByteArray& out, int part) {
-                                                  appendPose(out, *script, part);
-                                              })
+        const QByteArray json =
+            modelInfoJson(modelFile, root, false,
+                          [&](QByteArray& out, int part) { appendPose(out, *script, part); })
             + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     }

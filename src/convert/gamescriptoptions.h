@@ -7,16 +7,17 @@
 // read, calling its callins and stepping its frames, then show each part's pose with --info.
 struct GameScriptOptions
 {
-    struct Call
+    // A callin to call, or (without a name) frames to run.
+    struct Step
     {
-        QString name;
+        QString call;
         QStringList arguments;
+        int frames = 0;
     };
 
     bool given = false;
-    QString script; // empty: the model's script found in its game folder
-    QList<Call> calls;
-    int frames = 0;
+    QString script;    // empty: the model's script found in its game folder
+    QList<Step> steps; // in the order given
     bool listCallins = false;
     bool noCreate = false;
 

@@ -64,17 +64,21 @@ bool readNames(const uint8_t* data, size_t size, const std::vector<int32_t>& off
     return true;
 }
 
-// Each function reaches to the next start above its own, the last to the code's end.
+// Each function reaches to the next start above its own, the last to the code's end. Of
+// functions sharing a start, the last in the file has the code and the others none, as the
+// game counts them (from one start to the next in the file's order).
 void setLengths(CobFile& cob)
 {
-    std::vector<int32_t> starts;
+    std::vector<std::pair<int32_t, size_t>> starts; // start, function
     starts.reserve(cob.functions.size());
-    for (const CobFile::Function& f : cob.functions)
-        starts.push_back(f.start);
+    for (size_t i = 0; i < cob.functions.size(); ++i)
+        starts.emplace_back(cob.functions[i].start, i);
     std::sort(starts.begin(), starts.end());
-    for (CobFile::Function& f : cob.functions) {
-        const auto next = std::upper_bound(starts.begin(), starts.end(), f.start);
-        f.length = (next == starts.end() ? cob.codeWords : *next) - f.start;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        CobFile::Function& f = cob.functions[starts[k].second];
+        const bool shared = k + 1 < starts.size() && starts[k + 1].first == f.start;
+        const int32_t end = k + 1 < starts.size() ? starts[k + 1].first : cob.codeWords;
+        f.length = shared ? 0 : end - f.start;
     }
 }
 
@@ -93,7 +97,8 @@ bool readCob(const uint8_t* data, size_t size, const QString& fileName, CobFile&
 {
     ByteReader file(data, size);
     if (size < HEADER_SIZE) {
-        error = message("%1 is too short for a compiled unit script.", fileName);
+        error = message(QT_TRANSLATE_NOOP("CobFile", "%1 is too short for a compiled unit script."),
+                        fileName);
         return false;
     }
     cob.version = file.i32();
@@ -106,7 +111,9 @@ bool readCob(const uint8_t* data, size_t size, const QString& fileName, CobFile&
     file.i32(); // the first name's offset
     const bool hasSounds = cob.version == 6;
     if ((cob.version != 4 && !hasSounds) || (hasSounds && size < HEADER_SIZE_WITH_SOUNDS)) {
-        error = message("%1 is not a compiled unit script of a known version.", fileName);
+        error = message(
+            QT_TRANSLATE_NOOP("CobFile", "%1 is not a compiled unit script of a known version."),
+            fileName);
         return false;
     }
     const int32_t soundIndexAt = hasSounds ? file.i32() : 0;
@@ -114,13 +121,17 @@ bool readCob(const uint8_t* data, size_t size, const QString& fileName, CobFile&
     if (functionCount <= 0 || functionCount > MAX_FUNCTIONS || pieceCount < 0
         || pieceCount > MAX_PIECES || cob.staticCount < 0 || cob.staticCount > MAX_STATICS
         || soundCount < 0 || soundCount > MAX_SOUNDS) {
-        error = message("%1: the unit script's counts are out of range.", fileName);
+        error =
+            message(QT_TRANSLATE_NOOP("CobFile", "%1: the unit script's counts are out of range."),
+                    fileName);
         return false;
     }
     const size_t headerSize = hasSounds ? HEADER_SIZE_WITH_SOUNDS : HEADER_SIZE;
     if (codeAt < 0 || codeAt % 4 != 0 || size_t(codeAt) < headerSize || cob.codeWords < 0
         || size_t(cob.codeWords) > (size - size_t(codeAt)) / 4) {
-        error = message("%1: the unit script's code lies outside the file.", fileName);
+        error = message(
+            QT_TRANSLATE_NOOP("CobFile", "%1: the unit script's code lies outside the file."),
+            fileName);
         return false;
     }
     std::vector<int32_t> starts, nameOffsets, pieceOffsets, soundOffsets;
@@ -128,19 +139,27 @@ bool readCob(const uint8_t* data, size_t size, const QString& fileName, CobFile&
         || !readTable(file, nameIndexAt, functionCount, nameOffsets)
         || !readTable(file, pieceIndexAt, pieceCount, pieceOffsets)
         || !readTable(file, soundIndexAt, soundCount, soundOffsets)) {
-        error = message("%1: a table of the unit script lies outside the file.", fileName);
+        error = message(
+            QT_TRANSLATE_NOOP("CobFile", "%1: a table of the unit script lies outside the file."),
+            fileName);
         return false;
     }
     QStringList names;
-    if (!readNames(data, size, nameOffsets, names) || !readNames(data, size, pieceOffsets, cob.pieces)
+    if (!readNames(data, size, nameOffsets, names)
+        || !readNames(data, size, pieceOffsets, cob.pieces)
         || !readNames(data, size, soundOffsets, cob.sounds)) {
-        error = message("%1: a name of the unit script lies outside the file.", fileName);
+        error = message(
+            QT_TRANSLATE_NOOP("CobFile", "%1: a name of the unit script lies outside the file."),
+            fileName);
         return false;
     }
     cob.functions.resize(size_t(functionCount));
     for (size_t i = 0; i < cob.functions.size(); ++i) {
         if (starts[i] < 0 || starts[i] > cob.codeWords) {
-            error = message("%1: a function of the unit script starts outside its code.", fileName);
+            error = message(
+                QT_TRANSLATE_NOOP("CobFile",
+                                  "%1: a function of the unit script starts outside its code."),
+                fileName);
             return false;
         }
         cob.functions[i].name = names[qsizetype(i)];

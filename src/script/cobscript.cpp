@@ -12,68 +12,7 @@ constexpr int MAX_NESTED_CALLINS = 8;
 constexpr float ELMOS_PER_COB = 1.0f / 65536.0f;
 constexpr float RADIANS_PER_COB = float(M_PI / 32768.0);
 
-enum Opcode : uint32_t
-{
-    MOVE = 0x10001000,
-    TURN = 0x10002000,
-    SPIN = 0x10003000,
-    STOP_SPIN = 0x10004000,
-    SHOW = 0x10005000,
-    HIDE = 0x10006000,
-    CACHE = 0x10007000,
-    DONT_CACHE = 0x10008000,
-    MOVE_NOW = 0x1000B000,
-    TURN_NOW = 0x1000C000,
-    SHADE = 0x1000D000,
-    DONT_SHADE = 0x1000E000,
-    EMIT_SFX = 0x1000F000,
-    WAIT_TURN = 0x10011000,
-    WAIT_MOVE = 0x10012000,
-    SLEEP = 0x10013000,
-    PUSH_CONSTANT = 0x10021001,
-    PUSH_LOCAL_VAR = 0x10021002,
-    PUSH_STATIC = 0x10021004,
-    CREATE_LOCAL_VAR = 0x10022000,
-    POP_LOCAL_VAR = 0x10023002,
-    POP_STATIC = 0x10023004,
-    POP_STACK = 0x10024000,
-    ADD = 0x10031000,
-    SUB = 0x10032000,
-    MUL = 0x10033000,
-    DIV = 0x10034000,
-    MOD = 0x10034001,
-    BITWISE_AND = 0x10035000,
-    BITWISE_OR = 0x10036000,
-    BITWISE_XOR = 0x10037000,
-    BITWISE_NOT = 0x10038000,
-    RAND = 0x10041000,
-    GET_UNIT_VALUE = 0x10042000,
-    GET = 0x10043000,
-    SET_LESS = 0x10051000,
-    SET_LESS_OR_EQUAL = 0x10052000,
-    SET_GREATER = 0x10053000,
-    SET_GREATER_OR_EQUAL = 0x10054000,
-    SET_EQUAL = 0x10055000,
-    SET_NOT_EQUAL = 0x10056000,
-    LOGICAL_AND = 0x10057000,
-    LOGICAL_OR = 0x10058000,
-    LOGICAL_XOR = 0x10059000,
-    LOGICAL_NOT = 0x1005A000,
-    START = 0x10061000,
-    CALL = 0x10062000,
-    REAL_CALL = 0x10062001,
-    LUA_CALL = 0x10062002,
-    JUMP = 0x10064000,
-    RETURN = 0x10065000,
-    JUMP_NOT_EQUAL = 0x10066000,
-    SIGNAL = 0x10067000,
-    SET_SIGNAL_MASK = 0x10068000,
-    EXPLODE = 0x10071000,
-    PLAY_SOUND = 0x10072000,
-    SET = 0x10082000,
-    ATTACH = 0x10083000,
-    DROP = 0x10084000
-};
+using namespace CobOpcode;
 
 bool isFireCallin(const QString& name)
 {
@@ -85,9 +24,9 @@ bool isFireCallin(const QString& name)
 // The weapon callins of the game, for weapons 1…32.
 bool isWeaponCallin(const QString& name)
 {
-    static const char* const prefixes[] = {"AimWeapon", "AimFromWeapon", "QueryWeapon",
-                                           "FireWeapon", "Shot", "EndBurst", "BlockShot",
-                                           "TargetWeight"};
+    static const char* const prefixes[] = {"AimWeapon",  "AimFromWeapon", "QueryWeapon",
+                                           "FireWeapon", "Shot",          "EndBurst",
+                                           "BlockShot",  "TargetWeight"};
     for (const char* prefix : prefixes) {
         if (!name.startsWith(QLatin1String(prefix)))
             continue;
@@ -104,16 +43,51 @@ bool isCallin(const QString& name)
 {
     static const QSet<QString> names = [] {
         QSet<QString> set;
-        for (const char* n :
-             {"Create", "SetMaxReloadTime", "StartMoving", "StopMoving", "Activate", "Deactivate",
-              "Killed", "Destroy", "AimPrimary", "AimSecondary", "AimTertiary", "AimFromPrimary",
-              "AimFromSecondary", "AimFromTertiary", "QueryPrimary", "QuerySecondary",
-              "QueryTertiary", "FirePrimary", "FireSecondary", "FireTertiary", "RockUnit",
-              "HitByWeapon", "HitByWeaponId", "SetSpeed", "SetDirection", "Go", "MoveRate0",
-              "MoveRate1", "MoveRate2", "MoveRate3", "setSFXoccupy", "StartBuilding",
-              "StopBuilding", "QueryNanoPiece", "QueryBuildInfo", "QueryLandingPadCount",
-              "QueryLandingPad", "BeginTransport", "QueryTransport", "TransportPickup",
-              "TransportDrop", "EndTransport", "StartUnload", "Falling", "Landed"})
+        for (const char* n : {"Create",
+                              "SetMaxReloadTime",
+                              "StartMoving",
+                              "StopMoving",
+                              "Activate",
+                              "Deactivate",
+                              "Killed",
+                              "Destroy",
+                              "AimPrimary",
+                              "AimSecondary",
+                              "AimTertiary",
+                              "AimFromPrimary",
+                              "AimFromSecondary",
+                              "AimFromTertiary",
+                              "QueryPrimary",
+                              "QuerySecondary",
+                              "QueryTertiary",
+                              "FirePrimary",
+                              "FireSecondary",
+                              "FireTertiary",
+                              "RockUnit",
+                              "HitByWeapon",
+                              "HitByWeaponId",
+                              "SetSpeed",
+                              "SetDirection",
+                              "Go",
+                              "MoveRate0",
+                              "MoveRate1",
+                              "MoveRate2",
+                              "MoveRate3",
+                              "setSFXoccupy",
+                              "StartBuilding",
+                              "StopBuilding",
+                              "QueryNanoPiece",
+                              "QueryBuildInfo",
+                              "QueryLandingPadCount",
+                              "QueryLandingPad",
+                              "BeginTransport",
+                              "QueryTransport",
+                              "TransportPickup",
+                              "TransportDrop",
+                              "EndTransport",
+                              "StartUnload",
+                              "Falling",
+                              "Landed"})
             set.insert(QLatin1String(n));
         return set;
     }();
@@ -288,10 +262,11 @@ bool CobScript::laterWake(const Thread* a, const Thread* b)
 void CobScript::fault(Thread& thread, const QString& what)
 {
     const CobFile::Function& f = script.functions[size_t(thread.frames.back().function)];
-    report(ORVA::Level::Error, QStringLiteral("%1: %2 at word %3: %4; the thread stops")
-                                   .arg(file, f.name)
-                                   .arg(thread.at - f.start)
-                                   .arg(what));
+    report(ORVA::Level::Error,
+           QStringLiteral("%1: %2 at word %3: %4; the thread stops")
+               .arg(file, f.name)
+               .arg(thread.at - f.start)
+               .arg(what));
     thread.state = Thread::Dead;
 }
 
@@ -319,7 +294,8 @@ bool CobScript::callFunction(Thread& thread, int32_t function, int32_t count, bo
         return false;
     }
     if (count < 0 || count > thread.size) {
-        fault(thread, QStringLiteral("%1 arguments asked, %2 on the stack").arg(count).arg(thread.size));
+        fault(thread,
+              QStringLiteral("%1 arguments asked, %2 on the stack").arg(count).arg(thread.size));
         return false;
     }
     const CobFile::Function& f = script.functions[size_t(function)];
@@ -342,6 +318,10 @@ bool CobScript::callFunction(Thread& thread, int32_t function, int32_t count, bo
         thread.paramCount = count;
         thread.pc = f.start;
         return true;
+    }
+    if (threads.size() >= size_t(THREAD_LIMIT)) {
+        fault(thread, QStringLiteral("more than %1 threads").arg(THREAD_LIMIT));
+        return false;
     }
     threads.push_back(std::make_unique<Thread>());
     Thread& t = *threads.back();
@@ -392,13 +372,13 @@ void CobScript::push(Thread& t, int32_t value)
 
 void CobScript::instruction(Thread& t, int32_t word)
 {
-    const uint32_t opcode = uint32_t(word);
-    if (!animationInstruction(t, opcode) && !valueInstruction(t, opcode)
-        && !flowInstruction(t, opcode))
-        fault(t, QStringLiteral("unknown instruction %1").arg(opcode, 8, 16, QLatin1Char('0')));
+    if (!animationInstruction(t, word) && !valueInstruction(t, word) && !flowInstruction(t, word))
+        fault(
+            t,
+            QStringLiteral("unknown instruction %1").arg(uint32_t(word), 8, 16, QLatin1Char('0')));
 }
 
-bool CobScript::animationInstruction(Thread& t, uint32_t opcode)
+bool CobScript::animationInstruction(Thread& t, int32_t opcode)
 {
     // The game's x axis points to the unit's right, and its turns about z go the other way.
     const auto moveSign = [](int axis) { return axis == 0 ? -1.0f : 1.0f; };
@@ -474,7 +454,8 @@ bool CobScript::animationInstruction(Thread& t, uint32_t opcode)
             return true;
         const bool turn = opcode == WAIT_TURN;
         if (part >= 0
-            && pose.has(part, operand[1], turn ? GameAnimation::Kind::Turn : GameAnimation::Kind::Move)) {
+            && pose.has(part, operand[1],
+                        turn ? GameAnimation::Kind::Turn : GameAnimation::Kind::Move)) {
             t.state = turn ? Thread::WaitTurn : Thread::WaitMove;
             t.waitPart = part;
             t.waitAxis = operand[1];
@@ -486,7 +467,7 @@ bool CobScript::animationInstruction(Thread& t, uint32_t opcode)
     }
 }
 
-bool CobScript::valueInstruction(Thread& t, uint32_t opcode)
+bool CobScript::valueInstruction(Thread& t, int32_t opcode)
 {
     int32_t operand[2] = {0, 0};
     const auto binary = [&](auto op) {
@@ -587,7 +568,7 @@ bool CobScript::valueInstruction(Thread& t, uint32_t opcode)
     }
 }
 
-bool CobScript::comparison(Thread& t, uint32_t opcode)
+bool CobScript::comparison(Thread& t, int32_t opcode)
 {
     const auto binary = [&](bool (*op)(int32_t, int32_t)) {
         const int32_t b = t.pop(), a = t.pop();
@@ -622,10 +603,11 @@ int32_t CobScript::divide(Thread& t, int32_t a, int32_t b, bool remainder)
 {
     if (b == 0) {
         const CobFile::Function& f = script.functions[size_t(t.frames.back().function)];
-        report(ORVA::Level::Error, QStringLiteral("%1: %2 at word %3: division by zero gives %4")
-                                       .arg(file, f.name)
-                                       .arg(t.at - f.start)
-                                       .arg(remainder ? 0 : 1000));
+        report(ORVA::Level::Error,
+               QStringLiteral("%1: %2 at word %3: division by zero gives %4")
+                   .arg(file, f.name)
+                   .arg(t.at - f.start)
+                   .arg(remainder ? 0 : 1000));
         return remainder ? 0 : 1000;
     }
     if (b == -1) // INT32_MIN / -1 does not fit
@@ -633,7 +615,7 @@ int32_t CobScript::divide(Thread& t, int32_t a, int32_t b, bool remainder)
     return remainder ? a % b : a / b;
 }
 
-bool CobScript::flowInstruction(Thread& t, uint32_t opcode)
+bool CobScript::flowInstruction(Thread& t, int32_t opcode)
 {
     int32_t operand[2] = {0, 0};
     switch (opcode) {
@@ -669,7 +651,8 @@ bool CobScript::flowInstruction(Thread& t, uint32_t opcode)
         }
         return true;
     case SLEEP:
-        t.wake = clock + t.pop();
+        // A sleep of less than nothing is none: it must not wake in the step it began.
+        t.wake = clock + std::max(0, t.pop());
         t.sleepOrder = ++sleepSerial;
         t.state = Thread::Sleep;
         return true;

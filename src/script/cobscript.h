@@ -26,8 +26,10 @@ public:
     const CobFile& cob() const { return script; }
     int threadCount() const { return int(threads.size()); }
 
-    // The most instructions a thread may run before it sleeps, waits or ends.
+    // The most instructions a thread may run before it sleeps, waits or ends, and the most
+    // threads a unit may have (real scripts run a few dozen at most).
     static constexpr int INSTRUCTION_LIMIT = 100000;
+    static constexpr int THREAD_LIMIT = 256;
 
 protected:
     void stepFrame() override;
@@ -42,10 +44,10 @@ private:
     void execute(Thread& thread);
     void instruction(Thread& thread, int32_t word);
     // Each is false when the opcode is none of its own.
-    bool animationInstruction(Thread& thread, uint32_t opcode);
-    bool valueInstruction(Thread& thread, uint32_t opcode);
-    bool comparison(Thread& thread, uint32_t opcode);
-    bool flowInstruction(Thread& thread, uint32_t opcode);
+    bool animationInstruction(Thread& thread, int32_t opcode);
+    bool valueInstruction(Thread& thread, int32_t opcode);
+    bool comparison(Thread& thread, int32_t opcode);
+    bool flowInstruction(Thread& thread, int32_t opcode);
     // The inline operands; false after a fault.
     bool fetch(Thread& thread, int count, int32_t* operands);
     // A piece (and an axis) operand and the model part it names (-1: the model lacks it).

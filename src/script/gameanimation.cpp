@@ -88,8 +88,8 @@ void GameAnimation::spin(int piece, int axis, float speed, float acceleration)
     const float accel = std::fabs(acceleration);
     const int i = find(piece, axis, Kind::Spin);
     if (i < 0) {
-        running.push_back({piece, uint8_t(axis), Kind::Spin, speed, accel > 0.0f ? 0.0f : speed,
-                           accel});
+        running.push_back(
+            {piece, uint8_t(axis), Kind::Spin, speed, accel > 0.0f ? 0.0f : speed, accel});
         return;
     }
     Animation& a = running[size_t(i)];
@@ -128,8 +128,8 @@ bool GameAnimation::advance(Animation& a)
         return !(a.destination == 0.0f && a.speed == 0.0f);
     }
     const float step = a.speed / FRAMES_PER_SECOND;
-    const float gap = a.kind == Kind::Move ? a.destination - value
-                                           : wrapDifference(a.destination - value);
+    const float gap =
+        a.kind == Kind::Move ? a.destination - value : wrapDifference(a.destination - value);
     if (std::fabs(gap) <= step) {
         value = a.destination;
         return false;

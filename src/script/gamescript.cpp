@@ -227,12 +227,8 @@ int32_t GameScript::unitValue(int kind, const int32_t p[4])
     case POW:
         return toWord(std::pow(p[0] / 65536.0, p[1] / 65536.0) * 65536.0);
     case PRINT:
-        report(ORVA::Level::Info, QStringLiteral("%1: %2 %3 %4 %5")
-                                      .arg(file)
-                                      .arg(p[0])
-                                      .arg(p[1])
-                                      .arg(p[2])
-                                      .arg(p[3]));
+        report(ORVA::Level::Info,
+               QStringLiteral("%1: %2 %3 %4 %5").arg(file).arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]));
         return 0;
     case TARGET_ID:
     case LAST_ATTACKER_ID:
@@ -265,8 +261,9 @@ int32_t GameScript::unitValue(int kind, const int32_t p[4])
     if (kind >= WEAPON_RELOADSTATE && kind <= WEAPON_PROJECTILE_SPEED)
         return -1;
     if (!answersZero(kind))
-        reportOnce(QStringLiteral("get %1").arg(kind),
-                   QStringLiteral("%1: unknown unit value %2 read; it reads 0").arg(file).arg(kind));
+        reportOnce(
+            QStringLiteral("get %1").arg(kind),
+            QStringLiteral("%1: unknown unit value %2 read; it reads 0").arg(file).arg(kind));
     return 0;
 }
 

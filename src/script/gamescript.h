@@ -46,9 +46,9 @@ public:
     // What a callin gave back.
     struct CallResult
     {
-        bool found = false;    // the script defines the callin
-        bool finished = false; // it ran to its end without blocking (or failing)
-        double value = 0;      // its return value (COB: the return code, −1 without one)
+        bool found = false;          // the script defines the callin
+        bool finished = false;       // it ran to its end without blocking (or failing)
+        double value = 0;            // its return value (COB: the return code, −1 without one)
         std::vector<double> outputs; // COB: its parameters as it left them (QueryWeapon's piece)
     };
 

@@ -208,7 +208,8 @@ QString withoutSuffix(const QString& path)
 {
     const QFileInfo info(path);
     const QString dir = info.path();
-    return (dir == QLatin1String(".") ? QString() : dir + QLatin1Char('/')) + info.completeBaseName();
+    return (dir == QLatin1String(".") ? QString() : dir + QLatin1Char('/'))
+        + info.completeBaseName();
 }
 
 // Whether the definition's object name is the model: as given or under objects3d, with or
