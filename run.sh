@@ -1,18 +1,10 @@
 #!/bin/sh
-# Installs what is missing, builds Veldrimax and starts it in its data folder, with the model
-# file named on the command line, if any (./run.sh tank.s3o).
+# Installs what is missing, builds Veldrimax and starts it, with the model file named on the
+# command line, if any (./run.sh tank.s3o). The program finds its data folder beside itself, so
+# it runs in the folder it was started from.
 set -e
-# The program runs in its data folder: a file named relative to here is named in full.
-for argument; do
-    shift
-    case "$argument" in
-    -*) set -- "$@" "$argument" ;;
-    *) set -- "$@" "$(realpath -m -- "$argument")" ;;
-    esac
-done
-cd "$(dirname "$0")"
-scripts/install-deps
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target veldrimax
-cd build/data
-exec ../veldrimax "$@"
+root="$(dirname "$0")"
+"$root/scripts/install-deps"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" --target veldrimax
+exec "$root/build/veldrimax" "$@"

@@ -2,7 +2,6 @@
 // step, beside as many plain steps of the model's animation. Also: how long an endless console
 // command runs before the instruction limit stops it.
 #include "script/scriptmessages.h"
-#include "script/scriptsource.h"
 #include "script/unitscript.h"
 
 #include "mesh/mesh.h"
@@ -55,7 +54,6 @@ QString unitScript()
 void startScript()
 {
     makeModel();
-    ORVA::setDataFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
     ORVA::UnitScript* script = ORVA::UnitScript::instance();
     script->load(unitScript());
     ORVA::runCommand(QStringLiteral("this = __units[0] this:start(%1)").arg(THREADS));

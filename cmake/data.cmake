@@ -1,5 +1,5 @@
 # Lays out the data folder beside the executable: icons, translations (compiled .qm files) and
-# whatever else data/ holds. The program runs with this folder as its working directory.
+# whatever else data/ holds. The programs find it beside themselves.
 
 file(GLOB_RECURSE VELDRIMAX_DATA_FILES CONFIGURE_DEPENDS
     RELATIVE ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/data/*)

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "formats/datafolder.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTranslator>
@@ -19,7 +21,7 @@ QTranslator& appTranslator()
 void installTranslation()
 {
     const QString language = appSettings().value(QStringLiteral("language")).toString();
-    const QString catalogue = QStringLiteral("i18n/veldrimax_");
+    const QString catalogue = dataFile(QStringLiteral("i18n/veldrimax_"));
     // No language, or one without a file of its own, is English: that catalogue holds the
     // texts the program names by a key (the about text). Without it the texts stay as they
     // are written in the program.

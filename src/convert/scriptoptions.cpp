@@ -6,7 +6,6 @@
 
 #include "mesh/mesh.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cmath>
@@ -39,6 +38,8 @@ bool ScriptOptions::take(const QStringList& arguments, int& i, QString& error)
     bool ok = true;
     if (option == QLatin1String("--script")) {
         script = value;
+        if (script.isEmpty())
+            error = QStringLiteral("--script needs a file name");
     } else if (option == QLatin1String("--lua")) {
         commands << value;
     } else if (option == QLatin1String("--steps")) {
@@ -98,7 +99,6 @@ bool runScript(const ScriptOptions& options)
         printError(QStringLiteral("%1: cannot read the script").arg(options.script));
         return false;
     }
-    ORVA::setDataFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
     if (!buildScript(code)) {
         printError(QStringLiteral("%1: the script did not build").arg(options.script));
         return false;

@@ -1,9 +1,9 @@
 #include "bytereader.h"
-#include "imagefile.h"
+#include "datafolder.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "s3oformat.h"
-#include "texturelookup.h"
+#include "texturefiles.h"
 
 #include "../mesh/mesh.h"
 #include "../mesh/walk.h"
@@ -235,15 +235,9 @@ Outcome corrupt()
 
 void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& modelFolder)
 {
+    TextureFiles files(modelFolder, true);
     for (const QByteArray& name : names) {
-        const QString text = QString::fromLatin1(name);
-        // The lookup gives regular files only: a name may point at a device that never ends.
-        const QString found = findTextureFile(text, modelFolder, true);
-        if (found.isEmpty()) {
-            qDebug() << "file not found: " << text;
-            continue;
-        }
-        if (const uint32_t id = loadUnitTextureFile(found))
+        if (const uint32_t id = files.load(QString::fromLatin1(name)))
             root.tex.push_back(id);
     }
 }
@@ -255,8 +249,8 @@ void giveUnitProgram(Mesh& root)
 {
     if (root.tex.size() < 2)
         return;
-    QFile vertexFile(QStringLiteral("shaders/s3ounit.vert"));
-    QFile fragmentFile(QStringLiteral("shaders/s3ounit.frag"));
+    QFile vertexFile(dataFile(QStringLiteral("shaders/s3ounit.vert")));
+    QFile fragmentFile(dataFile(QStringLiteral("shaders/s3ounit.frag")));
     if (!vertexFile.open(QIODevice::ReadOnly) || !fragmentFile.open(QIODevice::ReadOnly)) {
         qDebug() << "no unit program in the data folder: " << vertexFile.fileName();
         return;

@@ -1,6 +1,7 @@
 #include "animation.h"
 
 #include "history.h"
+#include "programicon.h"
 
 #include "mesh/mesh.h"
 #include "render/gfx.h"
@@ -10,7 +11,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPushButton>
 #include <QToolBox>
 
@@ -131,7 +131,7 @@ QWidget* Animation::makeScriptingPage()
 {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    auto* luaEditor = new QPushButton(QIcon(QStringLiteral("icons/edit.png")), tr("Lua editor"));
+    auto* luaEditor = new QPushButton(programIcon("edit"), tr("Lua editor"));
     luaEditor->setObjectName(QStringLiteral("luaEditor"));
     grid->addWidget(luaEditor, 0, 0);
     connect(luaEditor, &QPushButton::clicked, this, &Animation::luaEditorRequested);

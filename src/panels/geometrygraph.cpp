@@ -1,6 +1,7 @@
 #include "geometrygraph.h"
 
 #include "history.h"
+#include "programicon.h"
 #include "treewidget.h"
 
 #include "mesh/mesh.h"
@@ -8,7 +9,6 @@
 #include "render/gfx.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,18 +34,20 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     connect(tree, &QTreeWidget::itemClicked, this, &GeometryGraph::updateSelection);
     connect(tree, &TreeWidget::itemsMoved, this, &GeometryGraph::rearrangeModel);
     layout->addWidget(tree);
+    connect(tree, &TreeWidget::deleteRequested, this, &GeometryGraph::deleteSelection);
+    connect(tree, &TreeWidget::renameRequested, this, &GeometryGraph::renameSelection);
 
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](const char* icon, const QString& text, const char* name,
                                void (GeometryGraph::*slot)()) {
-        auto* button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
+        auto* button = new QPushButton(programIcon(icon), text);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
     };
-    addButton("icons/rename.png", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
-    addButton("icons/delete.png", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);
-    addButton("icons/merge.png", tr("&Merge"), "merge", &GeometryGraph::mergeSelection);
+    addButton("rename", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
+    addButton("delete", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);
+    addButton("merge", tr("&Merge"), "merge", &GeometryGraph::mergeSelection);
     layout->addLayout(buttons);
     setWidget(content);
 }

@@ -1,6 +1,7 @@
 #include "helpviewer.h"
 
-#include <QDir>
+#include "formats/datafolder.h"
+
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ HelpViewer::HelpViewer()
     browser->setOpenExternalLinks(true);
     // The page is named relative to the data folder, so a translation can point to its own.
     const QString page = tr("help/en/index.html");
-    browser->setSource(QUrl::fromLocalFile(QDir::current().absoluteFilePath(page)));
+    browser->setSource(QUrl::fromLocalFile(dataFile(page)));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "luasyntaxhighlighter.h"
 #include "programfile.h"
+#include "programicon.h"
 
 #include "script/scriptsource.h"
 #include "script/unitscript.h"
@@ -26,7 +27,7 @@ QPushButton* button(const QString& text, const char* objectName, const char* ico
     auto* b = new QPushButton(text);
     b->setObjectName(QLatin1String(objectName));
     if (icon)
-        b->setIcon(QIcon(QLatin1String(icon)));
+        b->setIcon(programIcon(icon));
     return b;
 }
 
@@ -88,10 +89,9 @@ QWidget* LuaEditor::makeCodePage()
     codeEditor->setTabStopDistance(23);
     new LuaSyntaxHighlighter(codeEditor->document());
 
-    QPushButton* save = button(tr("&save program"), "saveButton", "icons/save.png");
-    QPushButton* load = button(tr("&load program"), "loadButton", "icons/open.png");
-    QPushButton* loadTemplateButton =
-        button(tr("&load template"), "templateButton", "icons/new.png");
+    QPushButton* save = button(tr("&save program"), "saveButton", "save");
+    QPushButton* load = button(tr("&load program"), "loadButton", "open");
+    QPushButton* loadTemplateButton = button(tr("&load template"), "templateButton", "new");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {save, load, loadTemplateButton})
         buttons->addWidget(b);

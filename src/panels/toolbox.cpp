@@ -1,9 +1,9 @@
 #include "toolbox.h"
 
 #include "flowlayout.h"
+#include "programicon.h"
 
 #include <QButtonGroup>
-#include <QIcon>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -24,7 +24,7 @@ ToolBox::ToolBox(QWidget* parent) : QDockWidget(parent)
                             tr("Scale")};
     for (const QString& tip : tips) {
         auto* button = new QToolButton;
-        button->setIcon(QIcon(QStringLiteral("icons/open.png")));
+        button->setIcon(programIcon("open"));
         button->setToolTip(tip);
         button->setCheckable(true);
         group->addButton(button);

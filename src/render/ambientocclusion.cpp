@@ -3,6 +3,7 @@
 #include "gfx.h"
 #include "glstate.h"
 
+#include "formats/datafolder.h"
 #include "mesh/matrix4.h"
 #include "mesh/mesh.h"
 #include "mesh/random.h"
@@ -573,8 +574,8 @@ QImage Baker::onProcessor()
 
 bool loadPrograms(Shader& occluder, Shader& map)
 {
-    occluder.loadFiles(QStringLiteral("shaders/ambientoccluder"));
-    map.loadFiles(QStringLiteral("shaders/ambientocclusionmap"));
+    occluder.loadFiles(dataFile(QStringLiteral("shaders/ambientoccluder")));
+    map.loadFiles(dataFile(QStringLiteral("shaders/ambientocclusionmap")));
     // A missing file leaves its stage out, which GL may link without complaint.
     if (occluder.loaded && map.loaded && occluder.vertexShader && occluder.fragmentShader
         && map.vertexShader && map.fragmentShader)
@@ -633,7 +634,7 @@ BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precisio
     if (baker.cancelled())
         outcome.status = BakeStatus::Cancelled;
     else if (!image.isNull()) {
-        part.tex.push_back(gfx->bindTexture(image));
+        textureOwner(part).tex.push_back(gfx->bindTexture(image));
         outcome.status = BakeStatus::Baked;
     }
     return outcome;

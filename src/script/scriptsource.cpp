@@ -2,6 +2,8 @@
 
 #include "scriptmessages.h"
 
+#include "formats/datafolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,7 @@ constexpr int MAX_NAME_LENGTH = 100;
 // `#include "` is ten characters: the name starts at the eleventh.
 constexpr int NAME_OFFSET = 10;
 
-QString& dataFolder()
+QString& folderInPlaceOfData()
 {
     static QString folder;
     return folder;
@@ -57,13 +59,13 @@ QByteArray includeContent(const QString& name)
 
 void setDataFolder(const QString& folder)
 {
-    dataFolder() = folder;
+    folderInPlaceOfData() = folder;
 }
 
 QString scriptsFolder()
 {
-    return dataFolder().isEmpty() ? QStringLiteral("scripts/")
-                                  : QDir(dataFolder()).filePath(QStringLiteral("scripts/"));
+    const QString& folder = folderInPlaceOfData();
+    return QDir(folder.isEmpty() ? dataFolder() : folder).filePath(QStringLiteral("scripts/"));
 }
 
 QByteArray readHeader()

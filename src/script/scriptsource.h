@@ -5,8 +5,8 @@
 
 namespace ORVA {
 
-// The folder whose "scripts/" holds the header and the files scripts include; empty (the
-// default) is the working directory, where the editor runs.
+// The folder whose "scripts/" holds the header and the files scripts include in place of the
+// program's data folder (tests use their own); empty (the default) is the data folder.
 void setDataFolder(const QString& folder);
 QString scriptsFolder();
 

@@ -193,7 +193,7 @@ void UnitScript::load(const QString& code)
     const QByteArray chunk = expandIncludes(readHeader()) + '\n' + expandIncludes(code.toLatin1());
     running = false;
     const QByteArray chunkName = name.toLatin1();
-    if (luaL_loadbuffer(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData())) {
+    if (loadText(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData())) {
         if (writeLuaError(luaState))
             writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
         lua_settop(luaState, 0);
@@ -494,7 +494,7 @@ void runCommand(const QString& command)
         return;
     }
     const QByteArray bytes = command.toLatin1();
-    if (luaL_loadbuffer(vm, bytes.constData(), size_t(bytes.size()), "user command")) {
+    if (loadText(vm, bytes.constData(), size_t(bytes.size()), "user command")) {
         if (writeLuaError(vm))
             writeMessage(Level::Error, Source::None, command);
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "luasandbox.h"
+
 #include <cstddef>
 
 struct lua_State;
@@ -12,9 +14,9 @@ namespace ORVA {
 constexpr long INSTRUCTION_LIMIT = 10'000'000;
 constexpr size_t MEMORY_LIMIT = size_t(256) << 20;
 
-// The VM of unit scripts, made on the first call: the base and math libraries without
-// `dofile`, `loadfile` and `newproxy`, the engine's globals and the unit functions. Null when it
-// cannot be made (reported).
+// The VM of unit scripts, made on the first call: a sandboxed state with the base and math
+// libraries, confined, the engine's globals and the unit functions. Null when it cannot be made
+// (reported).
 lua_State* unitScriptVM();
 
 // Closes the VM: every Lua thread of it is gone. The next unitScriptVM() makes a new one.
@@ -27,35 +29,5 @@ size_t unitScriptVMMemory();
 // the collector never takes a coroutine the engine still resumes, whatever scripts do to their
 // own tables.
 void anchorInRegistry(lua_State* vm, int key);
-
-// One entry into script code: a fresh instruction budget, and the memory limit in force, for
-// as long as it lives. Entries made by the engine never nest.
-class ScriptEntry
-{
-public:
-    explicit ScriptEntry(lua_State* L);
-    ~ScriptEntry();
-    ScriptEntry(const ScriptEntry&) = delete;
-    ScriptEntry& operator=(const ScriptEntry&) = delete;
-
-private:
-    struct VMLimits* limits;
-    bool wasEnforcing;
-};
-
-// While it lives, the engine's own few allocations in the VM (a new coroutine, a table slot)
-// are never refused, so that no memory error can cut through the engine's C++ code.
-class EngineAllocations
-{
-public:
-    explicit EngineAllocations(lua_State* L);
-    ~EngineAllocations();
-    EngineAllocations(const EngineAllocations&) = delete;
-    EngineAllocations& operator=(const EngineAllocations&) = delete;
-
-private:
-    struct VMLimits* limits;
-    bool wasEnforcing;
-};
 
 } // namespace ORVA

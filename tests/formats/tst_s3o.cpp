@@ -1,6 +1,7 @@
 #include "support/corpus.h"
 #include "support/readercheck.h"
 
+#include "formats/datafolder.h"
 #include "formats/imagefile.h"
 #include "formats/modelfiles.h"
 #include "formats/modelreaders.h"
@@ -472,7 +473,7 @@ private slots:
         QCOMPARE(partCount(&root()), 5);
         QCOMPARE(root().nbSubObj, 5);
         // Textured, every part draws with our unit program from the data folder.
-        QFile program(QStringLiteral("shaders/s3ounit.frag"));
+        QFile program(dataFile(QStringLiteral("shaders/s3ounit.frag")));
         QVERIFY(program.open(QIODevice::ReadOnly));
         const QString fragment = QString::fromLatin1(program.readAll());
         forEachPart(&root(), [&](Mesh* p) {

@@ -377,12 +377,11 @@ private slots:
                       "#version 110\nuniform int nb;\nvoid main() {\n"
                       "    float right = (nb == 8 || nb == 2) ? 1.0 : 0.0;\n"
                       "    gl_FragColor = vec4(right, 0.0, 4.0, 1.0);\n}\n");
-        const QString working = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        qputenv("VELDRIMAX_DATA", QFile::encodeName(folder.path()));
         Mesh* part = cube({});
         setModel(part);
         const BakeOutcome outcome = bakeAmbientOcclusion(*part, size, size, 5);
-        QDir::setCurrent(working);
+        qunsetenv("VELDRIMAX_DATA");
         QCOMPARE(outcome.path, BakePath::Shader);
         QCOMPARE(grey(bakedPicture(part), 5, 8), 63);
     }
@@ -400,15 +399,14 @@ private slots:
         QTemporaryDir folder;
         if (!mapFragment.isEmpty())
             writePrograms(folder.path(), mapFragment);
-        const QString working = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        qputenv("VELDRIMAX_DATA", QFile::encodeName(folder.path()));
         Mesh* part = cube({});
         setModel(part);
         QTest::ignoreMessage(QtDebugMsg,
                              "ambient occlusion: the programs in shaders/ did not "
                              "build, counting on the processor instead");
         const BakeOutcome outcome = bakeAmbientOcclusion(*part, size, size, 16);
-        QDir::setCurrent(working);
+        qunsetenv("VELDRIMAX_DATA");
         QCOMPARE(outcome.status, BakeStatus::Baked);
         QCOMPARE(outcome.path, BakePath::Fallback);
         QVERIFY(mean(bakedPicture(part), QRect(3, 3, 5, 10)) > 200);

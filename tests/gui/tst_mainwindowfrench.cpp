@@ -4,15 +4,20 @@
 #include "app/settings.h"
 #include "panels/aboutwindow.h"
 #include "render/glformat.h"
+#include "script/programversion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 
-// A start with "language" set to "fr": every text in French from the first frame.
+// A start with "language" set to "fr", from the root folder: every text in French from the first
+// frame, and the icons there, wherever the editor is started.
 class TestMainWindowFrench : public QObject
 {
     Q_OBJECT
@@ -27,6 +32,17 @@ private slots:
                                   ->findChild<QTextEdit*>(QStringLiteral("aboutText"))
                                   ->toPlainText();
         QVERIFY(about.contains(QStringLiteral("modèles")));
+        // The version that --version prints.
+        QVERIFY(about.contains(versionLines(QStringLiteral("Veldrimax")).section('\n', 0, 0)));
+        QProcess editor;
+        editor.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax"),
+                     {QStringLiteral("--version")});
+        QVERIFY(editor.waitForFinished(60000));
+        QCOMPARE(editor.readAllStandardOutput(),
+                 (versionLines(QStringLiteral("veldrimax")) + QLatin1Char('\n')).toUtf8());
+        const QList<QAction*> fileActions = window->menuBar()->actions().first()->menu()->actions();
+        QVERIFY(!fileActions.isEmpty());
+        QVERIFY(!fileActions.first()->icon().isNull());
         delete window;
     }
 };
@@ -36,6 +52,7 @@ int main(int argc, char** argv)
     appSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
     prepareOpenGL();
     QApplication application(argc, argv);
+    QDir::setCurrent(QStringLiteral("/"));
     installTranslation();
     TestMainWindowFrench test;
     const int failures = QTest::qExec(&test, argc, argv);

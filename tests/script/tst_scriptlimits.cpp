@@ -1,12 +1,19 @@
 #include "support/scripttest.h"
 
+#include "script/scriptsource.h"
 #include "script/unitscript.h"
 #include "script/unitscriptvm.h"
 
 #include "mesh/mesh.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <lua.hpp>
+
+#include <cstring>
 #include <stdexcept>
 
 using ORVA::runCommand;
@@ -26,6 +33,48 @@ UnitScript* script()
 }
 
 const QString limitMessage = QStringLiteral("stopped after 10000000 instructions without yielding");
+
+template <typename T>
+void append(QByteArray& bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A precompiled chunk for this platform that Lua's own check of such chunks passes: it declares
+// 200 upvalues but names one, then calls upvalue 150, whose name is read past the one there is.
+QByteArray craftedChunk()
+{
+    QByteArray chunk("\x1bLua\x51\x00\x01", 7);
+    for (size_t size : {sizeof(int), sizeof(size_t), sizeof(uint32_t), sizeof(lua_Number)})
+        chunk.append(char(size));
+    chunk.append('\0');                  // floating-point numbers
+    append(chunk, size_t(0));            // no source name
+    append(chunk, int(0));               // first line
+    append(chunk, int(0));               // last line
+    chunk.append("\xc8\x00\x02\x02", 4); // 200 upvalues, no parameters, vararg, 2 registers
+    const uint32_t getUpvalue150 = 4u | (150u << 23), call = 28u | (1u << 23) | (1u << 14),
+                   ret = 30u | (1u << 23);
+    append(chunk, int(3));
+    for (uint32_t instruction : {getUpvalue150, call, ret})
+        append(chunk, instruction);
+    for (int none = 0; none < 4; ++none) // constants, functions, line numbers, locals
+        append(chunk, int(0));
+    append(chunk, int(1)); // one upvalue name
+    append(chunk, size_t(2));
+    chunk.append("u", 2);
+    return chunk;
+}
+
+// The chunk as a Lua string literal.
+QString luaLiteral(const QByteArray& bytes)
+{
+    QString literal = QStringLiteral("\"");
+    for (char byte : bytes)
+        literal += QStringLiteral("\\%1").arg(int(uint8_t(byte)), 3, 10, QLatin1Char('0'));
+    return literal + QLatin1Char('"');
+}
+
+const QString refusal = QStringLiteral("precompiled chunk refused: only Lua source text is loaded");
 
 } // namespace
 
@@ -107,6 +156,43 @@ end)");
         QVERIFY(log.messages.last().endsWith("not enough memory"));
         runCommand("logmsg('still here')");
         QCOMPARE(log.messages.last(), QStringLiteral("[info] [lua] still here"));
+    }
+
+    void precompiledChunksAreRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        const QString chunk = luaLiteral(craftedChunk());
+        QTest::newRow("loadstring") << "local f, e = loadstring(" + chunk
+                + ") if f then f() end "
+                  "logmsg(e)";
+        QTest::newRow("load") << "local s = " + chunk + R"( local f, e = load(function()
+    local piece = s s = nil return piece end) if f then f() end logmsg(e))";
+        QTest::newRow("console") << QString::fromLatin1(craftedChunk());
+    }
+
+    void precompiledChunksAreRefused()
+    {
+        QFETCH(QString, command);
+        build(unitCode);
+        MessageLog log;
+        runCommand(command);
+        QVERIFY2(log.messages.value(0).endsWith(refusal), qPrintable(log.messages.join('\n')));
+    }
+
+    void precompiledHeaderIsRefused()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkdir("scripts"));
+        QFile header(data.filePath("scripts/orva.lh"));
+        QVERIFY(header.open(QIODevice::WriteOnly));
+        header.write(craftedChunk());
+        header.close();
+        ORVA::setDataFolder(data.path());
+        MessageLog log;
+        script()->load(unitCode);
+        ORVA::setDataFolder(QString());
+        QCOMPARE(log.messages.value(0), "[error] [lua] " + refusal);
+        QCOMPARE(script()->run(0.1f, false), -1);
     }
 
     void scriptsReachNoFiles()
