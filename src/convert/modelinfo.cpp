@@ -7,9 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-namespace {
-
-void appendNumber(QByteArray& out, float value)
+void appendJsonNumber(QByteArray& out, float value)
 {
     if (!std::isfinite(value)) {
         out += "null";
@@ -19,6 +17,8 @@ void appendNumber(QByteArray& out, float value)
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, int(end - digits));
 }
+
+namespace {
 
 void appendString(QByteArray& out, const QString& text)
 {
@@ -92,7 +92,7 @@ void appendNamedNumber(QByteArray& out, const char* key, float value)
     out += ", \"";
     out += key;
     out += "\": ";
-    appendNumber(out, value);
+    appendJsonNumber(out, value);
 }
 
 void appendScriptState(QByteArray& out, const Mesh* part)
@@ -104,7 +104,7 @@ void appendScriptState(QByteArray& out, const Mesh* part)
     for (int i = 0; i < 3; ++i) {
         const AxisAnimation& a = part->axis[i];
         out += i ? ", {\"pos\": " : "{\"pos\": ";
-        appendNumber(out, a.pos);
+        appendJsonNumber(out, a.pos);
         appendNamedNumber(out, "angle", a.angle);
         appendNamedNumber(out, "moveSpeed", a.moveSpeed);
         appendNamedNumber(out, "moveDistance", a.moveDistance);
@@ -118,11 +118,11 @@ void appendScriptState(QByteArray& out, const Mesh* part)
 void appendVec3(QByteArray& out, const Vec3& v)
 {
     out += "[";
-    appendNumber(out, v.x);
+    appendJsonNumber(out, v.x);
     out += ", ";
-    appendNumber(out, v.y);
+    appendJsonNumber(out, v.y);
     out += ", ";
-    appendNumber(out, v.z);
+    appendJsonNumber(out, v.z);
     out += "]";
 }
 
@@ -148,7 +148,7 @@ void appendUnitBounds(QByteArray& out, const Mesh* root)
         return;
     }
     out += "{\"radius\": ";
-    appendNumber(out, root->unitBounds->radius);
+    appendJsonNumber(out, root->unitBounds->radius);
     appendNamedNumber(out, "height", root->unitBounds->height);
     out += ", \"midpoint\": ";
     appendVec3(out, root->unitBounds->midpoint);
@@ -157,7 +157,8 @@ void appendUnitBounds(QByteArray& out, const Mesh* root)
 
 } // namespace
 
-QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
+QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
+                         const PartFields& extra)
 {
     QByteArray out = "{\"file\": ";
     appendString(out, fileName);
@@ -187,6 +188,8 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
         appendField(out, "children", childCount(part));
         if (scriptState)
             appendScriptState(out, part);
+        if (extra)
+            extra(out, i);
         out += "}";
         vertices += qint64(part->vertex.size());
         indices += qint64(part->index.size());
