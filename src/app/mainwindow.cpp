@@ -3,13 +3,13 @@
 #include "recentfiles.h"
 #include "settings.h"
 
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "mesh/modeltotals.h"
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
 #include "panels/helpviewer.h"
-#include "panels/history.h"
 #include "panels/luaeditor.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
@@ -60,7 +60,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     };
     Gfx::instance()->setViewOptions(storedViewOptions());
 
-    history = new History(Gfx::instance(), this);
+    history = new History(
+        Gfx::instance()->gpuInterface(), [] { return Gfx::instance()->selection(); }, this);
+    // Edits of one control are one step until the focus moves on.
+    connect(qApp, &QApplication::focusChanged, history, &History::endMerge);
     // In megabytes.
     history->setMemoryLimit(
         appSettings().value(QStringLiteral("history.memoryMB"), 512).toULongLong() << 20);
