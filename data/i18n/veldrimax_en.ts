@@ -905,15 +905,7 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>&amp;Solid</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>&amp;Wireframe</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Wireframe &amp;over solid</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -934,6 +926,14 @@
     </message>
     <message>
         <source>Team colour</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>So&amp;lid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Wireframe o&amp;ver solid</source>
         <translation type="unfinished" />
     </message>
 </context>

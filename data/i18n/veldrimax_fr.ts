@@ -905,16 +905,8 @@
         <translation>parties : %1, sommets : %2, triangles : %3, textures : %4</translation>
     </message>
     <message>
-        <source>&amp;Solid</source>
-        <translation>&amp;Plein</translation>
-    </message>
-    <message>
         <source>&amp;Wireframe</source>
         <translation>&amp;Fil de fer</translation>
-    </message>
-    <message>
-        <source>Wireframe &amp;over solid</source>
-        <translation>Fil de fer &amp;sur plein</translation>
     </message>
     <message>
         <source>&amp;Grid</source>
@@ -935,6 +927,14 @@
     <message>
         <source>Team colour</source>
         <translation>Couleur de l'équipe</translation>
+    </message>
+    <message>
+        <source>So&amp;lid</source>
+        <translation>&amp;Plein</translation>
+    </message>
+    <message>
+        <source>Wireframe o&amp;ver solid</source>
+        <translation>Fil de fer &amp;sur plein</translation>
     </message>
 </context>
 <context>

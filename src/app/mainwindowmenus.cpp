@@ -55,9 +55,9 @@ void MainWindow::buildViewOptionActions()
     const ViewOptions shown = Gfx::instance()->viewOptions();
     auto* surfaces = new QActionGroup(this);
     for (const auto& [text, name, iconName, choice] :
-         {std::tuple{tr("&Solid"), "solid", "solid", ViewOptions::Surfaces::Solid},
+         {std::tuple{tr("So&lid"), "solid", "solid", ViewOptions::Surfaces::Solid},
           std::tuple{tr("&Wireframe"), "wireframe", "wireframe", ViewOptions::Surfaces::Wireframe},
-          std::tuple{tr("Wireframe &over solid"), "wireframeOverSolid", "wireframe-solid",
+          std::tuple{tr("Wireframe o&ver solid"), "wireframeOverSolid", "wireframe-solid",
                      ViewOptions::Surfaces::WireframeOverSolid}}) {
         QAction* action = viewMenu->addAction(programIcon(iconName), text);
         action->setObjectName(QLatin1String(name));
