@@ -143,6 +143,9 @@ public:
     // On the model root: the unit's declared size, as a unit file gave it or the user set it;
     // unset when none was given (exports then compute it, computeUnitBounds()).
     std::optional<UnitBounds> unitBounds;
+    // Left out of the viewport's drawing by the user (the geometry graph's eye): a way of seeing
+    // the rest, neither saved nor a change of the model.
+    bool hiddenInView = false;
     // Moves on with every change of the arrays (vertex, normal, index, tcoord, type), so the
     // viewport's copies in `buffers` are refilled; every operation that changes them calls
     // geometryChanged().
