@@ -849,6 +849,14 @@
         <source>Cancel</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>All model files</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ctrl+&amp;Z is Undo</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1147,6 +1155,10 @@
     </message>
     <message>
         <source>build the program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Build succeeded</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>&amp;load template</source>
-        <translation>charger le &amp;modèle</translation>
+        <translation>charger le &amp;gabarit de script</translation>
     </message>
     <message>
         <source>&amp;Build</source>
@@ -849,6 +849,14 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>All model files</source>
+        <translation>Tous les fichiers de modèle</translation>
+    </message>
+    <message>
+        <source>Ctrl+&amp;Z is Undo</source>
+        <translation>Ctrl+&amp;Z annule</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1148,6 +1156,10 @@
     <message>
         <source>build the program</source>
         <translation>construction du programme</translation>
+    </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Construction réussie</translation>
     </message>
 </context>
 <context>
