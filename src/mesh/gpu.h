@@ -40,6 +40,8 @@ public:
     virtual QImage textureImage(uint32_t id) = 0;
     virtual int textureWidth(uint32_t id) = 0;
     virtual int textureHeight(uint32_t id) = 0;
+    // The largest width and height a texture may have.
+    virtual int maxTextureSize() = 0;
     // Deletes the texture (when id is not 0) and sets id to 0.
     virtual void destroyTexture(uint32_t& id) = 0;
 
@@ -66,6 +68,7 @@ public:
                                uint32_t fragmentShader) = 0;
     virtual void useProgram(uint32_t program) = 0;
     virtual void setUniform1i(uint32_t program, const char* name, int value) = 0;
+    virtual void setUniform3f(uint32_t program, const char* name, float x, float y, float z) = 0;
     virtual void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) = 0;
 
     // The implementation in use on this thread; the in-memory one until another is installed.

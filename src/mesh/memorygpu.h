@@ -16,6 +16,9 @@ public:
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
+    // 8192 unless a test sets another: the size every GL of the last fifteen years takes.
+    int maxTextureSize() override { return sizeLimit; }
+    void limitTextureSize(int size) { sizeLimit = size; }
     void destroyTexture(uint32_t& id) override;
 
     void fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes) override;
@@ -28,6 +31,7 @@ public:
     void deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader) override;
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
+    void setUniform3f(uint32_t program, const char* name, float x, float y, float z) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
 
     // For tests: how many textures and programs are alive, and the program in use.
@@ -40,6 +44,7 @@ public:
 private:
     uint32_t nextId = 1;
     uint32_t usedProgram = 0;
+    int sizeLimit = 8192;
     QHash<uint32_t, QImage> textures;
     QSet<uint32_t> fileTextures;   // textures with the settings of one loaded from a file
     QHash<uint32_t, bool> shaders; // handle -> has source

@@ -40,6 +40,18 @@ Gfx::~Gfx()
     Gpu::install(nullptr);
 }
 
+QColor Gfx::teamColour() const
+{
+    const Vec3& c = renderer.teamColour;
+    return QColor::fromRgbF(c.x, c.y, c.z);
+}
+
+void Gfx::setTeamColour(const QColor& colour)
+{
+    renderer.teamColour = Vec3(colour.redF(), colour.greenF(), colour.blueF());
+    update();
+}
+
 void Gfx::makeContextCurrent()
 {
     gpu.makeCurrent();

@@ -6,6 +6,7 @@
 #include "light.h"
 #include "meshrenderer.h"
 
+#include <QColor>
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QTimer>
@@ -50,6 +51,11 @@ public:
     {
         renderer.animationTime = std::move(seconds);
     }
+
+    // The team colour the unit program shows in the team-coloured areas of unit textures (a mid
+    // blue at first); setting it repaints.
+    QColor teamColour() const;
+    void setTeamColour(const QColor& colour);
 
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();

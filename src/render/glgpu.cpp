@@ -86,6 +86,12 @@ int GlGpu::maxTextureSize(QOpenGLFunctions_2_1* gl) const
     return sizeLimit > 0 ? std::min<int>(size, sizeLimit) : size;
 }
 
+int GlGpu::maxTextureSize()
+{
+    Scope scope(*this);
+    return scope.gl ? maxTextureSize(scope.gl) : 0;
+}
+
 void GlGpu::limitTextureSize(int size)
 {
     sizeLimit = size;
@@ -342,6 +348,13 @@ void GlGpu::setUniform1i(uint32_t program, const char* name, int value)
     Scope scope(*this);
     if (QOpenGLFunctions_2_1* gl = scope.gl)
         gl->glUniform1i(gl->glGetUniformLocation(program, name), value);
+}
+
+void GlGpu::setUniform3f(uint32_t program, const char* name, float x, float y, float z)
+{
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
+        gl->glUniform3f(gl->glGetUniformLocation(program, name), x, y, z);
 }
 
 void GlGpu::setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix)

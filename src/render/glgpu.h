@@ -34,6 +34,7 @@ public:
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
+    int maxTextureSize() override;
     void destroyTexture(uint32_t& id) override;
     // A number that tells this texture from every other made in the process, also from an
     // earlier one with the same id (GL hands deleted ids out again); 0 for an id not in use.
@@ -59,6 +60,7 @@ public:
     void deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader) override;
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
+    void setUniform3f(uint32_t program, const char* name, float x, float y, float z) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
 
 private:

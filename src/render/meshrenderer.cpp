@@ -128,13 +128,16 @@ void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int u
     }
 }
 
-void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered)
+void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered,
+                  const Vec3& teamColour)
 {
     float rgba[4];
     unpackColor(part.color, rgba);
     gl->glColor4fv(rgba);
     if (part.flag & SURFACE_GLSL)
         part.shader.bind();
+    if (part.shader.isActive())
+        part.shader.setUniform3f("teamColour", teamColour.x, teamColour.y, teamColour.z);
     gl->glShadeModel((part.flag & SURFACE_GOURAUD) ? GL_SMOOTH : GL_FLAT);
     if (part.flag & SURFACE_LIGHTED)
         gl->glEnable(GL_LIGHTING);
@@ -307,7 +310,7 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!highlightPass)
-        setUpSurface(gl, part, *context.root, context.units, buffered);
+        setUpSurface(gl, part, *context.root, context.units, buffered, teamColour);
     if (buffered)
         TriangleDrawer::drawBuffered(gl, part);
     else
