@@ -9,7 +9,7 @@
 
 void giveUnitProgram(Mesh& root)
 {
-    if (root.tex.size() < 2)
+    if (root.tex.size() < 2 || root.tex[0] == 0)
         return;
     QFile vertexFile(dataFile(QStringLiteral("shaders/s3ounit.vert")));
     QFile fragmentFile(dataFile(QStringLiteral("shaders/s3ounit.frag")));
