@@ -849,6 +849,14 @@
         <source>Cancel</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>All model files</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ctrl+&amp;Z is Undo</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -878,6 +886,14 @@
     </message>
     <message>
         <source>a texture record cannot be read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>its textures would take more than %1 MiB of memory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the textures take %1 MiB, more than the %2 MiB a file may hold</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1143,6 +1159,10 @@
     </message>
     <message>
         <source>build the program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Build succeeded</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -165,6 +165,11 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     }
     if (options.help || options.version)
         return true;
+    // An empty name would read as an empty model and write nowhere.
+    if (options.files.contains(QString())) {
+        error = QStringLiteral("a file name is empty");
+        return false;
+    }
     if (options.script.given)
         return checkScriptUsage(options, error);
     const int wanted = options.info ? 1 : 2;

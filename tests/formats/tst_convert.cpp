@@ -371,6 +371,34 @@ private slots:
         QVERIFY(!run.err.contains("missing.vlx"));
     }
 
+    // Refused as usage errors before anything is read or written: an empty name would read as
+    // an empty model, and a scale that is not finite or 0 would write NaN or a flat model.
+    void badArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        const QString model = path("model.vlx"), out = path("refused.vlx");
+        QTest::newRow("--info with an empty name") << QStringList{"--info", ""} << "empty";
+        QTest::newRow("empty input") << QStringList{"", out} << "empty";
+        QTest::newRow("empty output") << QStringList{model, ""} << "empty";
+        QTest::newRow("batch with an empty name") << QStringList{"--to", "obj", ""} << "empty";
+        QTest::newRow("empty script") << QStringList{"--script", "", model} << "--script";
+        for (const char* factor : {"nan", "inf", "-inf", "0", "1e99"})
+            QTest::newRow(factor) << QStringList{"--op", QStringLiteral("scale=") + factor, model,
+                                                 out}
+                                  << "scale";
+    }
+    void badArgumentsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        const Run run = convert(arguments);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(path("refused.vlx")));
+    }
+
     void operationsMatchTheEditor_data()
     {
         QTest::addColumn<QString>("operation");
