@@ -111,7 +111,7 @@ void appendCoordinateBounds(QByteArray& out, const Mesh* part)
     }
     out += ", \"uv\": [";
     for (const float value : {low[0], low[1], high[0], high[1]}) {
-        appendNumber(out, value);
+        appendJsonNumber(out, value);
         out += ", ";
     }
     out.chop(2);

@@ -312,6 +312,18 @@ QString deviceName(QIODevice* device)
     return file ? file->fileName() : Mesh::tr("3DO data");
 }
 
+Outcome outcomeOf(const Reader3DO& reader, const Texturing3DO& covered, const QString& source)
+{
+    if (reader.damaged)
+        return Outcome::partial(ReaderMessages::leftOut(source));
+    if (reader.droppedFaces)
+        return Outcome::partial(ReaderMessages::missingVertices(source));
+    if (covered.tooLarge)
+        return Outcome::partial(
+            ReaderMessages::texturesTooLarge(source, Gpu::current()->maxTextureSize()));
+    return Outcome::ok();
+}
+
 // Reads the piece whose record starts at `start` into `part`, then its children and siblings;
 // offsets count from the start of the data.
 Outcome readPieces(Mesh& part, const uint8_t* data, size_t size, size_t start,
@@ -327,14 +339,7 @@ Outcome readPieces(Mesh& part, const uint8_t* data, size_t size, size_t start,
     }
     reader.readLinks(&part, record, 0);
     const Texturing3DO covered = texture3DOModel(part, reader.pieces, reader.textureNames, source);
-    if (reader.damaged)
-        return Outcome::partial(ReaderMessages::leftOut(source));
-    if (reader.droppedFaces)
-        return Outcome::partial(ReaderMessages::missingVertices(source));
-    if (covered.tooLarge)
-        return Outcome::partial(
-            ReaderMessages::texturesTooLarge(source, Gpu::current()->maxTextureSize()));
-    return Outcome::ok();
+    return outcomeOf(reader, covered, source);
 }
 
 } // namespace
