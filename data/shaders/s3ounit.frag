@@ -7,7 +7,7 @@ uniform sampler2D tex1;
 varying vec3 normal;
 varying vec3 toLight;
 
-// The team colour, set by the viewport.
+// The team colour, which the viewport gives every program it draws with (View > Team colour).
 uniform vec3 teamColour;
 
 void main()

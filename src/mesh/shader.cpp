@@ -138,14 +138,14 @@ void Shader::setUniform1i(const char* name, int value)
         Gpu::current()->setUniform1i(program, name, value);
 }
 
-void Shader::setUniform3f(const char* name, float x, float y, float z)
-{
-    if (loaded)
-        Gpu::current()->setUniform3f(program, name, x, y, z);
-}
-
 void Shader::setUniformMatrix4fv(const char* name, const float* matrix)
 {
     if (loaded)
         Gpu::current()->setUniformMatrix4fv(program, name, matrix);
+}
+
+void Shader::setUniform3f(const char* name, float x, float y, float z)
+{
+    if (loaded)
+        Gpu::current()->setUniform3f(program, name, x, y, z);
 }

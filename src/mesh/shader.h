@@ -39,8 +39,8 @@ public:
     bool isActive() const { return active; }
 
     void setUniform1i(const char* name, int value);
-    void setUniform3f(const char* name, float x, float y, float z);
     void setUniformMatrix4fv(const char* name, const float* matrix);
+    void setUniform3f(const char* name, float x, float y, float z);
 
 private:
     QString link(const QString& failureText, const QString& stageReport);

@@ -53,8 +53,8 @@ public:
     void deleteProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader) override;
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
-    void setUniform3f(uint32_t program, const char* name, float x, float y, float z) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
+    void setUniform3f(uint32_t program, const char* name, float x, float y, float z) override;
 
 private:
     class Scope;

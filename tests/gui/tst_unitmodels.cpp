@@ -359,8 +359,9 @@ private slots:
         for (const QColor& team : {QColor(Qt::red), QColor(Qt::blue)}) {
             QVERIFY(root->load(path).isOk());
             QVERIFY(root->shader.loaded);
-            gfx->setTeamColour(team);
-            QCOMPARE(gfx->teamColour(), team);
+            ViewOptions options = gfx->viewOptions();
+            options.teamColour = team;
+            gfx->setViewOptions(options);
             const auto [ts, tt] = coordinates(6);
             const QRgb c = drawnTexel(ts, tt, true);
             QVERIFY2(mostly(c, team == Qt::blue), qPrintable(QString::number(c, 16)));
