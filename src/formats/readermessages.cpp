@@ -37,4 +37,12 @@ QString texturesNotFound(const QStringList& names)
     return Mesh::tr("textures not found: %1").arg(names.join(QStringLiteral(", ")));
 }
 
+QString texturesTooLarge(const QString& fileName, int side)
+{
+    return Mesh::tr("The textures of %1 do not fit in one texture of %2 x %2 pixels; its faces "
+                    "show their palette colours.")
+        .arg(fileName)
+        .arg(side);
+}
+
 } // namespace ReaderMessages

@@ -20,5 +20,7 @@ QString missingVertices(const QString& fileName);
 QString leftOut(const QString& fileName);
 // Names each texture a model file named that gave no picture (Outcome::missingTextures).
 QString texturesNotFound(const QStringList& names);
+// The pictures of a model's textures do not fit in one texture of `side` x `side` pixels.
+QString texturesTooLarge(const QString& fileName, int side);
 
 } // namespace ReaderMessages
