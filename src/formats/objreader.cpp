@@ -1,6 +1,7 @@
 #include "modelfiles.h"
 #include "modelformats.h"
 #include "modelreaders.h"
+#include "objpieces.h"
 #include "objtext.h"
 #include "regularfile.h"
 #include "texturefiles.h"
@@ -314,7 +315,9 @@ bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_vi
 
 void ObjImport::object(std::string_view name)
 {
-    if (!part->vertex.empty()) {
+    // A piece of a unit's tree is a part of its own, also without faces (an emit point).
+    ObjPieces::Piece piece;
+    if (!part->vertex.empty() || ObjPieces::parse(part->name, piece)) {
         if (firstObject)
             part->name = QStringLiteral("default");
         buildPart();
@@ -430,6 +433,7 @@ Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString
                 .arg(shown));
     }
     import.finish();
+    ObjPieces::restore(model);
     model.computeInfo();
     Outcome outcome = import.droppedFaces() == 0
         ? Outcome::ok()
