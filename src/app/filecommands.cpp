@@ -97,7 +97,7 @@ void MainWindow::newMesh()
     });
     animation->gameScriptPage()->closeScript();
     updateTitle();
-    Gfx::instance()->frameModel();
+    Gfx::instance()->showThreeQuarterView();
     refreshAndRedraw();
 }
 
@@ -135,7 +135,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     // Shown afresh whether or not the root object is the one the graph hears loaded() from
     // (merging the root away or dropping a part before it makes another part the root).
     if (outcome.status != Outcome::Failed) {
-        Gfx::instance()->frameModel();
+        Gfx::instance()->showThreeQuarterView();
         geometryGraph->showLoadedModel();
         offerGameScripts(name);
     }

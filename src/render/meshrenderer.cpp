@@ -19,6 +19,7 @@ struct MeshRenderer::Context
     int units;             // fixed-function texture units, at most 8
     bool defaultAnimation; // animating with the default animation (else the script's)
     bool posed;            // the script state places the parts and hides some
+    Vec3 teamColour;
 };
 
 namespace {
@@ -121,13 +122,17 @@ void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int u
     }
 }
 
-void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered)
+void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered,
+                  const Vec3& teamColour)
 {
     float rgba[4];
     unpackColor(part.color, rgba);
     gl->glColor4fv(rgba);
-    if (part.flag & SURFACE_GLSL)
+    if (part.flag & SURFACE_GLSL) {
         part.shader.bind();
+        if (part.shader.isActive())
+            part.shader.setUniform3f("teamColour", teamColour.x, teamColour.y, teamColour.z);
+    }
     gl->glShadeModel((part.flag & SURFACE_GOURAUD) ? GL_SMOOTH : GL_FLAT);
     if (part.flag & SURFACE_LIGHTED)
         gl->glEnable(GL_LIGHTING);
@@ -228,8 +233,12 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
     GLint units = 0;
     gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     const bool defaultAnimation = animating && !scriptAnimation && !gamePose;
-    const Context context{gl, root ? root : first, std::clamp<int>(units, 1, 8), defaultAnimation,
-                          gamePose || (animating && scriptAnimation)};
+    const Context context{gl,
+                          root ? root : first,
+                          std::clamp<int>(units, 1, 8),
+                          defaultAnimation,
+                          gamePose || (animating && scriptAnimation),
+                          teamColour};
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPushMatrix();
     gl->glEnableClientState(GL_VERTEX_ARRAY);
@@ -277,7 +286,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
 
     if (id < 0 && !copies.empty()) {
         const QList<Mesh*> tree = first->getTree();
-        const Context copy{gl, context.root, context.units, false, false};
+        const Context copy{gl, context.root, context.units, false, false, teamColour};
         for (const PlacedPart& placed : copies)
             if (placed.index >= 0 && placed.index < tree.size())
                 drawPart(copy, *tree[placed.index], scene * placed.frame);
@@ -293,7 +302,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
 void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& frame)
 {
     const bool hidden = context.posed && (part.scriptFlags & PIECE_HIDDEN);
-    if (part.vertex.empty() || part.normal.empty() || hidden)
+    if (part.vertex.empty() || part.normal.empty() || hidden || part.hiddenInView)
         return;
     QOpenGLFunctions_2_1* gl = context.gl;
     gl->glLoadMatrixf(frame.m);
@@ -311,7 +320,7 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!highlightPass)
-        setUpSurface(gl, part, *context.root, context.units, buffered);
+        setUpSurface(gl, part, *context.root, context.units, buffered, context.teamColour);
     if (buffered)
         TriangleDrawer::drawBuffered(gl, part);
     else
