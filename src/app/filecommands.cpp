@@ -7,6 +7,8 @@
 #include "formats/modelformats.h"
 #include "formats/readermessages.h"
 #include "mesh/mesh.h"
+#include "panels/animation.h"
+#include "panels/gamescriptpage.h"
 #include "panels/geometrygraph.h"
 #include "render/gfx.h"
 
@@ -103,6 +105,7 @@ void MainWindow::newMesh()
         Gfx::instance()->updateSelection(-1);
         history->setDocument(filename);
     });
+    animation->gameScriptPage()->closeScript();
     updateTitle();
     Gfx::instance()->showThreeQuarterView();
     refreshAndRedraw();
@@ -144,6 +147,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     if (outcome.status != Outcome::Failed) {
         Gfx::instance()->showThreeQuarterView();
         geometryGraph->showLoadedModel();
+        offerGameScripts(name);
     }
     refreshAndRedraw();
     switch (outcome.status) {
