@@ -956,6 +956,22 @@
         <source>Open game &amp;script...</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Write the piece tree for the S3O tools (o NAME,ox=,oy=,oz=,p=PARENT)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>model properties</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Unit sphere and midpoint</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1669,6 +1685,41 @@
     </message>
     <message>
         <source>muzzle</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ModelProperties</name>
+    <message>
+        <source>Model properties</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The unit's size as a game takes it, in S3O file units (twice the editor's): the sphere it is hit and selected with, about its midpoint, and its height.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Midpoint x</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Midpoint y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Midpoint z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Compute from geometry</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -956,6 +956,22 @@
         <source>Open game &amp;script...</source>
         <translation>Ouvrir un &amp;script du jeu...</translation>
     </message>
+    <message>
+        <source>Write the piece tree for the S3O tools (o NAME,ox=,oy=,oz=,p=PARENT)</source>
+        <translation>Écrire l'arbre des pièces pour les outils S3O (o NOM,ox=,oy=,oz=,p=PARENT)</translation>
+    </message>
+    <message>
+        <source>model properties</source>
+        <translation>propriétés du modèle</translation>
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation>&amp;Propriétés...</translation>
+    </message>
+    <message>
+        <source>&amp;Unit sphere and midpoint</source>
+        <translation>Sphère et point central de l'&amp;unité</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1670,6 +1686,41 @@
     <message>
         <source>muzzle</source>
         <translation>bouche</translation>
+    </message>
+</context>
+<context>
+    <name>ModelProperties</name>
+    <message>
+        <source>Model properties</source>
+        <translation>Propriétés du modèle</translation>
+    </message>
+    <message>
+        <source>The unit's size as a game takes it, in S3O file units (twice the editor's): the sphere it is hit and selected with, about its midpoint, and its height.</source>
+        <translation>La taille de l'unité telle qu'un jeu la prend, en unités de fichier S3O (le double de celles de l'éditeur) : la sphère avec laquelle elle est touchée et sélectionnée, autour de son point central, et sa hauteur.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Midpoint x</source>
+        <translation>Point central x</translation>
+    </message>
+    <message>
+        <source>Midpoint y</source>
+        <translation>Point central y</translation>
+    </message>
+    <message>
+        <source>Midpoint z</source>
+        <translation>Point central z</translation>
+    </message>
+    <message>
+        <source>Compute from geometry</source>
+        <translation>Calculer d'après la géométrie</translation>
     </message>
 </context>
 </TS>

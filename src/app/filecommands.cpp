@@ -1,10 +1,12 @@
 #include "mainwindow.h"
 
 #include "recentfiles.h"
+#include "settings.h"
 
 #include "edit/history.h"
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
+#include "formats/objexport.h"
 #include "formats/readermessages.h"
 #include "mesh/mesh.h"
 #include "panels/animation.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 
 namespace {
 
@@ -210,7 +213,14 @@ bool MainWindow::saveTo(const QString& name)
 
 void MainWindow::exportMeshOBJ()
 {
-    exportTo(tr("Export to OBJ"), "obj");
+    const QString caption = tr("Export to OBJ");
+    const ModelFormat& obj = format("obj");
+    bool pieces = appSettings().value(QStringLiteral("export.objPieces"), false).toBool();
+    const QString name = askObjExportFileName(caption, tr(obj.saveFilter), pieces);
+    if (name.isEmpty())
+        return;
+    appSettings().setValue(QStringLiteral("export.objPieces"), pieces);
+    reportExport(caption, writeOBJ(*Mesh::instance(), withExtension(name, obj.suffix()), {pieces}));
 }
 
 void MainWindow::exportMeshS3O()
@@ -229,7 +239,13 @@ bool MainWindow::exportTo(const QString& caption, const char* extension)
     const QString name = askSaveFileName(caption, tr(target.saveFilter));
     if (name.isEmpty())
         return false;
-    const Outcome outcome = (Mesh::instance()->*target.write)(withExtension(name, target.suffix()));
+    return reportExport(caption,
+                        (Mesh::instance()->*target.write)(withExtension(name, target.suffix())));
+}
+
+// The status bar says what the export wrote besides the file, and what it left out.
+bool MainWindow::reportExport(const QString& caption, const Outcome& outcome)
+{
     if (!outcome.isOk()) {
         reportFileProblem(caption, outcome);
         return false;

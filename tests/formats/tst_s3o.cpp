@@ -1045,6 +1045,23 @@ private slots:
         QCOMPARE(QImage(image).convertToFormat(QImage::Format_ARGB32), changed);
     }
 
+    // Moving or deleting a slot takes its file's name along, so no slot is named for another.
+    void slotEditsKeepTheirNames()
+    {
+        QVERIFY(
+            read(fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"gone.dds", "t1.png"}).bytes,
+                 dir.path())
+                .isOk());
+        root().swapTextureSlots(0, 1);
+        QCOMPARE(root().texSource[0].name, QStringLiteral("t1.png"));
+        QCOMPARE(root().texSource[0].stamp, Gpu::current()->textureStamp(root().tex[0]));
+        root().removeTextureSlot(0);
+        QCOMPARE(root().tex, std::vector<uint32_t>{0});
+        QCOMPARE(root().texSource[0].name, QStringLiteral("gone.dds"));
+        QVERIFY(root().saveS3O(path("edited.s3o")).isOk());
+        QCOMPARE(textureNames(fileBytes(path("edited.s3o"))), QList<QByteArray>{"gone.dds"});
+    }
+
     void otherPartsTexturesAreReported()
     {
         setRoot(part("r", {}, points(3)));
