@@ -1,5 +1,7 @@
 #include "scriptmessages.h"
 
+#include "luasandbox.h"
+
 #include <lua.hpp>
 
 #include <cstdio>
@@ -39,10 +41,11 @@ void writeMessage(Level level, Source source, const QString& text)
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
 }
 
-bool writeLuaError(lua_State* L)
+bool writeLuaError(lua_State* L, int status)
 {
-    if (lua_gettop(L) == 0 || !lua_isstring(L, -1))
+    if (lua_gettop(L) == 0)
         return false;
+    toErrorText(L, status);
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     if (length == 0)

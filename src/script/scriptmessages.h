@@ -33,8 +33,10 @@ MessageSink setMessageSink(MessageSink sink);
 
 void writeMessage(Level level, Source source, const QString& text);
 
-// Writes "[error] [lua] " and the value on top of L's stack when it is a non-empty string or a
-// number (Latin-1, as scripts are); leaves the stack as it is. False when nothing was written.
-bool writeLuaError(lua_State* L);
+// Writes "[error] [lua] " and the text of the error that a call, load or resume which returned
+// `status` left on top of L's stack (Latin-1, as scripts are), leaving that text in its place: a
+// value that is no string or number is named by its type. False when nothing was written (an
+// empty message).
+bool writeLuaError(lua_State* L, int status);
 
 } // namespace ORVA

@@ -58,6 +58,22 @@ bool toThreadTable(lua_State* L)
     return false;
 }
 
+// Calls the function under the `count` arguments on top of L as script code, as lua_pcall does;
+// the error, if any, stays on the stack.
+int callScript(lua_State* L, int count, int results)
+{
+    int status;
+    {
+        ScriptEntry entry(L);
+        status = lua_pcall(L, count, results, 0);
+    }
+    // After a refused allocation the collector must run now, as the limit keeps it from reaching
+    // its next threshold.
+    if (status == LUA_ERRMEM)
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    return status;
+}
+
 int indexTable(lua_State* L)
 {
     lua_gettable(L, 1);
@@ -71,14 +87,10 @@ bool toField(lua_State* L, const QString& key)
     lua_pushcfunction(L, indexTable);
     lua_insert(L, -2);
     pushLatin1(L, key);
-    int status;
-    {
-        ScriptEntry entry(L);
-        status = lua_pcall(L, 2, 1, 0);
-    }
+    const int status = callScript(L, 2, 1);
     if (status == 0)
         return true;
-    writeLuaError(L);
+    writeLuaError(L, status);
     lua_pop(L, 1);
     return false;
 }
@@ -182,40 +194,37 @@ bool UnitScript::renewCoroutine(lua_State* vm)
     return true;
 }
 
-void UnitScript::load(const QString& code)
+bool UnitScript::load(const QString& code)
 {
     stop();
     closeUnitScriptVM();
     name = QStringLiteral("test");
     luaState = unitScriptVM();
     if (!luaState)
-        return;
+        return false;
     const QByteArray chunk = expandIncludes(readHeader()) + '\n' + expandIncludes(code.toLatin1());
     running = false;
     const QByteArray chunkName = name.toLatin1();
-    if (loadText(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData())) {
-        if (writeLuaError(luaState))
+    int status = loadText(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData());
+    if (status) {
+        if (writeLuaError(luaState, status))
             writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
         lua_settop(luaState, 0);
         luaState = nullptr;
-        return;
+        return false;
     }
     startTime = timeOfDay();
-    int status;
-    {
-        ScriptEntry entry(luaState);
-        status = lua_pcall(luaState, 0, 0, 0);
-    }
+    status = callScript(luaState, 0, 0);
     if (status) {
-        if (writeLuaError(luaState))
+        if (writeLuaError(luaState, status))
             writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
         lua_settop(luaState, 0);
-        return;
+        return false;
     }
-    bindUnit();
+    return bindUnit();
 }
 
-void UnitScript::bindUnit()
+bool UnitScript::bindUnit()
 {
     lua_State* L = luaState;
     pushRawGlobal(L, "__name");
@@ -227,7 +236,7 @@ void UnitScript::bindUnit()
                      QStringLiteral("could not find the unit structure!"));
         lua_settop(L, 0);
         luaState = nullptr;
-        return;
+        return false;
     }
     Mesh* root = Mesh::instance();
     root->resetScriptData();
@@ -249,47 +258,46 @@ void UnitScript::bindUnit()
     pieces.bind(root);
     lua_settop(L, 0);
     luaState = nullptr;
-    createUnitInstance();
+    return createUnitInstance();
 }
 
-void UnitScript::createUnitInstance()
+bool UnitScript::createUnitInstance()
 {
+    bool made = true;
     if (!luaState) {
         luaState = unitScriptVM();
         if (!luaState)
-            return;
+            return false;
         pushRawGlobal(luaState, "cloneUnitScript");
         pushLatin1(luaState, name);
         lua_pushinteger(luaState, 0);
-        int status;
-        {
-            ScriptEntry entry(luaState);
-            status = lua_pcall(luaState, 2, 0, 0);
-        }
+        const int status = callScript(luaState, 2, 0);
         if (status) {
             writeMessage(Level::Error, Source::Lua,
                          QStringLiteral("error calling cloneUnitScript"));
-            writeLuaError(luaState);
-            if (status == LUA_ERRMEM)
-                lua_gc(luaState, LUA_GCCOLLECT, 0);
+            writeLuaError(luaState, status);
+            made = false;
         }
         lua_settop(luaState, 0);
     }
     if (!pushUnit(luaState))
-        return;
+        return false;
     lua_pushstring(luaState, "unitID");
     lua_pushinteger(luaState, 0);
     lua_rawset(luaState, -3);
     lua_pop(luaState, 1);
+    return made;
 }
 
 int UnitScript::run(float dt, bool alone)
 {
     if (!luaState)
         return -1;
+    // A pass over the threads shares one budget: once it is spent, nothing more runs in it.
+    SandboxPass pass(luaState);
     if (!caller && !alone)
         runThreads(dt);
-    if (!running)
+    if (!running || passSpent(luaState))
         return 0;
     if (waiting)
         return -3;
@@ -314,9 +322,9 @@ int UnitScript::resume()
     }
     resumeArgs = 0;
     if (status != 0 && status != LUA_YIELD) {
-        writeLuaError(routine);
+        writeLuaError(routine, status);
         // What the dead coroutine still holds becomes garbage; after a refused allocation the
-        // collector must run now, as the limit keeps it from reaching its next threshold.
+        // collector must run now (see callScript).
         lua_settop(routine, 0);
         if (status == LUA_ERRMEM)
             lua_gc(routine, LUA_GCCOLLECT, 0);
@@ -409,15 +417,9 @@ int UnitScript::execute(const QString& functionName, int* parameters, int nbPara
         return -1;
     }
     pushParameters(vm, parameters, count);
-    int status;
-    {
-        ScriptEntry entry(vm);
-        status = lua_pcall(vm, count + 1, 1, 0);
-    }
+    const int status = callScript(vm, count + 1, 1);
     if (status) {
-        writeLuaError(vm);
-        if (status == LUA_ERRMEM)
-            lua_gc(vm, LUA_GCCOLLECT, 0);
+        writeLuaError(vm, status);
         lua_settop(vm, 0);
         running = false;
         return -1;
@@ -494,20 +496,14 @@ void runCommand(const QString& command)
         return;
     }
     const QByteArray bytes = command.toLatin1();
-    if (loadText(vm, bytes.constData(), size_t(bytes.size()), "user command")) {
-        if (writeLuaError(vm))
+    int status = loadText(vm, bytes.constData(), size_t(bytes.size()), "user command");
+    if (status) {
+        if (writeLuaError(vm, status))
             writeMessage(Level::Error, Source::None, command);
     } else {
-        int status;
-        {
-            ScriptEntry entry(vm);
-            status = lua_pcall(vm, 0, 0, 0);
-        }
-        if (status) {
-            writeLuaError(vm);
-            if (status == LUA_ERRMEM)
-                lua_gc(vm, LUA_GCCOLLECT, 0);
-        }
+        status = callScript(vm, 0, 0);
+        if (status)
+            writeLuaError(vm, status);
     }
     // The error stays no longer on the stack: left there, one value per failed command would
     // overrun the stack space the engine counts on.

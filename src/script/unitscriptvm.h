@@ -8,9 +8,9 @@ struct lua_State;
 
 namespace ORVA {
 
-// What one entry into script code may do before it is stopped: instructions run without
-// yielding (a thread's step, a console command, the build's chunk, a call from the engine) and
-// memory held by the whole VM.
+// What one pass over script code may do before it is stopped (a step of every thread, a console
+// command, the build's chunk, a call from the engine): instructions run, besides a bound of
+// time (SandboxLimits); and the memory held by the whole VM.
 constexpr long INSTRUCTION_LIMIT = 10'000'000;
 constexpr size_t MEMORY_LIMIT = size_t(256) << 20;
 

@@ -80,12 +80,27 @@ private slots:
         QVERIFY(QFile::exists(path("moved.vlx")));
     }
 
+    void scriptThatDoesNotBuildFails_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray unit = "__name = 'Tank' Tank = { __piece_list = { 'turret' } }\n";
+        QTest::newRow("syntax") << QByteArray("__name = 'Tank' Tank = { __piece_list = {}\n")
+                                << QByteArray("[error] [lua] [string \"test\"]:");
+        QTest::newRow("table raised")
+            << unit + "error({})" << QByteArray("[error] [lua] error object is a table value\n");
+        QTest::newRow("nothing raised")
+            << unit + "error()" << QByteArray("[error] [lua] error object is a nil value\n");
+    }
+
     void scriptThatDoesNotBuildFails()
     {
-        writeScript("broken.lua", "__name = 'Tank' Tank = { __piece_list = { 'turret' }\n");
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, message);
+        writeScript("broken.lua", code);
         const Run run = convert({"--script", "broken.lua", "--info", "tank.vlx", "out.vlx"});
         QCOMPARE(run.status, 1);
-        QVERIFY(run.err.startsWith("[error] [lua] [string \"test\"]:"));
+        QVERIFY2(run.err.startsWith(message), run.err.constData());
         QVERIFY(run.err.contains("veldrimax-convert: broken.lua: the script did not build\n"));
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(path("out.vlx")));

@@ -83,6 +83,13 @@ class TestScriptLimits : public QObject
     Q_OBJECT
 
 private slots:
+    // The passes' time limit never ends a pass here: what stops a script depends on what it
+    // does, not on how fast the machine runs it.
+    void initTestCase()
+    {
+        ORVA::setSandboxClock([] { return qint64(0); });
+    }
+    void cleanupTestCase() { ORVA::setSandboxClock(nullptr); }
     void init() { makeModel({QStringLiteral("turret")}); }
 
     void endlessThreadsAreStoppedAndTheOthersGoOn_data()
@@ -98,6 +105,19 @@ private slots:
                "end";
         QTest::newRow("loop in an error handler")
             << "xpcall(error, function() while true do end end)";
+        QTest::newRow("loop in nested coroutines") << R"(local function nest(depth)
+    if depth == 0 then while true do end end
+    while true do coroutine.resume(coroutine.create(function() nest(depth - 1) end)) end
+end nest(4))";
+        QTest::newRow("loop in nested wraps") << R"(local function nest(depth)
+    if depth == 0 then while true do end end
+    while true do pcall(coroutine.wrap(function() nest(depth - 1) end)) end
+end nest(4))";
+        QTest::newRow("loop in a load reader")
+            << "while true do load(function() while true do end end) end";
+        QTest::newRow("collections of a big heap")
+            << "local heap = {} for i = 1, 100000 do heap[i] = {} end "
+               "while true do collectgarbage() end";
     }
 
     void endlessThreadsAreStoppedAndTheOthersGoOn()
@@ -106,14 +126,107 @@ private slots:
         build(QString(unitCode) + "function Tank:spinner() " + body + " end");
         MessageLog log;
         runCommand("start_thread(this, Tank.counter, this) start_thread(this, Tank.spinner, this)");
-        script()->run(0.1f, false);
-        script()->run(0.1f, false);
+        // The spinner, started last, runs first and spends its pass: the counter waits for the
+        // next one.
+        for (int pass = 0; pass < 3; ++pass)
+            script()->run(0.1f, false);
         QVERIFY2(log.messages.filter(QRegularExpression("^\\[error\\] \\[lua\\] .*" + limitMessage))
                          .size()
                      == 1,
                  qPrintable(log.messages.join('\n')));
         QVERIFY(log.contains("count 2"));
         QCOMPARE(script()->threads.size(), size_t(1));
+    }
+
+    void spentPassStopsEveryThreadUntilTheNext()
+    {
+        build(QString(unitCode) + R"(
+function Tank:restarting() start_thread(self, Tank.restarting, self) while true do end end)");
+        MessageLog log;
+        runCommand("for i = 1, 200 do start_thread(this, Tank.restarting, this) end");
+        for (int pass = 1; pass <= 2; ++pass) {
+            script()->run(0.1f, false);
+            QCOMPARE(log.messages.filter(limitMessage).size(), pass);
+        }
+    }
+
+    void spentPassGoesUpThroughCoroutines_data()
+    {
+        QTest::addColumn<QString>("catcher");
+        QTest::newRow("resume") << "coroutine.resume(coroutine.create(spin))";
+        QTest::newRow("wrap") << "coroutine.wrap(spin)()";
+        QTest::newRow("pcall of a wrap") << "pcall(coroutine.wrap(spin))";
+        QTest::newRow("load") << "load(spin)";
+        QTest::newRow("resume after the limit")
+            << "pcall(spin) coroutine.resume(coroutine.create(function() logmsg('resumed') end))";
+    }
+
+    void spentPassGoesUpThroughCoroutines()
+    {
+        QFETCH(QString, catcher);
+        build(unitCode);
+        MessageLog log;
+        runCommand("local function spin() while true do end end " + catcher + " logmsg('caught')");
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages[0].contains(limitMessage), qPrintable(log.messages[0]));
+    }
+
+    // A concatenation that makes a string equal to a live one allocates nothing (Lua finds
+    // the one there is): only the time limit stops a loop of them.
+    void passHasATimeLimit_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("loop") << "while true do end";
+        QTest::newRow("concatenations of a long string")
+            << "local s = '12345678' for i = 1, 17 do s = s .. s end "
+               "while true do local copy = s .. '!' end";
+    }
+
+    void passHasATimeLimit()
+    {
+        QFETCH(QString, command);
+        build(unitCode);
+        MessageLog log;
+        static qint64 milliseconds = 0;
+        milliseconds = 0;
+        ORVA::setSandboxClock([] { return milliseconds += 500; });
+        runCommand(command);
+        ORVA::setSandboxClock([] { return qint64(0); });
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages[0].endsWith(
+                     "stopped after 2000 ms without yielding (the limit of one step)"),
+                 qPrintable(log.messages[0]));
+    }
+
+    void errorsThatAreNoStringsAreNamed_data()
+    {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("table") << "error({})"
+                               << "table";
+        QTest::newRow("nothing") << "error()"
+                                 << "nil";
+        QTest::newRow("nil") << "error(nil)"
+                             << "nil";
+        QTest::newRow("boolean") << "error(true)"
+                                 << "boolean";
+    }
+
+    void errorsThatAreNoStringsAreNamed()
+    {
+        QFETCH(QString, raise);
+        QFETCH(QString, type);
+        const QString message = "[error] [lua] error object is a " + type + " value";
+        MessageLog log;
+        QVERIFY(!script()->load(unitCode + raise));
+        QCOMPARE(log.messages.value(0), message);
+        build(unitCode + QStringLiteral("function Tank:raiser() %1 end").arg(raise));
+        log.messages.clear();
+        runCommand(raise);
+        runCommand("start_thread(this, Tank.raiser, this)");
+        script()->run(0.1f, false);
+        QCOMPARE(script()->execute("raiser", nullptr, 0), -1);
+        QCOMPARE(log.messages, QStringList({message, message, message}));
     }
 
     void endlessConsoleCommandIsStopped()
