@@ -849,6 +849,14 @@
         <source>Cancel</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>All model files</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ctrl+&amp;Z is Undo</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -878,6 +886,14 @@
     </message>
     <message>
         <source>a texture record cannot be read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>its textures would take more than %1 MiB of memory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the textures take %1 MiB, more than the %2 MiB a file may hold</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1141,6 +1157,10 @@
         <source>build the program</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>SurfaceProperties</name>
@@ -1302,6 +1322,10 @@
     </message>
     <message>
         <source>edit the surface</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>share textures</source>
         <translation type="unfinished" />
     </message>
     <message>

@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>&amp;load template</source>
-        <translation>charger le &amp;modèle</translation>
+        <translation>charger le &amp;gabarit de script</translation>
     </message>
     <message>
         <source>&amp;Build</source>
@@ -849,6 +849,14 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>All model files</source>
+        <translation>Tous les fichiers de modèle</translation>
+    </message>
+    <message>
+        <source>Ctrl+&amp;Z is Undo</source>
+        <translation>Ctrl+&amp;Z annule</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -879,6 +887,14 @@
     <message>
         <source>a texture record cannot be read</source>
         <translation>un enregistrement de texture est illisible</translation>
+    </message>
+    <message>
+        <source>its textures would take more than %1 MiB of memory</source>
+        <translation>ses textures prendraient plus de %1 Mio de mémoire</translation>
+    </message>
+    <message>
+        <source>the textures take %1 MiB, more than the %2 MiB a file may hold</source>
+        <translation>les textures occupent %1 Mio, plus que les %2 Mio qu'un fichier peut contenir</translation>
     </message>
     <message>
         <source>parts are nested more than %1 deep</source>
@@ -1141,6 +1157,10 @@
         <source>build the program</source>
         <translation>construction du programme</translation>
     </message>
+    <message>
+        <source>Build succeeded</source>
+        <translation>Construction réussie</translation>
+    </message>
 </context>
 <context>
     <name>SurfaceProperties</name>
@@ -1303,6 +1323,10 @@
     <message>
         <source>edit the surface</source>
         <translation>modification de la surface</translation>
+    </message>
+    <message>
+        <source>share textures</source>
+        <translation>partage des textures</translation>
     </message>
     <message>
         <source>load texture</source>

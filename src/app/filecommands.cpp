@@ -33,10 +33,17 @@ const ModelFormat& native()
     return format("vlx");
 }
 
-// Every readable format, then every file.
+// Every model file at once, each readable format, then every file. Names are matched in both
+// cases: models made on other systems often have upper-case names.
 QString openFilter()
 {
-    QStringList filters;
+    QStringList patterns;
+    for (const ModelFormat& f : modelFormats()) {
+        const QString pattern = QStringLiteral("*") + f.suffix();
+        patterns << pattern << pattern.toUpper();
+    }
+    QStringList filters{MainWindow::tr("All model files") + QStringLiteral(" (")
+                        + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
     for (const ModelFormat& f : modelFormats())
         filters << MainWindow::tr(f.openFilter);
     filters << MainWindow::tr("all files(*.*)");
@@ -44,6 +51,15 @@ QString openFilter()
 }
 
 } // namespace
+
+QString MainWindow::dialogFolder() const
+{
+    const QStringList recent = recentFiles->files();
+    const QString last = !filename.isEmpty() ? filename
+        : recent.isEmpty()                   ? QString()
+                                             : recent.first();
+    return last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
+}
 
 bool MainWindow::maybeSave()
 {

@@ -47,10 +47,10 @@ void setSceneRows(float* m, const float rows[3][3])
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     askOpenFileName = [this](const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, caption, QString(), filter);
+        return QFileDialog::getOpenFileName(this, caption, dialogFolder(), filter);
     };
     askSaveFileName = [this](const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+        return QFileDialog::getSaveFileName(this, caption, dialogFolder(), filter);
     };
 
     history = new History(Gfx::instance(), this);
@@ -316,8 +316,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
-    if (event->modifiers() == Qt::ControlModifier) {
-        Gfx* gfx = Gfx::instance();
+    Gfx* gfx = Gfx::instance();
+    if (event->modifiers() == viewKeyModifier) {
         const float c = std::cos(static_cast<float>(M_PI / 2.0));
         const float front[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         const float fromX[3][3] = {{c, 0, -1}, {0, 1, 0}, {1, 0, c}};
@@ -333,24 +333,24 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Z:
             rows = front;
             break;
-        case Qt::Key_Control:
-            event->accept();
-            if (!temporaryEdit && gfx->mode() == Gfx::ViewMode) {
-                temporaryEdit = true;
-                setEditMode();
-            }
-            break;
         default:
             break;
         }
         if (rows) {
             event->accept();
             setSceneRows(gfx->sceneMatrix, rows);
-            // The eye back in front of the origin, with the clipping planes it started with.
-            gfx->camera = Camera();
+            // Seen from that side, the whole model in view whatever its size.
+            gfx->frameModel();
         }
     }
-    Gfx::instance()->updateGL();
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Control) {
+        event->accept();
+        if (!temporaryEdit && gfx->mode() == Gfx::ViewMode) {
+            temporaryEdit = true;
+            setEditMode();
+        }
+    }
+    gfx->updateGL();
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event)

@@ -46,6 +46,9 @@ public:
     // The file dialogs (caption, filter) -> chosen name; tests answer them instead of a person.
     std::function<QString(const QString&, const QString&)> askOpenFileName;
     std::function<QString(const QString&, const QString&)> askSaveFileName;
+    // Where the file dialogs start: the folder of the model last opened or saved (this run's,
+    // else the first recent file's); empty when there is none.
+    QString dialogFolder() const;
 
     // Opens `name` as "&Open" does once the file is chosen, after asking to save a modified
     // model: the program's argument, a dropped file, a recent file.
@@ -113,6 +116,11 @@ private:
     QMenu* geometryMenu = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    QAction* ctrlZUndoAction = nullptr;
+    // Ctrl, or Alt once Ctrl+Z undoes: with it X, Y and Z turn the view.
+    Qt::KeyboardModifier viewKeyModifier = Qt::ControlModifier;
+    void applyKeySetting();
+    QMenu* windowsMenu = nullptr;
     RecentFiles* recentFiles = nullptr;
     void updateUndoActions();
 

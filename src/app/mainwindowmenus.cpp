@@ -1,13 +1,21 @@
 #include "mainwindow.h"
 
 #include "recentfiles.h"
+#include "settings.h"
 
+#include "panels/animation.h"
+#include "panels/geometrygraph.h"
 #include "panels/history.h"
 #include "panels/programicon.h"
+#include "panels/surfaceproperties.h"
+#include "panels/textureviewer.h"
+#include "panels/toolbox.h"
 #include "render/gfx.h"
 
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,7 +28,26 @@ QString withoutMnemonic(QString text)
     return text.replace(mark, QStringLiteral("\\1"));
 }
 
+// Whether Ctrl+Z undoes (and the view keys take Alt); off: the documented keys.
+constexpr char ctrlZUndoKey[] = "keys.ctrlZUndo";
+
 } // namespace
+
+void MainWindow::applyKeySetting()
+{
+    const bool ctrlZ = ctrlZUndoAction->isChecked();
+    QList<QKeySequence> undoKeys{QKeySequence(Qt::ALT | Qt::Key_Backspace)};
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                 QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace)};
+    if (ctrlZ) {
+        undoKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        redoKeys.insert(1, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    }
+    undoAction->setShortcuts(undoKeys);
+    redoAction->setShortcuts(redoKeys);
+    // The view keys give Ctrl up to undo and redo.
+    viewKeyModifier = ctrlZ ? Qt::AltModifier : Qt::ControlModifier;
+}
 
 void MainWindow::buildMenus()
 {
@@ -33,11 +60,12 @@ void MainWindow::buildMenus()
     };
 
     fileMenu = new QMenu(tr("&File"), this);
-    add(fileMenu, tr("&New"), "new", &MainWindow::newMesh);
-    add(fileMenu, tr("&Open"), "open", &MainWindow::loadMesh);
+    add(fileMenu, tr("&New"), "new", &MainWindow::newMesh)->setShortcut(Qt::CTRL | Qt::Key_N);
+    add(fileMenu, tr("&Open"), "open", &MainWindow::loadMesh)->setShortcut(Qt::CTRL | Qt::Key_O);
     recentFiles = new RecentFiles(fileMenu->addMenu(tr("Open &recent")), this);
-    add(fileMenu, tr("&Save"), "save", &MainWindow::saveMesh);
-    add(fileMenu, tr("Save as"), "save-as", &MainWindow::saveMeshAs);
+    add(fileMenu, tr("&Save"), "save", &MainWindow::saveMesh)->setShortcut(Qt::CTRL | Qt::Key_S);
+    add(fileMenu, tr("Save as"), "save-as", &MainWindow::saveMeshAs)
+        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     QMenu* exportMenu = fileMenu->addMenu(tr("E&xport"));
     add(exportMenu, tr("OBJ"), nullptr, &MainWindow::exportMeshOBJ);
     add(exportMenu, tr("3DS"), nullptr, &MainWindow::exportMesh3DS);
@@ -45,15 +73,12 @@ void MainWindow::buildMenus()
     add(fileMenu, tr("&Exit"), "exit", &QWidget::close);
 
     editMenu = new QMenu(tr("&Edit"), this);
-    // Ctrl+Z, Ctrl+X and Ctrl+Y turn the view: undo and redo take the platform's other keys.
+    // Their keys depend on the key setting (applyKeySetting).
     undoAction = editMenu->addAction(programIcon("undo"), tr("&Undo"));
     undoAction->setObjectName(QStringLiteral("undo"));
-    undoAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     connect(undoAction, &QAction::triggered, history, &History::undo);
     redoAction = editMenu->addAction(programIcon("redo"), tr("&Redo"));
     redoAction->setObjectName(QStringLiteral("redo"));
-    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                              QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace)});
     connect(redoAction, &QAction::triggered, history, &History::redo);
     editMenu->addSeparator();
     add(editMenu, tr("&Edit mode"), "edit", &MainWindow::setEditMode);
@@ -74,12 +99,42 @@ void MainWindow::buildMenus()
     QMenu* languageMenu = interfaceMenu->addMenu(tr("&Language"));
     add(languageMenu, tr("&English"), nullptr, &MainWindow::setEnglish);
     add(languageMenu, tr("&French"), nullptr, &MainWindow::setFrench);
-    QMenu* windowsMenu = interfaceMenu->addMenu(tr("&Windows"));
-    add(windowsMenu, tr("&Geometry graph"), "tree", &MainWindow::showGeometryGraph);
-    add(windowsMenu, tr("&Texture viewer"), "texture", &MainWindow::showTextureViewer);
-    add(windowsMenu, tr("&Surface properties"), "configure", &MainWindow::showSurfaceProperties);
-    add(windowsMenu, tr("T&oolbox"), "toolbox", &MainWindow::showToolBox);
-    add(windowsMenu, tr("&Animation"), "animation", &MainWindow::showAnimation);
+    ctrlZUndoAction = interfaceMenu->addAction(tr("Ctrl+&Z is Undo"));
+    ctrlZUndoAction->setObjectName(QStringLiteral("ctrlZUndo"));
+    ctrlZUndoAction->setCheckable(true);
+    ctrlZUndoAction->setChecked(appSettings().value(QLatin1String(ctrlZUndoKey), false).toBool());
+    connect(ctrlZUndoAction, &QAction::toggled, this, [this](bool on) {
+        appSettings().setValue(QLatin1String(ctrlZUndoKey), on);
+        applyKeySetting();
+    });
+    applyKeySetting();
+    windowsMenu = interfaceMenu->addMenu(tr("&Windows"));
+    windowsMenu->setObjectName(QStringLiteral("windowsMenu"));
+    // Checked for the windows on screen; choosing a checked one closes it. The docks are made
+    // later (the toolbox on demand), so each is looked up when needed.
+    const auto addWindow = [&](const QString& text, const char* iconName,
+                               void (MainWindow::*show)(), std::function<QDockWidget*()> dock) {
+        QAction* action = windowsMenu->addAction(programIcon(iconName), text);
+        action->setCheckable(true);
+        // Decided by the dock itself: the check mark is only brought up to date for the menu.
+        connect(action, &QAction::triggered, this, [this, show, dock] {
+            if (dock() && !dock()->isHidden())
+                dock()->hide();
+            else
+                (this->*show)();
+        });
+        connect(windowsMenu, &QMenu::aboutToShow, action,
+                [action, dock] { action->setChecked(dock() && !dock()->isHidden()); });
+    };
+    addWindow(tr("&Geometry graph"), "tree", &MainWindow::showGeometryGraph,
+              [this] { return geometryGraph; });
+    addWindow(tr("&Texture viewer"), "texture", &MainWindow::showTextureViewer,
+              [this] { return textureViewer; });
+    addWindow(tr("&Surface properties"), "configure", &MainWindow::showSurfaceProperties,
+              [this] { return surfaceProperties; });
+    addWindow(tr("T&oolbox"), "toolbox", &MainWindow::showToolBox, [this] { return toolBox; });
+    addWindow(tr("&Animation"), "animation", &MainWindow::showAnimation,
+              [this] { return animation; });
 
     QMenu* modelMenu = new QMenu(tr("&Model"), this);
     createMenu = modelMenu->addMenu(programIcon("add"), tr("&Create"));

@@ -36,11 +36,12 @@ bool askCapped(QWidget* parent, const QString& question)
 }
 
 // The new part goes below the selected part, in place of an empty model, or after the last
-// top-level part. In place of an empty model, the root object takes the part's contents: it
-// stays the root that the windows are connected to.
+// top-level part, sharing the model's textures when the model does. In place of an empty model, the
+// root object takes the part's contents: it stays the root that the windows are connected to.
 void attach(std::unique_ptr<Mesh> part)
 {
     Mesh* root = Mesh::instance();
+    joinTextureSharing(*part);
     if (Mesh* parent = selectedPart()) {
         Mesh** link = &parent->child;
         while (*link)

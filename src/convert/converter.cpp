@@ -1,5 +1,7 @@
 #include "converter.h"
 
+#include "batch.h"
+#include "heldlines.h"
 #include "modelinfo.h"
 #include "operations.h"
 #include "quietreaders.h"
@@ -8,9 +10,11 @@
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
 #include "mesh/mesh.h"
+#include "script/programversion.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdio>
 
@@ -33,11 +37,14 @@ Reads model files with the editor's own readers and writes them with its own wri
   --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
                   repeated, applied in order: %3
 %4  --force         with --to, overwrite existing outputs
+  --jobs N        with --to, convert N files at a time (default: one per processor core);
+                  the output is the same for any N
   --partial       also convert a file that could be read only in part (faces naming missing
                   vertices, say): write what was read and print the reader's message as a
                   warning on standard error; with --to it counts as converted
   --verbose       pass the readers' and writers' diagnostics on to standard error
   --help          show this text
+  --version       show the program's version and those of Qt and Lua
 
 Exit status: 0 on success, 1 when a conversion failed or a script did not build, 2 on a
 usage error. A failed conversion prints one line on standard error and leaves OUT as it was.
@@ -47,9 +54,11 @@ A script's console messages go to standard error, one per line.
 struct Options
 {
     bool help = false;
+    bool version = false;
     bool info = false;
     bool force = false;
     bool partial = false;
+    int jobs = QThread::idealThreadCount();
     QString to;
     QStringList files;
     QList<Operation> operations;
@@ -75,7 +84,7 @@ const ModelFormat* writerFor(const QString& file)
 
 void printError(const QString& message)
 {
-    std::fprintf(stderr, "veldrimax-convert: %s\n", qUtf8Printable(message));
+    printLine(QStringLiteral("veldrimax-convert: ") + message);
 }
 
 // With a script: IN, and OUT if the model is to be written; no batch.
@@ -92,7 +101,7 @@ bool checkScriptUsage(const Options& options, QString& error)
 
 void printWarning(const QString& message)
 {
-    std::fprintf(stderr, "veldrimax-convert: warning: %s\n", qUtf8Printable(message));
+    printLine(QStringLiteral("veldrimax-convert: warning: ") + message);
 }
 
 bool parse(const QStringList& arguments, Options& options, QString& error)
@@ -109,12 +118,24 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
         };
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             options.help = true;
+        } else if (a == QLatin1String("--version")) {
+            options.version = true;
         } else if (a == QLatin1String("--info")) {
             options.info = true;
         } else if (a == QLatin1String("--force")) {
             options.force = true;
         } else if (a == QLatin1String("--partial")) {
             options.partial = true;
+        } else if (a == QLatin1String("--jobs")) {
+            QString text;
+            if (!value(text))
+                return false;
+            bool ok;
+            options.jobs = text.toInt(&ok);
+            if (!ok || options.jobs < 1) {
+                error = QStringLiteral("--jobs needs a whole number of files, 1 or more");
+                return false;
+            }
         } else if (a == QLatin1String("--verbose")) {
             setReaderDiagnostics(true);
         } else if (a == QLatin1String("--to")) {
@@ -142,8 +163,13 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             options.files << a;
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return true;
+    // An empty name would read as an empty model and write nowhere.
+    if (options.files.contains(QString())) {
+        error = QStringLiteral("a file name is empty");
+        return false;
+    }
     if (options.script.given)
         return checkScriptUsage(options, error);
     const int wanted = options.info ? 1 : 2;
@@ -224,22 +250,29 @@ QStringList batchInputs(const QStringList& files)
     return inputs;
 }
 
+// Converts `in` into a file of the batch's format beside it.
+bool convertBeside(const QString& in, const Options& options)
+{
+    const QFileInfo info(in);
+    const QString out =
+        info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + options.to);
+    if (QFileInfo::exists(out) && !options.force) {
+        printError(QStringLiteral("%1: exists already (use --force to overwrite it)").arg(out));
+        return false;
+    }
+    return convert(in, out, options);
+}
+
 int convertBatch(const Options& options)
 {
-    int converted = 0, failed = 0;
-    for (const QString& in : batchInputs(options.files)) {
-        const QFileInfo info(in);
-        const QString out =
-            info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + options.to);
-        bool ok;
-        if (QFileInfo::exists(out) && !options.force) {
-            printError(QStringLiteral("%1: exists already (use --force to overwrite it)").arg(out));
-            ok = false;
-        } else {
-            ok = convert(in, out, options);
-        }
-        ok ? ++converted : ++failed;
+    const QStringList inputs = batchInputs(options.files);
+    int converted;
+    {
+        const QuietReaders quiet;
+        converted = convertEach(inputs, options.jobs,
+                                [&](const QString& in) { return convertBeside(in, options); });
     }
+    const int failed = int(inputs.size()) - converted;
     std::printf("%d converted, %d failed\n", converted, failed);
     return failed > 0 ? 1 : 0;
 }
@@ -279,6 +312,10 @@ int runConverter(const QStringList& arguments)
             suffixes(false), suffixes(true), operationNames().join(QStringLiteral(", ")),
             QString::fromUtf8(scriptHelpText));
         std::fputs(qUtf8Printable(help), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", qUtf8Printable(versionLines(QStringLiteral("veldrimax-convert"))));
         return 0;
     }
     if (!options.to.isEmpty())

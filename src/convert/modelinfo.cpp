@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -56,6 +57,18 @@ void appendField(QByteArray& out, const char* key, Number value)
     out += key;
     out += "\": ";
     out += QByteArray::number(value);
+}
+
+// The ID of each part's parent, for every part below the top level: one look at each link,
+// where asking the tree part by part would walk it again for each.
+std::unordered_map<const Mesh*, int> parentIds(const QList<Mesh*>& parts)
+{
+    std::unordered_map<const Mesh*, int> parents;
+    parents.reserve(size_t(parts.size()));
+    for (const Mesh* part : parts)
+        for (const Mesh* c = part->child; c; c = c->next)
+            parents.emplace(c, part->ID);
+    return parents;
 }
 
 int childCount(const Mesh* part)
@@ -111,11 +124,13 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
     out += ", \"parts\": [";
     qint64 vertices = 0, indices = 0, triangles = 0;
     const QList<Mesh*> parts = root->getTree();
+    const std::unordered_map<const Mesh*, int> parents = parentIds(parts);
     for (int i = 0; i < parts.size(); ++i) {
         const Mesh* part = parts[i];
         out += i ? ", {" : "{";
         out += "\"id\": " + QByteArray::number(part->ID);
-        appendField(out, "parent", root->getParentID(part->ID));
+        const auto parent = parents.find(part);
+        appendField(out, "parent", parent == parents.end() ? -1 : parent->second);
         out += ", \"name\": ";
         appendString(out, part->name);
         out += ", \"pos\": [";

@@ -4,6 +4,8 @@
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
 
+#include <cmath>
+
 namespace {
 
 template <void (Mesh::*Op)()>
@@ -92,8 +94,9 @@ bool parseOperation(const QString& text, Operation& operation, QString& error)
         if (k.takesValue) {
             bool ok = false;
             operation.value = text.mid(equals + 1).toFloat(&ok);
-            if (!ok) {
-                error = QStringLiteral("operation %1: %2 is not a number")
+            // A factor of 0 would fold the model flat, and infinities would fill it with NaN.
+            if (!ok || !std::isfinite(operation.value) || operation.value == 0.0f) {
+                error = QStringLiteral("operation %1: %2 is not a finite number other than 0")
                             .arg(name, text.mid(equals + 1));
                 return false;
             }

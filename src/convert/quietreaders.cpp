@@ -1,6 +1,6 @@
 #include "quietreaders.h"
 
-#include <QtGlobal>
+#include "heldlines.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -9,11 +9,12 @@
 namespace {
 
 bool diagnostics = false;
+bool quiet = false;
 
 void messageHandler(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     if (diagnostics)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        printLine(message);
 }
 
 } // namespace
@@ -23,15 +24,19 @@ void setReaderDiagnostics(bool on)
     diagnostics = on;
 }
 
-Outcome withQuietReaders(const std::function<Outcome()>& work)
+QuietReaders::QuietReaders() : previous(qInstallMessageHandler(messageHandler))
 {
-    const QtMessageHandler previous = qInstallMessageHandler(messageHandler);
     std::fflush(stdout);
-    const int savedStdout = dup(STDOUT_FILENO);
-    const int sink = diagnostics ? dup(STDERR_FILENO) : open("/dev/null", O_WRONLY);
+    savedStdout = dup(STDOUT_FILENO);
+    sink = diagnostics ? dup(STDERR_FILENO) : open("/dev/null", O_WRONLY);
     if (savedStdout >= 0 && sink >= 0)
         dup2(sink, STDOUT_FILENO);
-    const Outcome outcome = work();
+    quiet = true;
+}
+
+QuietReaders::~QuietReaders()
+{
+    quiet = false;
     std::fflush(stdout);
     if (savedStdout >= 0) {
         dup2(savedStdout, STDOUT_FILENO);
@@ -40,5 +45,12 @@ Outcome withQuietReaders(const std::function<Outcome()>& work)
     if (sink >= 0)
         close(sink);
     qInstallMessageHandler(previous);
-    return outcome;
+}
+
+Outcome withQuietReaders(const std::function<Outcome()>& work)
+{
+    if (quiet)
+        return work();
+    const QuietReaders scope;
+    return work();
 }

@@ -37,6 +37,8 @@ bool ScriptOptions::take(const QStringList& arguments, int& i, QString& error)
     bool ok = true;
     if (option == QLatin1String("--script")) {
         script = value;
+        if (script.isEmpty())
+            error = QStringLiteral("--script needs a file name");
     } else if (option == QLatin1String("--lua")) {
         commands << value;
     } else if (option == QLatin1String("--steps")) {

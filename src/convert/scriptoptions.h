@@ -20,8 +20,7 @@ struct ScriptOptions
 // The options' lines of --help.
 extern const char* const scriptHelpText;
 
-// Builds the script file against the current model (the header from the data folder beside
-// the executable), runs the commands with `this` set and then the steps; the engine's messages
-// go to standard error. False, with a line naming the script, when it cannot be read or did not
-// build.
+// Builds the script file against the current model (the header from the data folder), runs the
+// commands with `this` set and then the steps; the engine's messages go to standard error. False,
+// with a line naming the script, when it cannot be read or did not build.
 bool runScript(const ScriptOptions& options);

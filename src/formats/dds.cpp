@@ -1,8 +1,7 @@
 #include "dds.h"
 
 #include "bytereader.h"
-
-#include <QFile>
+#include "regularfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -268,9 +267,8 @@ QImage decodeDDS(const uint8_t* data, size_t size)
 
 QImage readDDS(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(fileName, bytes))
         return {};
-    const QByteArray bytes = file.readAll();
     return decodeDDS(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }

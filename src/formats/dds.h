@@ -14,9 +14,9 @@ constexpr int DDS_MAX_SIZE = 16384;
 // uncompressed 24- and 32-bit layouts described by the pixel-format masks. Widths and heights
 // that are not multiples of 4 are fine. Further mipmap levels are ignored.
 //
-// A null image when the file is refused: no "DDS " magic or a short header, a width or height
-// of 0 or above DDS_MAX_SIZE, level-0 data that does not fit in the file, or a FourCC or pixel
-// layout other than those above.
+// A null image when the file is refused: not a regular file, no "DDS " magic or a short header, a
+// width or height of 0 or above DDS_MAX_SIZE, level-0 data that does not fit in the file, or a
+// FourCC or pixel layout other than those above.
 QImage readDDS(const QString& fileName);
 
 // The same for the bytes of a whole file.

@@ -2,13 +2,13 @@
 
 #include "dds.h"
 #include "modelfiles.h"
+#include "regularfile.h"
 #include "tga.h"
 
 #include "../mesh/gpu.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -25,23 +25,24 @@ QImage readImageFile(const QString& fileName)
         return loadTGA(fileName);
     if (isDDS(fileName))
         return readDDS(fileName);
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    QByteArray bytes;
+    if (!readRegularFile(fileName, bytes))
+        return {};
+    // The format comes from the content, whatever the name says.
+    return QImage::fromData(bytes);
 }
 
-namespace {
-
-uint32_t loadTexture(const QString& fileName, bool turnDDSOver)
+QImage readUnitTextureFile(const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName)) {
-        qDebug() << "file not found: " << fileName;
-        return 0;
-    }
-    QImage image = readImageFile(fileName);
-    if (turnDDSOver && isDDS(fileName))
-        image.mirror();
-    const uint32_t id = image.isNull() ? 0 : Gpu::current()->createTexture(image);
+    QImage picture = readImageFile(fileName);
+    if (isDDS(fileName))
+        picture.mirror();
+    return picture;
+}
+
+uint32_t createFileTexture(const QImage& picture, const QString& fileName)
+{
+    const uint32_t id = picture.isNull() ? 0 : Gpu::current()->createTexture(picture);
     if (id == 0) {
         qDebug() << "could not load file " << fileName;
         return 0;
@@ -51,14 +52,11 @@ uint32_t loadTexture(const QString& fileName, bool turnDDSOver)
     return id;
 }
 
-} // namespace
-
 uint32_t loadTextureFile(const QString& fileName)
 {
-    return loadTexture(fileName, false);
-}
-
-uint32_t loadUnitTextureFile(const QString& fileName)
-{
-    return loadTexture(fileName, true);
+    if (!QFileInfo(fileName).isFile()) {
+        qDebug() << "file not found: " << fileName;
+        return 0;
+    }
+    return createFileTexture(readImageFile(fileName), fileName);
 }

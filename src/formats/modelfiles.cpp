@@ -9,7 +9,8 @@ namespace {
 
 QSet<QString>& files()
 {
-    static QSet<QString> recorded;
+    // Per thread, as the current model is.
+    thread_local QSet<QString> recorded;
     return recorded;
 }
 

@@ -1,18 +1,18 @@
-#include "imagefile.h"
 #include "modelfiles.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "objtext.h"
-#include "texturelookup.h"
+#include "regularfile.h"
+#include "texturefiles.h"
 
 #include "../mesh/mesh.h"
 #include "../mesh/walk.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <cstring>
@@ -171,7 +171,8 @@ class ObjImport
 {
 public:
     ObjImport(Mesh* root, const QString& prefix, bool plainLines, bool normals)
-        : part(root), folder(prefix), quick(plainLines), withNormals(normals)
+        : part(root), folder(prefix), textures(prefix, false), quick(plainLines),
+          withNormals(normals)
     {}
 
     // Acts on every line; false when no line was an OBJ statement at all.
@@ -202,8 +203,10 @@ private:
     std::vector<Vec3> positions;
     std::vector<float> texcoords; // u, v pairs as written in the file
     std::vector<Corner> faceCorners;
-    QHash<QString, QString> materials; // material name -> texture file ("" when not found)
-    QString texturePath;               // of the current material
+    TextureFiles textures;
+    QSet<QString> libraries;           // read already, by canonical path
+    QHash<QString, QString> materials; // material name -> the texture name it gives
+    QString textureName;               // of the current material
     size_t dropped = 0;
     ObjSizes expected;
     size_t objectStatements = 0;
@@ -296,7 +299,7 @@ bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_vi
         object(t[1]);
     } else if (keyword == "usemtl" && n >= 2) {
         // An unknown material leaves the part without texture.
-        texturePath = materials.value(latin1(t[1]));
+        textureName = materials.value(latin1(t[1]));
     } else if (keyword == "mtllib" && n >= 2) {
         for (size_t i = 1; i < n; ++i)
             readLibrary(folder + latin1(t[i]));
@@ -323,15 +326,15 @@ void ObjImport::object(std::string_view name)
 }
 
 // Only the diffuse texture of each material matters; a material without one is not entered.
-// Only regular files are read: a name in the file could point at a device or a pipe, which
-// would never end or never answer.
+// A library that several statements name is read once.
 void ObjImport::readLibrary(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    QByteArray text;
+    if (canonical.isEmpty() || libraries.contains(canonical) || !readRegularFile(path, text))
         return;
+    libraries.insert(canonical);
     ModelFiles::add(path);
-    const QByteArray text = file.readAll();
     ObjLineReader lines(text.constData(), size_t(text.size()));
     QString material;
     while (lines.next()) {
@@ -341,7 +344,7 @@ void ObjImport::readLibrary(const QString& path)
         if (t[0] == "newmtl")
             material = latin1(t[1]);
         else if (t[0] == "map_Kd")
-            materials.insert(material, findTextureFile(latin1(t[1]), folder, false));
+            materials.insert(material, latin1(t[1]));
     }
 }
 
@@ -405,7 +408,7 @@ void ObjImport::buildPart()
     if (withNormals)
         part->computeNormals();
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
-    const uint32_t texture = texturePath.isEmpty() ? 0 : loadTextureFile(texturePath);
+    const uint32_t texture = textureName.isEmpty() ? 0 : textures.load(textureName);
     part->tex.push_back(texture);
     if (texture != 0)
         part->flag |= SURFACE_TEXTURED;

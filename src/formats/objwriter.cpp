@@ -28,6 +28,7 @@ struct ExportPart
     Vec3 frame;       // sum of the positions of its ancestors
     QString material; // unique within the export
     QString image;    // file name beside the OBJ file; empty when the part has no texture
+    bool shared;      // drawn with the root's textures: uses the one shared material
 };
 
 // The first texture is the one exported; an id of 0 (a texture that did not load) is none.
@@ -169,13 +170,12 @@ private:
     QString objPath;
     QString folder;      // up to the file name
     QString baseName;    // the OBJ file name without ".obj", one token
-    bool shared;         // every part drawn with the root's textures: one material
+    bool shared = false; // some part is drawn with the root's textures: one material for them
     QString sharedImage; // its image file name; empty when the root has no texture
     std::vector<ExportPart> parts;
 };
 
-ObjExport::ObjExport(Mesh* model, const QString& fileName)
-    : root(model), objPath(fileName), shared(model->flag & SURFACE_SHARE_TEXTURES)
+ObjExport::ObjExport(Mesh* model, const QString& fileName) : root(model), objPath(fileName)
 {
     QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
@@ -183,13 +183,13 @@ ObjExport::ObjExport(Mesh* model, const QString& fileName)
     if (name.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive))
         name.chop(4);
     baseName = lineName(name);
-    if (shared && hasTexture(root))
-        sharedImage = baseName + QLatin1String(".png");
 }
 
 Outcome ObjExport::run()
 {
     plan();
+    if (shared && hasTexture(root))
+        sharedImage = baseName + QLatin1String(".png");
     const QString refused = refusedFile();
     if (!refused.isEmpty()) {
         return Outcome::failed(ModelFiles::overwriteRefusal(refused));
@@ -225,8 +225,9 @@ void ObjExport::plan()
         const QString wanted = part->name.isEmpty()
             ? QStringLiteral("mtl") + QString::number(visit, 16)
             : lineName(part->name);
-        ExportPart entry{part, frame, names.unique(wanted), {}};
-        if (!shared && hasTexture(part))
+        ExportPart entry{part, frame, names.unique(wanted), {}, sharesTextures(*part)};
+        shared = shared || entry.shared;
+        if (!entry.shared && hasTexture(part))
             entry.image =
                 baseName + QLatin1Char('-') + fileSafe(entry.material) + QLatin1String(".png");
         parts.push_back(entry);
@@ -282,12 +283,13 @@ Outcome ObjExport::writeMaterials() const
             out << "newmtl Material\n";
             if (!sharedImage.isEmpty())
                 out << "map_Kd " << sharedImage << "\n";
-        } else {
-            for (const ExportPart& p : parts) {
-                out << "newmtl " << p.material << "\n";
-                if (!p.image.isEmpty())
-                    out << "map_Kd " << p.image << "\n";
-            }
+        }
+        for (const ExportPart& p : parts) {
+            if (p.shared)
+                continue;
+            out << "newmtl " << p.material << "\n";
+            if (!p.image.isEmpty())
+                out << "map_Kd " << p.image << "\n";
         }
     }
     if (!file.commit())
@@ -320,7 +322,7 @@ Outcome ObjExport::writeObjects() const
                 const float* uv = &part->tcoord[2 * i];
                 out << "vt " << uv[0] << " " << 1.0f - uv[1] << "\n";
             }
-            out << "usemtl " << (shared ? QStringLiteral("Material") : p.material) << "\n";
+            out << "usemtl " << (p.shared ? QStringLiteral("Material") : p.material) << "\n";
             writeFaces(out, part, v, t);
             v += part->vertex.size();
             t += pairs;

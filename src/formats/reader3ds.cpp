@@ -1,12 +1,11 @@
 #include "../mesh/mesh.h"
 
 #include "bytereader.h"
-#include "imagefile.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "newestbyname.h"
 #include "readermessages.h"
-#include "texturelookup.h"
+#include "texturefiles.h"
 
 #include "../mesh/gpu.h"
 
@@ -115,7 +114,7 @@ class Reader3DS
 {
 public:
     Reader3DS(Mesh* model, const QString& modelFolder, float modelScale)
-        : root(model), folder(modelFolder), scale(modelScale)
+        : root(model), textures(modelFolder, false), scale(modelScale)
     {}
 
     enum class End
@@ -151,7 +150,7 @@ private:
     void finishMesh();
 
     Mesh* root;
-    QString folder;
+    TextureFiles textures;
     float scale;
     Mesh* current = nullptr;
     Mesh* lastObject = nullptr;
@@ -333,10 +332,8 @@ void Reader3DS::applyMaterial(const Material& material)
         // A second group on the same part replaces the texture: the first must not leak.
         for (uint32_t& id : current->tex)
             Gpu::current()->destroyTexture(id);
-        QString path = findTextureFile(material.mapName, folder, false);
-        if (path.isEmpty())
-            path = folder + material.mapName; // not there: loadTextureFile names it and gives 0
-        current->tex.assign(1, loadTextureFile(path));
+        // A map that is not there keeps its slot, with no texture.
+        current->tex.assign(1, textures.load(material.mapName));
     }
     if (material.transparency > 0.0f) {
         current->flag |= SURFACE_BLENDED;

@@ -1,10 +1,9 @@
 #include "bytereader.h"
 #include "datafolder.h"
-#include "imagefile.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "s3oformat.h"
-#include "texturelookup.h"
+#include "texturefiles.h"
 
 #include "../mesh/mesh.h"
 #include "../mesh/walk.h"
@@ -236,15 +235,9 @@ Outcome corrupt()
 
 void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& modelFolder)
 {
+    TextureFiles files(modelFolder, true);
     for (const QByteArray& name : names) {
-        const QString text = QString::fromLatin1(name);
-        // The lookup gives regular files only: a name may point at a device that never ends.
-        const QString found = findTextureFile(text, modelFolder, true);
-        if (found.isEmpty()) {
-            qDebug() << "file not found: " << text;
-            continue;
-        }
-        if (const uint32_t id = loadUnitTextureFile(found))
+        if (const uint32_t id = files.load(QString::fromLatin1(name)))
             root.tex.push_back(id);
     }
 }

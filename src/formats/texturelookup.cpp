@@ -12,20 +12,36 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// The folder a game keeps its unit textures in: `unittextures` (any case) in the game's root,
-// or beside the model's folder when the model is in no game folder.
-QString unitTextureFolder(const QString& modelFolder)
-{
-    // The root is asked for a file in the model's folder, so that the folder itself counts.
-    QString root = GameFolder::rootOf(QDir(modelFolder).filePath(QStringLiteral(".")));
-    if (root.isEmpty())
-        root = QDir(modelFolder).filePath(QStringLiteral(".."));
-    return GameFolder::findFolder(root, QStringLiteral("unittextures"));
-}
-
 } // namespace
 
-QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)
+TextureLookup::TextureLookup(const QString& folder, bool unitFolder)
+    : modelFolder(folder), unitTextures(unitFolder)
+{}
+
+QString TextureLookup::find(const QString& name)
+{
+    auto known = found.find(name);
+    if (known == found.end())
+        known = found.insert(name, search(name));
+    return *known;
+}
+
+// The folder a game keeps its unit textures in: `unittextures` (any case) in the game's root,
+// or beside the model's folder when the model is in no game folder.
+const QString& TextureLookup::unitTextureFolder()
+{
+    if (!unitFolderKnown) {
+        // The root is asked for a file in the model's folder, so that the folder itself counts.
+        QString root = GameFolder::rootOf(QDir(modelFolder).filePath(QStringLiteral(".")));
+        if (root.isEmpty())
+            root = QDir(modelFolder).filePath(QStringLiteral(".."));
+        unitFolder = GameFolder::findFolder(root, QStringLiteral("unittextures"));
+        unitFolderKnown = true;
+    }
+    return unitFolder;
+}
+
+QString TextureLookup::search(const QString& name)
 {
     if (name.isEmpty())
         return {};
@@ -41,10 +57,15 @@ QString findTextureFile(const QString& name, const QString& modelFolder, bool un
     const QString fileName = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
     if (fileName.isEmpty())
         return {};
-    QString found = GameFolder::findFile(modelFolder, fileName);
-    if (!found.isEmpty() || !unitTextures)
-        return found;
-    const QString textures = unitTextureFolder(modelFolder);
-    found = GameFolder::findFile(textures, slashed);
-    return found.isEmpty() ? GameFolder::findFile(textures, fileName) : found;
+    QString result = GameFolder::findFile(modelFolder, fileName);
+    if (!result.isEmpty() || !unitTextures)
+        return result;
+    const QString& textures = unitTextureFolder();
+    result = GameFolder::findFile(textures, slashed);
+    return result.isEmpty() ? GameFolder::findFile(textures, fileName) : result;
+}
+
+QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)
+{
+    return TextureLookup(modelFolder, unitTextures).find(name);
 }

@@ -1,12 +1,34 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
-// Finds the texture file a model names. Tried in order, the first that exists wins: the name
-// as given (relative names against the model's folder); the same with '\' taken as '/'; the
-// file name alone (after the last '/' or '\') in the model's folder, compared without regard
-// to case; and, when `unitTextures` is set (S3O models), in the game's unit textures folder
-// (see GameFolder: `unittextures` in any case, in the root of the game the model is in, else
-// beside the model's folder) the name as given, subfolders allowed, then the file name alone,
-// both in any case. An empty string when none exists.
+// Finds the texture files that one model names. Tried in order, the first that exists wins: the
+// name as given (relative names against the model's folder); the same with '\' taken as '/';
+// the file name alone (after the last '/' or '\') in the model's folder, compared without regard
+// to case; and, when `unitTextures` is set (S3O models), in the game's unit textures folder (see
+// GameFolder: `unittextures` in any case, in the root of the game the model is in, else beside
+// the model's folder) the name as given, subfolders allowed, then the file name alone, both in
+// any case. Only regular files are found. Each name is looked for once, however often the model
+// names it.
+class TextureLookup
+{
+public:
+    TextureLookup(const QString& modelFolder, bool unitTextures);
+
+    // The path of the file, or an empty string when none exists.
+    QString find(const QString& name);
+
+private:
+    QString search(const QString& name);
+    const QString& unitTextureFolder();
+
+    QString modelFolder;
+    bool unitTextures;
+    bool unitFolderKnown = false;
+    QString unitFolder;
+    QHash<QString, QString> found; // name -> path, empty when none
+};
+
+// One name looked up once.
 QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures);

@@ -1,9 +1,9 @@
 #include "tga.h"
 
 #include "bytereader.h"
+#include "regularfile.h"
 
 #include <QDebug>
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -146,9 +146,8 @@ QImage decodeTGA(const uint8_t* data, size_t size)
 
 QImage loadTGA(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(fileName, bytes))
         return placeholder();
-    const QByteArray bytes = file.readAll();
     return decodeTGA(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }

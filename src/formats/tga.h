@@ -11,9 +11,10 @@
 // file gives a 32-bit ARGB image, a 24-bit file a 24-bit RGB one. Rows are stored from the bottom
 // of the picture up unless the descriptor's top-origin bit is set.
 //
-// A file that cannot be opened gives a 1 x 1 placeholder image without a message; a file of any
-// other kind, one cut short, or one whose picture would take more than 1 GiB gives the
-// placeholder with a debug line saying why. A file whose width or height is 0 gives a null image.
+// A file that cannot be opened (or is not a regular file) gives a 1 x 1 placeholder image without a
+// message; a file of any other kind, one cut short, or one whose picture would take more than 1 GiB
+// gives the placeholder with a debug line saying why. A file whose width or height is 0 gives a
+// null image.
 QImage loadTGA(const QString& fileName);
 
 // The same for the bytes of a whole file.

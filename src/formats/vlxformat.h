@@ -14,6 +14,9 @@ constexpr int maxTextureSide = 16384; // width and height of a texture record
 // zlib never expands data by more than this factor, so a stream of C bytes claiming more
 // than this many times C cannot be honest.
 constexpr uint64_t maxInflateRatio = 1032;
+// What the textures of one file may take as 32-bit pixels, all together: a small file can
+// describe huge pictures, and the reader refuses them before making their pixels.
+constexpr uint64_t maxTextureBytes = uint64_t(1) << 30;
 
 constexpr uint8_t animationTag = 2;
 constexpr uint8_t compressedDepth = 32;

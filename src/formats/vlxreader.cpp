@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,7 @@ enum class Stop
     NegativeCount,
     BadIndex,
     BadTexture,
+    TextureMemory,
     TooDeep
 };
 
@@ -265,7 +267,19 @@ QImage inflateTexture(const uint8_t* data, size_t size, int width, int height, i
     return image;
 }
 
-Stop readTexture(ByteReader& in, bool compressed, QImage& image)
+// One texture record: its size and where its pixels are, not yet decoded.
+struct TextureRecord
+{
+    int width = 0;
+    int height = 0;
+    uint8_t depth = 32; // bits per stored pixel
+    bool compressed = false;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// Reads a record's header and passes over its pixels.
+Stop readTextureRecord(ByteReader& in, bool compressed, TextureRecord& record)
 {
     const int32_t width = in.i32();
     const int32_t height = in.i32();
@@ -273,13 +287,17 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
         return Stop::Truncated;
     if (width <= 0 || height <= 0 || width > Vlx::maxTextureSide || height > Vlx::maxTextureSide)
         return Stop::BadTexture;
+    record.width = width;
+    record.height = height;
+    record.compressed = compressed;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
     if (!compressed) {
         if (!in.has(pixels * 4))
             return Stop::Truncated;
-        image = decodeRaw(in.current(), width, height);
-        in.skip(pixels * 4);
-        return image.isNull() ? Stop::BadTexture : Stop::None;
+        record.data = in.current();
+        record.size = size_t(pixels * 4);
+        in.skip(record.size);
+        return Stop::None;
     }
     const uint8_t depth = in.u8();
     const int32_t size = in.i32();
@@ -294,25 +312,47 @@ Stop readTexture(ByteReader& in, bool compressed, QImage& image)
     const uint64_t inflated = pixels * depth / 8;
     if (depth == 0 || std::max(inflated, pixels) > Vlx::maxInflateRatio * uint64_t(size))
         return Stop::BadTexture;
-    image = inflateTexture(in.current(), size_t(size), width, height, depth);
-    in.skip(size_t(size));
-    return image.isNull() ? Stop::BadTexture : Stop::None;
+    record.depth = depth;
+    record.data = in.current();
+    record.size = size_t(size);
+    in.skip(record.size);
+    return Stop::None;
 }
 
-Stop readTextures(ByteReader& in, Mesh& part)
+QImage decodeTexture(const TextureRecord& r)
+{
+    return r.compressed ? inflateTexture(r.data, r.size, r.width, r.height, r.depth)
+                        : decodeRaw(r.data, r.width, r.height);
+}
+
+// The records of a part are all read before any is decoded, so that what they claim together
+// with the file's earlier textures (`textureBytes`) is refused before their pixels are made.
+// The records before a bad one still give their textures.
+Stop readTextures(ByteReader& in, Mesh& part, uint64_t& textureBytes)
 {
     const int8_t count = int8_t(in.u8());
     if (in.failed())
         return Stop::Truncated;
-    const int n = std::abs(int(count));
-    for (int i = 0; i < n; ++i) {
-        QImage image;
-        const Stop stop = readTexture(in, count < 0, image);
-        if (stop != Stop::None)
-            return stop;
-        part.tex.push_back(Gpu::current()->createTexture(image));
+    std::vector<TextureRecord> records;
+    Stop stop = Stop::None;
+    for (int i = 0; i < std::abs(int(count)) && stop == Stop::None; ++i) {
+        TextureRecord record;
+        stop = readTextureRecord(in, count < 0, record);
+        if (stop == Stop::None) {
+            records.push_back(record);
+            textureBytes += uint64_t(record.width) * uint64_t(record.height) * 4;
+        }
     }
-    return Stop::None;
+    if (textureBytes > Vlx::maxTextureBytes)
+        return Stop::TextureMemory;
+    for (const TextureRecord& record : records) {
+        QImage image = decodeTexture(record);
+        if (image.isNull())
+            return Stop::BadTexture;
+        // Handed over: the texture keeps the picture, no copy of it stays behind.
+        part.tex.push_back(Gpu::current()->createTexture(std::exchange(image, QImage())));
+    }
+    return stop;
 }
 
 Stop readText(ByteReader& in, QString& text)
@@ -368,18 +408,20 @@ Stop readAnimation(ByteReader& in, Mesh& part, uint8_t& childFlag)
 }
 
 // Everything of one record up to and including its child flag.
-Stop readPart(ByteReader& in, Mesh& part, uint8_t& childFlag)
+Stop readPart(ByteReader& in, Mesh& part, uint64_t& textureBytes, uint8_t& childFlag)
 {
     part.type = MESH_TRIANGLES;
     using Step = Stop (*)(ByteReader&, Mesh&);
-    for (Step step :
-         {Step(readNameAndPosition), Step(readVertices), Step(skipReserved), Step(readIndices),
-          Step(readTexCoords), Step(readSurface), Step(readTextures), Step(readPrograms)}) {
+    for (Step step : {Step(readNameAndPosition), Step(readVertices), Step(skipReserved),
+                      Step(readIndices), Step(readTexCoords), Step(readSurface)}) {
         const Stop stop = step(in, part);
         if (stop != Stop::None)
             return stop;
     }
-    return readAnimation(in, part, childFlag);
+    Stop stop = readTextures(in, part, textureBytes);
+    if (stop == Stop::None)
+        stop = readPrograms(in, part);
+    return stop == Stop::None ? readAnimation(in, part, childFlag) : stop;
 }
 
 // Siblings are read in a loop and children with a stack of their parents, so neither a long
@@ -388,9 +430,10 @@ Stop readTree(ByteReader& in, Mesh& first)
 {
     std::vector<Mesh*> parents;
     Mesh* part = &first;
+    uint64_t textureBytes = 0;
     for (;;) {
         uint8_t childFlag = 0;
-        const Stop stop = readPart(in, *part, childFlag);
+        const Stop stop = readPart(in, *part, textureBytes, childFlag);
         if (stop != Stop::None)
             return stop;
         if (childFlag) {
@@ -431,6 +474,9 @@ QString stopReason(Stop stop)
         return Mesh::tr("a part names a vertex it does not have");
     case Stop::BadTexture:
         return Mesh::tr("a texture record cannot be read");
+    case Stop::TextureMemory:
+        return Mesh::tr("its textures would take more than %1 MiB of memory")
+            .arg(Vlx::maxTextureBytes >> 20);
     case Stop::TooDeep:
         return Mesh::tr("parts are nested more than %1 deep").arg(Vlx::maxDepth);
     case Stop::None:

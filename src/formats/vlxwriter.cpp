@@ -13,6 +13,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -292,13 +294,22 @@ void forEachPartWithDepth(Mesh* first, Visit&& visit)
 QString whyModelDoesNotFit(Mesh* first)
 {
     QString why;
+    uint64_t textureBytes = 0;
     forEachPartWithDepth(first, [&](const Mesh& part, int depth) {
         why = depth > Vlx::maxDepth ? Mesh::tr("part %1 is nested more than %2 deep")
                                           .arg(partLabel(part))
                                           .arg(Vlx::maxDepth)
                                     : whyPartDoesNotFit(part);
+        for (const uint32_t id : part.tex) // an empty slot is written as one pixel
+            textureBytes += uint64_t(std::max(Gpu::current()->textureWidth(id), 1))
+                * uint64_t(std::max(Gpu::current()->textureHeight(id), 1)) * 4;
         return why.isEmpty();
     });
+    if (why.isEmpty() && textureBytes > Vlx::maxTextureBytes) {
+        why = Mesh::tr("the textures take %1 MiB, more than the %2 MiB a file may hold")
+                  .arg(textureBytes >> 20)
+                  .arg(Vlx::maxTextureBytes >> 20);
+    }
     return why;
 }
 

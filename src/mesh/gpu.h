@@ -68,7 +68,7 @@ public:
     virtual void setUniform1i(uint32_t program, const char* name, int value) = 0;
     virtual void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) = 0;
 
-    // The implementation in use; the in-memory one until another is installed.
+    // The implementation in use on this thread; the in-memory one until another is installed.
     static Gpu* current();
     // Installs `gpu` (not owned); null goes back to the in-memory implementation.
     static void install(Gpu* gpu);

@@ -6,11 +6,12 @@ Gpu::~Gpu() = default;
 
 namespace {
 
-Gpu* installed = nullptr;
+// Per thread, as the current model is: textures of models read side by side stay apart.
+thread_local Gpu* installed = nullptr;
 
 MemoryGpu& fallback()
 {
-    static MemoryGpu gpu;
+    thread_local MemoryGpu gpu;
     return gpu;
 }
 
@@ -29,8 +30,8 @@ void Gpu::install(Gpu* gpu)
 uint32_t MemoryGpu::createTexture(const QImage& image)
 {
     const uint32_t id = nextId++;
-    // Kept the way textureImage gives it back: bottom row first.
-    textures.insert(id, image.convertToFormat(QImage::Format_ARGB32).mirrored());
+    // Kept as given (shared with the caller's image, when it is 32-bit ARGB already).
+    textures.insert(id, image.convertToFormat(QImage::Format_ARGB32));
     return id;
 }
 
@@ -51,7 +52,7 @@ uint32_t MemoryGpu::copyTexture(uint32_t id)
 
 QImage MemoryGpu::textureImage(uint32_t id)
 {
-    return textures.value(id);
+    return textures.value(id).mirrored();
 }
 
 int MemoryGpu::textureWidth(uint32_t id)

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QSet>
 
-// Keeps textures as images in GL row order and "links" a program when both of its sources are
+// Keeps textures as the images they were made of and "links" a program when both of its sources are
 // non-empty. Used by the readers' tests, the fuzz targets and the command-line converter.
 class MemoryGpu : public Gpu
 {
@@ -36,6 +36,12 @@ public:
     int bufferCount() const { return buffers.size(); }
     uint32_t programInUse() const { return usedProgram; }
     bool hasFileTextureParameters(uint32_t id) const { return fileTextures.contains(id); }
+    // Whether two textures hold one picture in memory.
+    bool sharesPicture(uint32_t a, uint32_t b) const
+    {
+        return textures.contains(a) && textures.contains(b)
+            && textures.value(a).constBits() == textures.value(b).constBits();
+    }
 
 private:
     uint32_t nextId = 1;

@@ -6,7 +6,8 @@
 
 namespace {
 
-Mesh* root = nullptr;
+// Each thread has a current model of its own: the converter reads files side by side.
+thread_local Mesh* root = nullptr;
 
 } // namespace
 

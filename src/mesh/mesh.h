@@ -129,7 +129,7 @@ public:
     // siblings, textures); every part then releases its program.
     ~Mesh() override;
 
-    // The current model root, made empty on the first call.
+    // The current model root of this thread, made empty on the first call there.
     static Mesh* instance();
     // Makes `root` the model root (a primitive replacing an empty model, a re-parenting drag).
     static void setInstance(Mesh* root);
@@ -228,3 +228,17 @@ public:
 signals:
     void loaded();
 };
+
+// --- shared textures (texturesharing.cpp) ---
+// A part shares its textures when its "share textures" bit is set: it is then drawn, edited and
+// written with the texture list of the model root (Mesh::instance()) instead of its own.
+bool sharesTextures(const Mesh& part);
+// The part whose texture list `part` draws with: the model root when the part shares, the part
+// itself otherwise.
+Mesh& textureOwner(Mesh& part);
+const Mesh& textureOwner(const Mesh& part);
+// Every part of the model that draws with `part`'s texture list, in depth-first pre-order: the
+// root and the sharing parts when that list is the root's, `part` alone otherwise.
+QList<Mesh*> textureSharers(Mesh& part);
+// A part made into the model (a new shape) shares the root's textures when the root does.
+void joinTextureSharing(Mesh& newPart);

@@ -2,7 +2,8 @@
 
 namespace {
 
-uint32_t state = 1;
+// Per thread, as the current model is: models read side by side draw their own sequences.
+thread_local uint32_t state = 1;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The program's one pseudo-random generator: values 0 ... 32767, from a fixed
+// The program's pseudo-random generator, one per thread: values 0 ... 32767, from a fixed
 // start that the program never seeds, so a session's sequence only depends on
 // how many values were drawn before (the ambient-occlusion directions,
 // exploding pieces).

@@ -11,43 +11,41 @@ namespace {
 
 using Stage = Gpu::ShaderStage;
 
-uint32_t compileText(Stage stage, const QString& text)
+// Compiles one stage and adds what the compiler said about it to `report`: a line naming the
+// stage and its outcome, then the compiler's log (whose lines name the source line of each
+// message). `origin` names the file the text came from, empty for text in memory.
+uint32_t compileStage(Stage stage, const QByteArray& bytes, const QString& origin, QString& report)
 {
-    const QByteArray bytes = text.toLatin1();
     if (bytes.isEmpty())
         return 0;
     const Gpu::CompiledShader shader = Gpu::current()->compileShader(stage, bytes);
     const bool vertex = stage == Stage::Vertex;
-    if (shader.compiled) {
-        qDebug() << (vertex ? "Vertex shader compiled" : "Fragment shader compiled");
+    if (origin.isEmpty()) {
+        qDebug() << (shader.compiled
+                         ? (vertex ? "Vertex shader compiled" : "Fragment shader compiled")
+                         : (vertex ? "Vertex sharder failed to compile"
+                                   : "Fragment shader failed to compile"));
+    } else if (shader.compiled) {
+        qDebug() << (vertex ? "Vertex shader: `" : "Fragment shader:` ") << origin << "` compiled";
     } else {
-        qDebug() << (vertex ? "Vertex sharder failed to compile"
-                            : "Fragment shader failed to compile");
-        qDebug() << shader.log.constData();
+        qDebug() << (vertex ? "Vertex sharder: `" : "Fragment shader: `") << origin
+                 << "` failed to compile";
     }
+    if (!shader.compiled)
+        qDebug() << shader.log.constData();
+    report += (vertex ? QStringLiteral("Vertex shader: ") : QStringLiteral("Fragment shader: "))
+        + (shader.compiled ? QStringLiteral("compiled") : QStringLiteral("failed to compile"))
+        + QLatin1Char('\n');
+    const QString log = QString::fromLatin1(shader.log).trimmed();
+    if (!log.isEmpty())
+        report += log + QLatin1Char('\n');
     return shader.handle;
 }
 
-uint32_t compileFile(Stage stage, const QString& fileName)
+QByteArray fileBytes(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.isEmpty())
-        return 0;
-    const Gpu::CompiledShader shader = Gpu::current()->compileShader(stage, bytes);
-    const bool vertex = stage == Stage::Vertex;
-    if (shader.compiled) {
-        qDebug() << (vertex ? "Vertex shader: `" : "Fragment shader:` ") << fileName
-                 << "` compiled";
-    } else {
-        qDebug() << (vertex ? "Vertex sharder: `" : "Fragment shader: `") << fileName
-                 << "` failed to compile";
-        qDebug() << shader.log.constData();
-    }
-    return shader.handle;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -76,21 +74,25 @@ QString Shader::loadMemory(const QString& vertexSource, const QString& fragmentS
 {
     destroy();
     program = Gpu::current()->createProgram();
-    vertexShader = compileText(Stage::Vertex, vertexSource);
-    fragmentShader = compileText(Stage::Fragment, fragmentSource);
-    return link(QStringLiteral("Failed to load shader from memory"));
+    QString report;
+    vertexShader = compileStage(Stage::Vertex, vertexSource.toLatin1(), QString(), report);
+    fragmentShader = compileStage(Stage::Fragment, fragmentSource.toLatin1(), QString(), report);
+    return link(QStringLiteral("Failed to load shader from memory"), report);
 }
 
 QString Shader::loadFiles(const QString& baseName)
 {
     destroy();
     program = Gpu::current()->createProgram();
-    vertexShader = compileFile(Stage::Vertex, baseName + QStringLiteral(".vert"));
-    fragmentShader = compileFile(Stage::Fragment, baseName + QStringLiteral(".frag"));
-    return link(QStringLiteral("Failed to load shader: `") + baseName + QLatin1Char('`'));
+    QString report;
+    const QString vertexFile = baseName + QStringLiteral(".vert");
+    const QString fragmentFile = baseName + QStringLiteral(".frag");
+    vertexShader = compileStage(Stage::Vertex, fileBytes(vertexFile), vertexFile, report);
+    fragmentShader = compileStage(Stage::Fragment, fileBytes(fragmentFile), fragmentFile, report);
+    return link(QStringLiteral("Failed to load shader: `") + baseName + QLatin1Char('`'), report);
 }
 
-QString Shader::link(const QString& failureText)
+QString Shader::link(const QString& failureText, const QString& stageReport)
 {
     QByteArray programLog;
     loaded = Gpu::current()->linkProgram(program, vertexShader, fragmentShader, &programLog);
@@ -100,7 +102,9 @@ QString Shader::link(const QString& failureText)
     qDebug() << programLog.constData();
     // The objects stay allocated so that the next load or destroy() releases them.
     loaded = false;
-    return failureText + QString::fromLatin1(programLog);
+    const QString linkLog = QString::fromLatin1(programLog).trimmed();
+    return failureText + QLatin1Char('\n') + stageReport
+        + (linkLog.isEmpty() ? QString() : QStringLiteral("Link:\n") + linkLog + QLatin1Char('\n'));
 }
 
 void Shader::destroy()

@@ -25,8 +25,9 @@ public:
     uint32_t fragmentShader = 0;
     uint32_t vertexShader = 0;
 
-    // Builds the program from two texts; returns an empty log on success. A new load releases
-    // the objects of the previous one.
+    // Builds the program from two texts; returns an empty log on success, else the failure, what
+    // the compiler said about each stage and the linker's log. A new load releases the objects
+    // of the previous one.
     QString loadMemory(const QString& vertexSource, const QString& fragmentSource);
     // Builds the program from baseName + ".vert" and baseName + ".frag".
     QString loadFiles(const QString& baseName);
@@ -41,5 +42,5 @@ public:
     void setUniformMatrix4fv(const char* name, const float* matrix);
 
 private:
-    QString link(const QString& failureText);
+    QString link(const QString& failureText, const QString& stageReport);
 };

@@ -1,5 +1,7 @@
 #include "aboutwindow.h"
 
+#include "script/programversion.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextEdit>
@@ -20,7 +22,10 @@ AboutWindow::AboutWindow()
     auto* text = new QTextEdit;
     text->setObjectName(QStringLiteral("aboutText"));
     text->setReadOnly(true);
-    text->setHtml(tr("ABOUT_TEXT", "text of about window"));
+    const QString version = versionLines(QStringLiteral("Veldrimax")).toHtmlEscaped();
+    text->setHtml(tr("ABOUT_TEXT", "text of about window") + QStringLiteral("<p>")
+                  + QString(version).replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                  + QStringLiteral("</p>"));
     layout->addWidget(text);
 
     auto* buttons = new QHBoxLayout;

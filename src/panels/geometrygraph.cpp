@@ -34,6 +34,8 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     connect(tree, &QTreeWidget::itemClicked, this, &GeometryGraph::updateSelection);
     connect(tree, &TreeWidget::itemsMoved, this, &GeometryGraph::rearrangeModel);
     layout->addWidget(tree);
+    connect(tree, &TreeWidget::deleteRequested, this, &GeometryGraph::deleteSelection);
+    connect(tree, &TreeWidget::renameRequested, this, &GeometryGraph::renameSelection);
 
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](const char* icon, const QString& text, const char* name,

@@ -146,8 +146,8 @@ void ShaderEditor::compileShader()
         return;
     History::record(tr("build the program"), [&] {
         readData();
-        outputView->setPlainText(
-            part->shader.loadMemory(part->vertexProgram, part->fragmentProgram));
+        const QString log = part->shader.loadMemory(part->vertexProgram, part->fragmentProgram);
+        outputView->setPlainText(log.isEmpty() ? tr("Build succeeded") : log);
     });
     Gfx::instance()->updateGL();
 }

@@ -97,7 +97,11 @@ void SurfaceProperties::buildControls()
                   {flagBox(tr("Player Color"), "playerColor", 0, 1), SURFACE_PLAYER_COLOR},
                   {flagBox(tr("Reflective"), "reflective", 1, 1), SURFACE_REFLECTIVE},
                   {flagBox(tr("Textured"), "textured", 2, 1), SURFACE_TEXTURED}}};
-    shareTextures = flagBox(tr("Share textures"), "shareTextures", 3, 1);
+    shareTextures = new QCheckBox(tr("Share textures"));
+    shareTextures->setObjectName(QStringLiteral("shareTextures"));
+    connect(shareTextures, &QCheckBox::stateChanged, this,
+            &SurfaceProperties::shareTexturesToggled);
+    flags->addWidget(shareTextures, 3, 1);
     auto* shader = new QPushButton(programIcon("shader"), tr("Shader"));
     shader->setObjectName(QStringLiteral("shader"));
     connect(shader, &QPushButton::clicked, this, &SurfaceProperties::shaderEditorRequested);
@@ -152,8 +156,8 @@ Mesh* SurfaceProperties::selectedPart() const
 
 Mesh* SurfaceProperties::textureOwner() const
 {
-    Mesh* root = Mesh::instance();
-    return root->flag & SURFACE_SHARE_TEXTURES ? root : selectedPart();
+    Mesh* part = selectedPart();
+    return part ? &::textureOwner(*part) : nullptr;
 }
 
 int SurfaceProperties::selectedTexture(const Mesh* owner) const
@@ -178,6 +182,7 @@ void SurfaceProperties::refreshGUI()
     showPacked(reflectionColor, part ? part->rColor : 0);
     for (const FlagBox& flag : flagBoxes)
         flag.box->setChecked(part && (part->flag & flag.bit));
+    shareTextures->setChecked(part && sharesTextures(*part));
     showThumbnails();
     updating = false;
 }
@@ -194,33 +199,42 @@ void SurfaceProperties::showThumbnails()
     strip->setImageList(images);
 }
 
-// A colour or flag edit changes the model and redraws; the thumbnails stay as they are (and
-// selected) unless sharing moved the texture list to or from the root.
+// A colour or flag edit changes the selected part and redraws; the thumbnails stay as they are
+// (and selected). Sharing is the share box's alone.
 void SurfaceProperties::readData()
 {
     Mesh* part = selectedPart();
     if (updating || !part)
         return;
-    const Mesh* ownerBefore = textureOwner();
     // The edits of one control, while it keeps the focus, are one step.
     History::record(
         tr("edit the surface"),
         [&] {
             part->color = packed(objectColor);
             part->rColor = packed(reflectionColor);
-            part->flag = SURFACE_DEFINED;
+            part->flag = SURFACE_DEFINED | (part->flag & SURFACE_SHARE_TEXTURES);
             for (const FlagBox& flag : flagBoxes) {
                 if (flag.box->isChecked())
                     part->flag |= flag.bit;
             }
-            const bool share = shareTextures->isChecked();
-            for (Mesh* each : Mesh::instance()->getTree())
-                each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
-                                   : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
         },
         sender());
-    if (textureOwner() != ownerBefore)
-        showThumbnails();
+    emit surfaceChanged();
+}
+
+// Sharing is the model's: the box sets or clears it on every part at once, and the strip then
+// shows the list the selected part draws with.
+void SurfaceProperties::shareTexturesToggled()
+{
+    if (updating || !selectedPart())
+        return;
+    const bool share = shareTextures->isChecked();
+    History::record(tr("share textures"), [share] {
+        for (Mesh* each : Mesh::instance()->getTree())
+            each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
+                               : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
+    });
+    showThumbnails();
     emit surfaceChanged();
 }
 
@@ -346,20 +360,19 @@ void SurfaceProperties::moveTextureRight()
     moveTexture(1);
 }
 
-// With shared textures every part gets coordinates, packed into one grid over the texture.
+// With shared textures every part that shares gets coordinates, packed into one grid over the
+// texture.
 void SurfaceProperties::generateUV(void (Mesh::*generator)())
 {
-    Mesh* owner = textureOwner();
-    if (!owner)
+    Mesh* part = selectedPart();
+    if (!part)
         return;
     History::record(tr("texture coordinates"), [&] {
-        if (owner->flag & SURFACE_SHARE_TEXTURES) {
-            for (Mesh* part : Mesh::instance()->getTree())
-                (part->*generator)();
-            tileSharedUV();
-        } else {
-            (owner->*generator)();
-        }
+        const QList<Mesh*> sharers = textureSharers(*part);
+        for (Mesh* each : sharers)
+            (each->*generator)();
+        if (sharesTextures(*part))
+            tileUV(sharers);
     });
     refreshGUI();
     emit surfaceChanged();
@@ -380,37 +393,29 @@ void SurfaceProperties::autoUV()
     generateUV(&Mesh::autoUV);
 }
 
-void SurfaceProperties::tileSharedUV()
-{
-    tileUV(Mesh::instance()->getTree());
-}
-
-// With shared textures the owner is the root, which need not be the part the user selected:
-// like the coordinates, the weld then reaches every part.
+// Like the coordinates, the weld reaches every part that shares the texture.
 void SurfaceProperties::mergeVertices()
 {
-    Mesh* owner = textureOwner();
-    if (!owner)
+    Mesh* part = selectedPart();
+    if (!part)
         return;
     History::record(tr("merge vertices"), [&] {
-        if (owner->flag & SURFACE_SHARE_TEXTURES) {
-            for (Mesh* part : Mesh::instance()->getTree())
-                part->mergeVertices();
-        } else {
-            owner->mergeVertices();
-        }
+        for (Mesh* each : textureSharers(*part))
+            each->mergeVertices();
     });
     refreshGUI();
     emit surfaceChanged();
 }
 
+// The selected part's geometry is baked into the texture list it draws with (the shared one
+// when it shares).
 void SurfaceProperties::computeAmbientOcclusion()
 {
-    Mesh* owner = textureOwner();
-    if (!owner)
+    Mesh* part = selectedPart();
+    if (!part)
         return;
     // Nothing is asked about a bake that cannot be done.
-    if (!canBakeAmbientOcclusion(*owner)) {
+    if (!canBakeAmbientOcclusion(*part)) {
         emit statusMessage(ProgressDialog::outcomeMessage(BakeStatus::NoTextureCoordinates));
         return;
     }
@@ -424,7 +429,7 @@ void SurfaceProperties::computeAmbientOcclusion()
         return;
     BakeOutcome outcome;
     History::record(tr("ambient occlusion"), [&] {
-        outcome = ProgressDialog::bake(*owner, size->width(), size->height(), precision);
+        outcome = ProgressDialog::bake(*part, size->width(), size->height(), precision);
     });
     emit statusMessage(ProgressDialog::outcomeMessage(outcome.status));
     if (outcome.status != BakeStatus::Baked)

@@ -17,9 +17,9 @@ class QSpinBox;
 
 // The dock in which the user edits the surface of the part selected in the viewport: its
 // object and reflection colours, its render flags and its textures, shown as a strip of
-// thumbnails. Texture commands work on the texture owner: the root part when the model shares
-// its textures, the selected part otherwise. Every command that changes the model ends with
-// surfaceChanged(), which the main window connects to the viewport's redraw.
+// thumbnails. Texture commands work on the list the selected part draws with (textureOwner()):
+// the root's when the part shares its textures, its own otherwise. Every command that changes the
+// model ends with surfaceChanged(), which the main window connects to the viewport's redraw.
 class SurfaceProperties : public QDockWidget
 {
     Q_OBJECT
@@ -76,7 +76,7 @@ private:
     std::optional<QSize> askTextureSize(bool heightDefaultsToWidth);
     void moveTexture(int by);
     void generateUV(void (Mesh::*generator)());
-    void tileSharedUV();
+    void shareTexturesToggled();
 
     std::array<QSpinBox*, 4> objectColor{};
     std::array<QSpinBox*, 4> reflectionColor{};

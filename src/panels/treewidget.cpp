@@ -50,6 +50,14 @@ int TreeWidget::depth(const QTreeWidgetItem* item)
 
 void TreeWidget::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_F2) {
+        event->accept();
+        if (event->key() == Qt::Key_Delete)
+            emit deleteRequested();
+        else
+            emit renameRequested();
+        return;
+    }
     QTreeWidgetItem* item = currentItem();
     if (event->key() != Qt::Key_Asterisk || !item) {
         QTreeWidget::keyPressEvent(event);

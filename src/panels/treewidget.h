@@ -28,9 +28,13 @@ public:
 signals:
     // A drop has rearranged the items.
     void itemsMoved();
+    // Delete and F2, the usual keys of a list of things.
+    void deleteRequested();
+    void renameRequested();
 
 protected:
     void dropEvent(QDropEvent* event) override;
-    // "*" opens the current item's branches down to deepestShown only.
+    // "*" opens the current item's branches down to deepestShown only; Delete and F2 ask for
+    // their commands.
     void keyPressEvent(QKeyEvent* event) override;
 };

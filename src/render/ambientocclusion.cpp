@@ -634,7 +634,7 @@ BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precisio
     if (baker.cancelled())
         outcome.status = BakeStatus::Cancelled;
     else if (!image.isNull()) {
-        part.tex.push_back(gfx->bindTexture(image));
+        textureOwner(part).tex.push_back(gfx->bindTexture(image));
         outcome.status = BakeStatus::Baked;
     }
     return outcome;

@@ -7,7 +7,7 @@ class Mesh;
 // How a bake ended.
 enum class BakeStatus
 {
-    Baked,                // the part has one more texture, at the end of its list
+    Baked,                // the part's texture list has one more, at its end
     NoTextureCoordinates, // nothing to lay the texture out in: nothing done
     Cancelled,            // stopped by the progress callback: the part's textures unchanged
     Failed                // no GL, or no frame buffer: nothing added
@@ -40,7 +40,8 @@ bool canBakeAmbientOcclusion(const Mesh& part);
 // Bakes how much of the sky each point of `part` sees, the whole model being
 // the occluder, into a new width x height grey texture laid out in the part's
 // texture coordinates (v = 0 at the picture's top row, as every texture) and
-// appends it to the part's `tex`. The model is taken at rest, in the part's
+// appends it to the texture list the part draws with (textureOwner(), the
+// root's when the part shares its textures). The model is taken at rest, in the part's
 // position in the tree. Samples 2 x max(precision, 1) directions in opposite
 // pairs, drawn from the program's random generator. A texel seen from every
 // direction of a hemisphere is white; texels the layout leaves out are black.

@@ -272,13 +272,12 @@ Gpu::CompiledShader GlGpu::compileShader(ShaderStage stage, const QByteArray& so
     GLint status = GL_FALSE;
     gl->glGetShaderiv(shader.handle, GL_COMPILE_STATUS, &status);
     shader.compiled = status == GL_TRUE;
-    if (!shader.compiled) {
-        QByteArray log(logSize, '\0');
-        GLsizei written = 0;
-        gl->glGetShaderInfoLog(shader.handle, logSize, &written, log.data());
-        log.truncate(written);
-        shader.log = log;
-    }
+    // Kept on success too: it may hold warnings.
+    QByteArray log(logSize, '\0');
+    GLsizei written = 0;
+    gl->glGetShaderInfoLog(shader.handle, logSize, &written, log.data());
+    log.truncate(written);
+    shader.log = log;
     return shader;
 }
 

@@ -73,7 +73,7 @@ void setReflection(QOpenGLFunctions_2_1* gl, uint32_t rColor)
 
 const std::vector<uint32_t>& textureList(const Mesh& part, const Mesh& root)
 {
-    return (part.flag & SURFACE_SHARE_TEXTURES) ? root.tex : part.tex;
+    return sharesTextures(part) ? root.tex : part.tex;
 }
 
 // The textures of the part's units, as many as there are units.

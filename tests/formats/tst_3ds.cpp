@@ -4,7 +4,9 @@
 #include "mesh/gpu.h"
 #include "mesh/mesh.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -14,6 +16,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -352,6 +357,47 @@ private slots:
                              + object("A", triangleMesh("Skin"))))
                     .isOk());
         QVERIFY(root.flag & SURFACE_TEXTURED);
+        QCOMPARE(root.tex, (std::vector<uint32_t>{0}));
+    }
+
+    // A map naming a pipe is not opened: reading one could wait forever. A writer stands ready
+    // at the other end with a picture, so a reader that opened it would make a texture of it.
+    void textureMapNamingAPipeIsNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("mapName");
+        QTest::addColumn<QString>("pipe"); // relative to the model's folder
+        QTest::newRow("beside the model") << QByteArray("pipe.png") << "pipe.png";
+        QTest::newRow("TGA, above the model") << QByteArray("../up/pipe.tga") << "../up/pipe.tga";
+    }
+    void textureMapNamingAPipeIsNotRead()
+    {
+        QFETCH(QByteArray, mapName);
+        QFETCH(QString, pipe);
+        QTemporaryDir base;
+        const QDir dir(base.path());
+        QVERIFY(dir.mkpath("model") && dir.mkpath("up"));
+        const QByteArray pipePath = QFile::encodeName(dir.filePath("model/" + pipe));
+        QCOMPARE(::mkfifo(pipePath.constData(), 0600), 0);
+        QByteArray picture;
+        QBuffer buffer(&picture);
+        QVERIFY(buffer.open(QIODevice::WriteOnly)
+                && QImage(2, 2, QImage::Format_ARGB32).save(&buffer, "PNG"));
+        std::thread writer([&] {
+            const int fd = ::open(pipePath.constData(), O_WRONLY); // waits for a reader
+            (void)!::write(fd, picture.constData(), size_t(picture.size()));
+            ::close(fd);
+        });
+        Mesh root;
+        const Outcome outcome =
+            root.load3DS(writeFile(dir.filePath("model"), "model.3ds",
+                                   file3ds(material("Skin", mapChunk(mapName, true))
+                                           + object("A", triangleMesh("Skin")))),
+                         10.0f);
+        // Lets the writer through if the reader left it waiting.
+        const int release = ::open(pipePath.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        ::close(release);
+        QVERIFY(outcome.isOk());
         QCOMPARE(root.tex, (std::vector<uint32_t>{0}));
     }
 

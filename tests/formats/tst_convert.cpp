@@ -4,9 +4,16 @@
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
 #include "support/converterrun.h"
+#include "support/corpus.h"
+#include "support/readercheck.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +58,27 @@ class TestConvert : public QObject
     {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The files below `folder`, by their paths relative to it, sorted.
+    static QStringList filesBelow(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
+    static bool copyTree(const QString& from, const QString& to)
+    {
+        for (const QString& file : filesBelow(from)) {
+            if (!QDir(to).mkpath(QFileInfo(file).path())
+                || !QFile::copy(QDir(from).filePath(file), QDir(to).filePath(file)))
+                return false;
+        }
+        return true;
     }
 
 private slots:
@@ -127,6 +155,34 @@ private slots:
         QVERIFY(!root->fragmentProgram.isEmpty());
     }
 
+    // Eight jobs print and write what one job does, file by file in the order of the inputs:
+    // the readers keep nothing of one file that another sees. Every model of the corpus, with
+    // the readers' diagnostics, in a copy of the corpus per run.
+    void jobsGiveTheSameBatch()
+    {
+        const QString corpus = QStringLiteral(VELDRIMAX_CORPUS_DIR);
+        VELDRIMAX_REQUIRE_CORPUS_FILE(corpus);
+        QStringList folders;
+        for (const QString& file : corpusFiles({"*.s3o", "*.3do", "*.3ds", "*.obj", "*.asc"}))
+            folders << QDir(corpus).relativeFilePath(QFileInfo(file).path());
+        folders.removeDuplicates();
+        QTemporaryDir one, eight;
+        QVERIFY(copyTree(corpus, one.path()) && copyTree(corpus, eight.path()));
+        const QStringList batch = QStringList{"--verbose", "--to", "vlx", "--jobs"};
+        const Run single = runConverter(batch + QStringList{"1"} + folders, one.path());
+        const Run parallel = runConverter(batch + QStringList{"8"} + folders, eight.path());
+        QVERIFY2(single.out.endsWith(" converted, 0 failed\n"), single.out.constData());
+        QVERIFY(single.out.split(' ').first().toInt() >= 50);
+        QCOMPARE(parallel.status, single.status);
+        QCOMPARE(parallel.out, single.out);
+        QCOMPARE(parallel.err, single.err);
+        const QStringList files = filesBelow(one.path());
+        QCOMPARE(filesBelow(eight.path()), files);
+        for (const QString& file : files)
+            QVERIFY2(fileBytes(one.filePath(file)) == fileBytes(eight.filePath(file)),
+                     qPrintable(file));
+    }
+
     void corruptInputFailsCleanly()
     {
         QFile bad(path("bad.s3o"));
@@ -167,6 +223,26 @@ private slots:
         const Run forced = convert({QStringLiteral("--to"), QStringLiteral("obj"),
                                     QStringLiteral("--force"), batch.filePath("a.vlx")});
         QCOMPARE(forced.out, QByteArray("1 converted, 0 failed\n"));
+    }
+
+    // On a terminal a batch rewrites one line with its progress and clears it before the
+    // summary; elsewhere (every other test) it prints nothing of the kind.
+    void progressOnATerminal()
+    {
+        QTemporaryDir batch;
+        QVERIFY(QFile::copy(path("model.vlx"), batch.filePath("a.vlx")));
+        QVERIFY(QFile::copy(path("model.vlx"), batch.filePath("b.vlx")));
+        const QString command = QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax-convert --to obj "
+                                                                    "--jobs 2 a.vlx b.vlx");
+        // `script` runs the converter with a terminal for its streams.
+        QProcess terminal;
+        terminal.setWorkingDirectory(batch.path());
+        terminal.start(QStringLiteral("script"),
+                       {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        QVERIFY(terminal.waitForFinished(60000));
+        QCOMPARE(terminal.exitCode(), 0);
+        QCOMPARE(terminal.readAllStandardOutput(),
+                 QByteArray("\r\033[K1/2 a.vlx\r\033[K2/2 b.vlx\r\033[K2 converted, 0 failed\r\n"));
     }
 
     // The formats the tool reads and writes are the table's: --help lists them and --to takes
@@ -236,6 +312,32 @@ private slots:
         }
     }
 
+    void versionNamesQtAndLua()
+    {
+        const Run run = convert({QStringLiteral("--version")});
+        QCOMPARE(run.status, 0);
+        static const QRegularExpression lines(QStringLiteral(
+            "^veldrimax-convert \\d+\\.\\d+(\\.\\d+)?\nQt 6\\.\\d+\\.\\d+, Lua 5\\.1\\.\\d+\n$"));
+        QVERIFY2(lines.match(QString::fromUtf8(run.out)).hasMatch(), run.out.constData());
+    }
+
+    void badJobCountsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("jobs");
+        QTest::newRow("none") << QStringList{"0"};
+        QTest::newRow("negative") << QStringList{"-2"};
+        QTest::newRow("not a number") << QStringList{"many"};
+        QTest::newRow("missing") << QStringList{};
+    }
+    void badJobCountsAreRefused()
+    {
+        QFETCH(QStringList, jobs);
+        const Run run = convert(QStringList{"--to", "vlx", path("model.vlx"), "--jobs"} + jobs);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("--jobs"), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+    }
+
     void unknownOperationIsRefusedBeforeReading()
     {
         const Run run = convert({QStringLiteral("--op"), QStringLiteral("polish"),
@@ -243,6 +345,34 @@ private slots:
         QCOMPARE(run.status, 2);
         QVERIFY(run.err.contains("polish"));
         QVERIFY(!run.err.contains("missing.vlx"));
+    }
+
+    // Refused as usage errors before anything is read or written: an empty name would read as
+    // an empty model, and a scale that is not finite or 0 would write NaN or a flat model.
+    void badArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        const QString model = path("model.vlx"), out = path("refused.vlx");
+        QTest::newRow("--info with an empty name") << QStringList{"--info", ""} << "empty";
+        QTest::newRow("empty input") << QStringList{"", out} << "empty";
+        QTest::newRow("empty output") << QStringList{model, ""} << "empty";
+        QTest::newRow("batch with an empty name") << QStringList{"--to", "obj", ""} << "empty";
+        QTest::newRow("empty script") << QStringList{"--script", "", model} << "--script";
+        for (const char* factor : {"nan", "inf", "-inf", "0", "1e99"})
+            QTest::newRow(factor) << QStringList{"--op", QStringLiteral("scale=") + factor, model,
+                                                 out}
+                                  << "scale";
+    }
+    void badArgumentsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        const Run run = convert(arguments);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(path("refused.vlx")));
     }
 
     void operationsMatchTheEditor_data()

@@ -2,6 +2,7 @@
 #include "formats/modelreaders.h"
 #include "formats/objtext.h"
 #include "mesh/gpu.h"
+#include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
 #include "mesh/walk.h"
 #include "support/corpus.h"
@@ -300,6 +301,45 @@ private slots:
         QVERIFY(ModelFiles::contains(at(QStringLiteral("lib/a.mtl"))));
     }
 
+    // A library named again adds nothing: "b" stays the last word on "skin".
+    void libraryNamedTwiceIsReadOnce()
+    {
+        write(QStringLiteral("a.mtl"), "newmtl skin\nmap_Kd a.png\n");
+        write(QStringLiteral("b.mtl"), "newmtl skin\nmap_Kd b.png\n");
+        QImage a(1, 1, QImage::Format_ARGB32), b(2, 2, QImage::Format_ARGB32);
+        a.fill(Qt::red);
+        b.fill(Qt::blue);
+        QVERIFY(a.save(at(QStringLiteral("a.png"))) && b.save(at(QStringLiteral("b.png"))));
+        QVERIFY(load("mtllib a.mtl b.mtl\nmtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl "
+                     "skin\nf 1 2 3\n")
+                    .isOk());
+        QCOMPARE(Gpu::current()->textureWidth(root->tex[0]), 2);
+    }
+
+    // Parts naming one file get textures of their own (deleting one leaves the others) that
+    // share one decoded picture.
+    void partsShareTheTextureOfOneFile()
+    {
+        write(QStringLiteral("a.mtl"),
+              "newmtl skin\nmap_Kd skin.png\nnewmtl hide\nmap_Kd "
+              "./SKIN.png\n");
+        QVERIFY(testPicture().save(at(QStringLiteral("skin.png"))));
+        QVERIFY(load("mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl skin\no a\nf 1 2 3\no "
+                     "b\nf 1 2 3\nusemtl hide\no c\nf 1 2 3\n")
+                    .isOk());
+        const QList<Mesh*> parts = root->getTree();
+        QCOMPARE(parts.size(), 3);
+        auto* gpu = dynamic_cast<MemoryGpu*>(Gpu::current());
+        QVERIFY(gpu);
+        const uint32_t first = parts[0]->tex[0];
+        for (const Mesh* part : parts.mid(1)) {
+            QVERIFY(part->tex[0] != 0 && part->tex[0] != first);
+            QVERIFY(gpu->sharesPicture(part->tex[0], first));
+        }
+        gpu->destroyTexture(parts[0]->tex[0]);
+        QCOMPARE(gpu->textureImage(parts[2]->tex[0]), testPicture().mirrored());
+    }
+
     // The line rule read the plain way: a 1024-byte line buffer, Latin-1 text up to the NUL,
     // trimmed, split at spaces. Random text with long lines.
     void lineRuleAsAPlainLineBuffer()
@@ -592,12 +632,30 @@ private slots:
     {
         twoParts();
         root->flag |= SURFACE_SHARE_TEXTURES;
+        root->child->flag |= SURFACE_SHARE_TEXTURES;
         root->tex.push_back(Gpu::current()->createTexture(testPicture()));
         QVERIFY(root->saveOBJ(at(QStringLiteral("tank.obj"))).isOk());
         QCOMPARE(read(QStringLiteral("tank.mtl")),
                  QByteArray("newmtl Material\nmap_Kd tank.png\n"));
         QCOMPARE(linesStartingWith(read(QStringLiteral("tank.obj")), "usemtl "),
                  (QStringList{"usemtl Material", "usemtl Material"}));
+        QCOMPARE(QImage(at(QStringLiteral("tank.png"))), testPicture());
+    }
+
+    // Each part is written with the textures it is drawn with: a part that does not share keeps
+    // its own material beside the shared one, and one that shares uses the root's picture even
+    // when the root's own bit is clear.
+    void exportSharingPartByPart()
+    {
+        twoParts();
+        root->child->flag |= SURFACE_SHARE_TEXTURES;
+        root->tex.push_back(Gpu::current()->createTexture(testPicture()));
+        QVERIFY(root->saveOBJ(at(QStringLiteral("tank.obj"))).isOk());
+        QCOMPARE(read(QStringLiteral("tank.mtl")),
+                 QByteArray("newmtl Material\nmap_Kd tank.png\nnewmtl hull\nmap_Kd "
+                            "tank-hull.png\n"));
+        QCOMPARE(linesStartingWith(read(QStringLiteral("tank.obj")), "usemtl "),
+                 (QStringList{"usemtl hull", "usemtl Material"}));
         QCOMPARE(QImage(at(QStringLiteral("tank.png"))), testPicture());
     }
 

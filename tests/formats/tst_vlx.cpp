@@ -1,6 +1,7 @@
 #include "formats/vlxformat.h"
 #include "formats/vlxreader.h"
 #include "mesh/gpu.h"
+#include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
 #include "mesh/triangles.h"
 #include "mesh/walk.h"
@@ -525,6 +526,49 @@ private slots:
         QCOMPARE(part.name, QStringLiteral("good"));
         QCOMPARE(part.tex.size(), size_t(1)); // the texture before the bad one
         QVERIFY(!part.child && !part.next);
+    }
+
+    // Two records of 16384 x 16384 pixels claim 2 GiB together: both are refused before any
+    // pixel is made (their streams are not even looked at), and the part keeps no texture.
+    void texturesPastTheMemoryLimitAreRefused()
+    {
+        const uint32_t side = uint32_t(Vlx::maxTextureSide);
+        // The smallest stream zlib could honestly inflate to one byte per pixel.
+        const std::vector<uint8_t> stream(size_t(side) * side / Vlx::maxInflateRatio + 1, 0x55);
+        Bytes file;
+        file.head("huge").u8(uint8_t(-2));
+        for (int i = 0; i < 2; ++i)
+            file.u32(side).u32(side).u8(8).u32(uint32_t(stream.size())).raw(stream);
+        file.u8(0).u8(0);
+        Mesh part;
+        const Outcome outcome = readCopy(part, file.b, file.b.size());
+        QCOMPARE(outcome.status, Outcome::Partial);
+        QVERIFY2(outcome.message.contains(QLatin1String("1024 MiB")), qPrintable(outcome.message));
+        QCOMPARE(part.name, QStringLiteral("huge"));
+        QVERIFY(part.tex.empty());
+    }
+
+    // The writer refuses a model whose textures the reader would refuse, so that every file it
+    // writes reads back whole.
+    void modelWithTexturesPastTheMemoryLimitIsNotWritten()
+    {
+        // Reports two textures of 16384 x 16384 without holding their pixels.
+        struct HugeTextures : MemoryGpu
+        {
+            int textureWidth(uint32_t) override { return Vlx::maxTextureSide; }
+            int textureHeight(uint32_t) override { return Vlx::maxTextureSide; }
+        } gpu;
+        Gpu::install(&gpu);
+        Mesh root;
+        root.tex = {gpu.createTexture(pattern(1, 1)), gpu.createTexture(pattern(1, 1))};
+        QTemporaryDir dir;
+        const Outcome outcome = root.saveVLX(dir.filePath(QStringLiteral("huge.vlx")));
+        gpu.destroyTexture(root.tex[0]);
+        gpu.destroyTexture(root.tex[1]);
+        Gpu::install(nullptr);
+        QVERIFY(outcome.isFailed());
+        QVERIFY2(outcome.message.contains(QLatin1String("1024 MiB")), qPrintable(outcome.message));
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 
     void negativeCountsStopTheReading_data()

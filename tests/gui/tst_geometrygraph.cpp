@@ -387,6 +387,19 @@ private slots:
         QCOMPARE(Gfx::instance()->selection(), -1);
     }
 
+    // F2 renames and Delete deletes the selected part, pressed in the tree.
+    void keysRenameAndDelete()
+    {
+        show(fivePieces);
+        Gfx::instance()->updateSelection(1);
+        auto asked = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("gun"));
+        QTest::keyClick(tree, Qt::Key_F2);
+        QVERIFY(asked->seen);
+        QCOMPARE(Mesh::instance()->getMesh(1)->name, QStringLiteral("gun"));
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCOMPARE(treeStructure(Mesh::instance()), QStringLiteral("hull(wing) flag"));
+    }
+
     void deleteWithNothingSelectedDoesNothing()
     {
         show(fivePieces);

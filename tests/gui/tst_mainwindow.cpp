@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -159,17 +160,26 @@ private slots:
         window->setViewMode();
     }
 
+    // The view keys turn the scene and frame the model from that side, whatever its size.
     void viewShortcutsSetTheSceneMatrix()
     {
         Gfx* gfx = Gfx::instance();
         const float c = std::cos(float(M_PI / 2.0));
         QCOMPARE(c, -4.371139e-08f);
+        Mesh* root = buildTwoParts();
+        for (Vec3& v : root->vertex)
+            v = v * 500.0f;
         gfx->camera.pos = Vec3(1, 2, 3);
         QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
         // Rows (c, 0, -1), (0, 1, 0), (1, 0, c), stored column-major.
         const float fromX[16] = {c, 0, 1, 0, 0, 1, 0, 0, -1, 0, c, 0, 0, 0, 0, 1};
         QVERIFY(std::equal(fromX, fromX + 16, gfx->sceneMatrix));
-        QCOMPARE(gfx->camera.pos, Vec3(0, 0, 30));
+        // Looking along -z from beyond the whole model (its corners turned to z = 0 and -500),
+        // at its centre.
+        QCOMPARE(gfx->camera.dir, Vec3(0, 0, -1));
+        QVERIFY2(gfx->camera.pos.z > 500.0f, qPrintable(QString::number(gfx->camera.pos.z)));
+        QVERIFY(qAbs(gfx->camera.pos.y - 250.0f) < 1.0f);
+        QVERIFY(gfx->camera.zfar > gfx->camera.pos.z + 500.0f);
 
         QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
         const float fromY[16] = {1, 0, 0, 0, 0, c, 1, 0, 0, -1, c, 0, 0, 0, 0, 1};
@@ -220,7 +230,9 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("dialog");
         QTest::newRow("open") << "loadMesh"
-                              << "open|Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring "
+                              << "open|All model files (*.vlx *.VLX *.asc *.ASC *.s3o *.S3O "
+                                 "*.3do *.3DO *.3ds *.3DS *.obj *.OBJ);;"
+                                 "Veldrimax meshs(*.vlx);;ASCII file(*.asc);;Spring "
                                  "Model(*.s3o);;ORVA object(*.3do);;3D Studio model(*.3ds);;OBJ "
                                  "model(*.obj);;all files(*.*)";
         QTest::newRow("save as") << "saveMeshAs"
@@ -238,6 +250,96 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window, command.toLatin1().constData()));
         QCOMPARE(dialogsAsked, 1);
         QCOMPARE(lastDialog, dialog);
+    }
+
+    // The dialogs start in the folder of the model last opened or saved.
+    void dialogsStartInTheLastModelsFolder()
+    {
+        QTemporaryDir other;
+        const QString file = other.filePath(QStringLiteral("unit.vlx"));
+        QVERIFY(buildTwoParts()->saveVLX(file).isOk());
+        window->openFile(file);
+        QCOMPARE(window->dialogFolder(), QFileInfo(other.path()).absoluteFilePath());
+        window->filename.clear();
+        // Without a file of its own, the last recent file's folder.
+        QCOMPARE(window->dialogFolder(), QFileInfo(other.path()).absoluteFilePath());
+    }
+
+    void standardKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("new") << "&New" << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("open") << "&Open" << QKeySequence(Qt::CTRL | Qt::Key_O);
+        QTest::newRow("save") << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("save as") << "Save as" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    }
+    void standardKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, key);
+        QMenu* file = window->menuBar()->actions().first()->menu();
+        const QList<QAction*> actions = file->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(),
+                                         [&](QAction* a) { return a->text() == text; });
+        QVERIFY(action != actions.end());
+        QCOMPARE((*action)->shortcut(), key);
+    }
+
+    // Off by default: Ctrl+X/Y/Z turn the view. On (and stored): Ctrl+Z undoes, Ctrl+Y redoes,
+    // and the view keys take Alt.
+    void ctrlZIsUndoSetting()
+    {
+        auto* setting = window->findChild<QAction*>(QStringLiteral("ctrlZUndo"));
+        QAction* undo = window->findChild<QAction*>(QStringLiteral("undo"));
+        QAction* redo = window->findChild<QAction*>(QStringLiteral("redo"));
+        QVERIFY(setting && undo && redo);
+        QVERIFY(setting->isCheckable() && !setting->isChecked());
+        QCOMPARE(undo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+        Gfx* gfx = Gfx::instance();
+        const auto turned = [gfx] { return gfx->sceneMatrix[0] != 1.0f; };
+
+        setting->setChecked(true);
+        QVERIFY(appSettings().value(QStringLiteral("keys.ctrlZUndo")).toBool());
+        QVERIFY(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+        QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!turned());
+        QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
+        QVERIFY(turned());
+        QTest::keyClick(window, Qt::Key_Z, Qt::AltModifier);
+        QVERIFY(!turned());
+
+        setting->setChecked(false);
+        QVERIFY(!appSettings().value(QStringLiteral("keys.ctrlZUndo")).toBool());
+        QVERIFY(!undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
+        QVERIFY(!turned());
+        QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(turned());
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    // The Windows menu checks the docks that are open; choosing a checked one closes it.
+    void windowsMenuChecksOpenDocks()
+    {
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("windowsMenu"));
+        QVERIFY(menu);
+        QAction* graph = menu->actions().at(0);
+        QAction* toolBox = menu->actions().at(3);
+        emit menu->aboutToShow();
+        QVERIFY(graph->isChecked());
+        QCOMPARE(toolBox->isChecked(), ToolBox::instance() && !ToolBox::instance()->isHidden());
+        graph->trigger();
+        QVERIFY(GeometryGraph::instance()->isHidden());
+        emit menu->aboutToShow();
+        QVERIFY(!graph->isChecked());
+        graph->trigger();
+        QVERIFY(!GeometryGraph::instance()->isHidden());
+        emit menu->aboutToShow();
+        QVERIFY(graph->isChecked());
     }
 
     void failedLoadKeepsNameAndTitle()

@@ -4,11 +4,13 @@
 #include "app/settings.h"
 #include "panels/aboutwindow.h"
 #include "render/glformat.h"
+#include "script/programversion.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -30,6 +32,14 @@ private slots:
                                   ->findChild<QTextEdit*>(QStringLiteral("aboutText"))
                                   ->toPlainText();
         QVERIFY(about.contains(QStringLiteral("modèles")));
+        // The version that --version prints.
+        QVERIFY(about.contains(versionLines(QStringLiteral("Veldrimax")).section('\n', 0, 0)));
+        QProcess editor;
+        editor.start(QStringLiteral(VELDRIMAX_BINARY_DIR "/veldrimax"),
+                     {QStringLiteral("--version")});
+        QVERIFY(editor.waitForFinished(60000));
+        QCOMPARE(editor.readAllStandardOutput(),
+                 (versionLines(QStringLiteral("veldrimax")) + QLatin1Char('\n')).toUtf8());
         const QList<QAction*> fileActions = window->menuBar()->actions().first()->menu()->actions();
         QVERIFY(!fileActions.isEmpty());
         QVERIFY(!fileActions.first()->icon().isNull());

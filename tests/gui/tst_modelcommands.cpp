@@ -237,6 +237,23 @@ private slots:
         QCOMPARE(topLevelNames(), (QStringList{"empty", "cube(1)"}));
     }
 
+    // A shape made into a model that shares its textures (every S3O model) shares them too,
+    // below the selection or at the top level; into one that does not, it keeps its own.
+    void newPartsJoinTheSharing()
+    {
+        window->createEmpty();
+        window->createEmpty();
+        QVERIFY(!sharesTextures(*Mesh::instance()->next));
+        for (Mesh* each : Mesh::instance()->getTree())
+            each->flag |= SURFACE_SHARE_TEXTURES;
+        select(0);
+        window->createEmpty();
+        select(-1);
+        window->createEmpty();
+        for (Mesh* each : Mesh::instance()->getTree())
+            QVERIFY2(sharesTextures(*each), qPrintable(QString::number(each->ID)));
+    }
+
     void tooLargeIsRefused()
     {
         Answerer answerer({1.0, 100000.0, 100000.0});

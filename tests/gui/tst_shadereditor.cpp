@@ -207,23 +207,41 @@ private slots:
         outputView->setPlainText(QStringLiteral("the last log"));
         build->click();
         QVERIFY(turret->shader.loaded);
-        QCOMPARE(outputView->toPlainText(), QString());
+        QCOMPARE(outputView->toPlainText(), QStringLiteral("Build succeeded"));
         QCOMPARE(gfx->grabFramebuffer().pixel(120, 80), qRgb(0, 255, 255));
         gfx->showSelection();
     }
 
+    void failedBuildShowsTheLog_data()
+    {
+        QTest::addColumn<bool>("vertexFails");
+        QTest::newRow("vertex stage") << true;
+        QTest::newRow("fragment stage") << false;
+    }
+
+    // The failure, then each stage's outcome with the compiler's messages, which name the line
+    // (the third line of the failing program here: "0:3(...)" in the log).
     void failedBuildShowsTheLog()
     {
+        QFETCH(bool, vertexFails);
+        const QString broken = QStringLiteral("void main()\n{\n    syntax error\n}\n");
         Mesh* turret = Mesh::instance()->child;
         gfx->updateSelection(turret->ID);
-        vertexEditor->setPlainText(QStringLiteral("void main() { syntax error }"));
-        fragmentEditor->setPlainText(cyanSource);
+        vertexEditor->setPlainText(vertexFails ? broken : vertexSource);
+        fragmentEditor->setPlainText(vertexFails ? cyanSource : broken);
         build->click();
         QVERIFY(!turret->shader.loaded);
         const QString log = outputView->toPlainText();
-        QVERIFY2(log.startsWith(QStringLiteral("Failed to load shader from memory")),
+        QVERIFY2(log.startsWith(QStringLiteral("Failed to load shader from memory\n")),
                  qPrintable(log));
-        QVERIFY(log.size() > int(strlen("Failed to load shader from memory")));
+        const QString vertex = QStringLiteral("Vertex shader: ")
+            + (vertexFails ? QStringLiteral("failed to compile\n0:3(")
+                           : QStringLiteral("compiled"));
+        const QString fragment = QStringLiteral("Fragment shader: ")
+            + (vertexFails ? QStringLiteral("compiled")
+                           : QStringLiteral("failed to compile\n0:3("));
+        QVERIFY2(log.contains(vertex) && log.contains(fragment), qPrintable(log));
+        QVERIFY(log.indexOf(vertex) < log.indexOf(fragment));
         // Another part: its texts, and the log goes.
         gfx->updateSelection(0);
         QVERIFY(outputView->toPlainText().isEmpty());

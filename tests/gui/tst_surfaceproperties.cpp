@@ -327,6 +327,43 @@ private slots:
         QCOMPARE(thumbnails().size(), 0); // part 1 has none of its own
     }
 
+    void sharingOutlivesOtherEdits_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("alpha") << "objectColor3";
+        QTest::newRow("reflection red") << "reflectionColor0";
+        QTest::newRow("Blended") << "blended";
+    }
+
+    // A model read with shared textures shows the box ticked, and editing a colour or a flag
+    // of one part leaves every part sharing, drawn and listed with the root's textures.
+    void sharingOutlivesOtherEdits()
+    {
+        QFETCH(QString, control);
+        buildModel(3);
+        Mesh* root = Mesh::instance();
+        for (Mesh* each : root->getTree())
+            each->flag |= SURFACE_SHARE_TEXTURES;
+        root->tex.push_back(texture(filled(qRgb(255, 0, 0))));
+        select(1);
+        QVERIFY(find<QCheckBox>("shareTextures")->isChecked());
+        QCOMPARE(thumbnails().size(), 1);
+        QWidget* widget = find<QWidget>(control.toLatin1().constData());
+        if (auto* spin = qobject_cast<QSpinBox*>(widget))
+            spin->setValue(spin->value() - 1);
+        else
+            static_cast<QCheckBox*>(widget)->toggle();
+        for (Mesh* each : root->getTree())
+            QVERIFY(sharesTextures(*each));
+        QCOMPARE(thumbnails().size(), 1);
+        select(-1);
+        QVERIFY(!find<QCheckBox>("shareTextures")->isChecked());
+        root->next->flag &= ~uint32_t(SURFACE_SHARE_TEXTURES);
+        select(1);
+        QVERIFY(!find<QCheckBox>("shareTextures")->isChecked());
+        QCOMPARE(thumbnails().size(), 0);
+    }
+
     void moves_data()
     {
         QTest::addColumn<QString>("command");
@@ -699,6 +736,31 @@ private slots:
             QCOMPARE(gfx->textureWidth(tex[0]), 64);
             QCOMPARE(gfx->textureHeight(tex[0]), 64);
         }
+    }
+
+    // With shared textures the selected part's geometry is baked into the root's list, even
+    // when the root itself has nothing to lay a texture out in.
+    void sharedBakeUsesTheSelectedPart()
+    {
+        buildModel(2);
+        Mesh* root = Mesh::instance();
+        Mesh* part = root->next;
+        for (Mesh* each : root->getTree())
+            each->flag |= SURFACE_SHARE_TEXTURES;
+        part->tcoord = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+        select(1);
+        const auto width = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("16"));
+        const auto height = answerNextModal();
+        const auto precision = answerNextModal(QDialogButtonBox::Ok, QStringLiteral("1"));
+        QSignalSpy said(dock.get(), &SurfaceProperties::statusMessage);
+        press("ambientOcclusion");
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said[0][0].toString(), QStringLiteral("ambient occlusion baked"));
+        QCOMPARE(root->tex.size(), size_t(1));
+        QVERIFY(part->tex.empty());
+        QCOMPARE(thumbnails().size(), 1);
+        // Only the part's square is covered: its texels are lit.
+        QVERIFY(qRed(gfx->textureImage(root->tex[0]).pixel(8, 8)) > 0);
     }
 
     void shaderButtonAsksForTheEditor()

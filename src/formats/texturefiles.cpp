@@ -1,0 +1,25 @@
+#include "texturefiles.h"
+
+#include "imagefile.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+TextureFiles::TextureFiles(const QString& modelFolder, bool unitFolder)
+    : lookup(modelFolder, unitFolder), unitTextures(unitFolder)
+{}
+
+uint32_t TextureFiles::load(const QString& name)
+{
+    const QString path = lookup.find(name);
+    if (path.isEmpty()) {
+        qDebug() << "file not found: " << name;
+        return 0;
+    }
+    const QString key = QFileInfo(path).canonicalFilePath();
+    auto picture = pictures.find(key);
+    if (picture == pictures.end())
+        picture =
+            pictures.insert(key, unitTextures ? readUnitTextureFile(path) : readImageFile(path));
+    return createFileTexture(*picture, path);
+}
