@@ -21,6 +21,7 @@ struct Sandbox
     qint64 deadline = 0;    // when the current pass must end, by the sandbox clock
     bool spent = false;     // the current pass has spent its instructions or its time
     bool outOfTime = false; // ... its time
+    int threads = 0;        // live threads of the host
 };
 
 namespace {
@@ -425,6 +426,24 @@ EngineAllocations::EngineAllocations(lua_State* L)
 EngineAllocations::~EngineAllocations()
 {
     sandbox->enforcing = wasEnforcing;
+}
+
+bool reserveThread(lua_State* L, size_t hostBytes)
+{
+    Sandbox* sandbox = sandboxOf(L);
+    if (sandbox->threads >= sandbox->limits.threads
+        || sandbox->used + hostBytes > sandbox->limits.memory)
+        return false;
+    ++sandbox->threads;
+    sandbox->used += hostBytes;
+    return true;
+}
+
+void releaseThread(lua_State* L, size_t hostBytes)
+{
+    Sandbox* sandbox = sandboxOf(L);
+    --sandbox->threads;
+    sandbox->used -= hostBytes;
 }
 
 void toErrorText(lua_State* L, int status)

@@ -18,6 +18,7 @@ struct SandboxLimits
     long instructions = 10'000'000;    // per pass; allocations and collections count too
     size_t memory = size_t(256) << 20; // bytes held by the whole state
     qint64 milliseconds = 2'000;       // per pass, checked with the instructions
+    int threads = 10'000;              // live threads of the host
 };
 
 // A new state with the capped allocator and the instruction count hook, no library opened; null
@@ -93,6 +94,12 @@ private:
     struct Sandbox* sandbox;
     bool wasEnforcing;
 };
+
+// Counts one more live thread of the host, and the bytes the host keeps for it, in the caps:
+// false, counting nothing, when the threads or the memory would go past them. A host whose
+// threads live as long as the state needs not release them.
+bool reserveThread(lua_State* L, size_t hostBytes);
+void releaseThread(lua_State* L, size_t hostBytes);
 
 // Turns the error value that a failed call, load or resume (which returned `status`) left on top
 // of L into its text, in place: the pass's limit once it is spent (a refused allocation leaves

@@ -18,6 +18,9 @@ namespace {
 
 // The main script's coroutine in the registry; threads use their ids, which are never negative.
 constexpr int MAIN_ROUTINE_KEY = -1;
+// What the engine keeps for a thread besides its coroutine: its record, and the first block and
+// map that the record's empty std::deque holds.
+constexpr size_t THREAD_BYTES = sizeof(UnitScript) + 640;
 
 void pushLatin1(lua_State* L, const QString& text)
 {
@@ -161,6 +164,7 @@ void UnitScript::stop()
     if (luaState)
         lua_settop(luaState, 0);
     mainRoutine = nullptr;
+    threadLimitReported = false;
     pieces.clear();
     running = false;
     init();
@@ -432,7 +436,7 @@ int UnitScript::execute(const QString& functionName, int* parameters, int nbPara
 ScriptInterface* UnitScript::fork()
 {
     auto* main = static_cast<UnitScript*>(mainScript());
-    main->cleanThreads();
+    main->cleanStoppedThreads();
     lua_State* vm = main->luaState;
     if (!vm)
         return nullptr;
@@ -442,14 +446,31 @@ ScriptInterface* UnitScript::fork()
     lua_pop(vm, 1);
     auto* thread = static_cast<UnitScript*>(main->getFreeThread());
     if (!thread) {
+        if (!reserveThread(vm, THREAD_BYTES)) {
+            main->reportThreadLimit();
+            return nullptr;
+        }
         thread = new UnitScript;
         thread->caller = main;
         thread->name = name;
         thread->threadId = main->threadId++;
-        main->addThread(thread);
+        main->threads.push_back(thread);
     }
+    main->lastForked = thread;
     thread->renewCoroutine(vm);
     return thread;
+}
+
+void UnitScript::reportThreadLimit()
+{
+    if (threadLimitReported)
+        return;
+    threadLimitReported = true;
+    const int limit = sandboxLimits(luaState).threads;
+    writeMessage(Level::Error, Source::Lua,
+                 threadId >= limit
+                     ? QStringLiteral("cannot start a thread: %1 threads is the limit").arg(limit)
+                     : QStringLiteral("cannot start a thread: not enough memory"));
 }
 
 ScriptInterface* UnitScript::fork(const QString& functionName, int* parameters, int nbParameters)

@@ -64,10 +64,13 @@ private:
     bool renewCoroutine(lua_State* vm);
     int resume();
     int readCommands(lua_State* L);
+    // Says once, until the next build, why no more threads can start.
+    void reportThreadLimit();
     bool bindUnit();
 
     // The main script's own coroutine for call(): the VM's main state is never left suspended.
     lua_State* mainRoutine = nullptr;
+    bool threadLimitReported = false;
     PieceTable pieces;
 };
 

@@ -150,6 +150,41 @@ function Tank:restarting() start_thread(self, Tank.restarting, self) while true 
         }
     }
 
+    void threadsAreCapped()
+    {
+        build(QString(unitCode) + R"(
+function Tank:sleeper() while true do sleep(1) end end
+function Tank:starter() while true do start_thread(self, Tank.sleeper, self) end end)");
+        MessageLog log;
+        runCommand("start_thread(this, Tank.starter, this)");
+        script()->run(0.1f, false); // the starter starts threads until its pass is spent
+        QCOMPARE(log.messages.filter("cannot start a thread").size(), 1);
+        QCOMPARE(log.messages.value(0),
+                 QStringLiteral("[error] [lua] cannot start a thread: 10000 threads is the limit"));
+        QVERIFY(log.contains(limitMessage));
+        QCOMPARE(script()->threads.size() + script()->freeThreads.size(), size_t(10000));
+        runCommand("logmsg('still here')");
+        QCOMPARE(log.messages.last(), QStringLiteral("[info] [lua] still here"));
+    }
+
+    void sandboxCountsTheHostsThreads()
+    {
+        ORVA::SandboxLimits limits;
+        limits.threads = 2;
+        lua_State* L = ORVA::newSandboxState(limits);
+        const size_t empty = ORVA::sandboxMemory(L);
+        QVERIFY(ORVA::reserveThread(L, 100));
+        QCOMPARE(ORVA::sandboxMemory(L), empty + 100);
+        QVERIFY(!ORVA::reserveThread(L, limits.memory));
+        QCOMPARE(ORVA::sandboxMemory(L), empty + 100);
+        QVERIFY(ORVA::reserveThread(L, 100));
+        QVERIFY(!ORVA::reserveThread(L, 1));
+        ORVA::releaseThread(L, 100);
+        QVERIFY(ORVA::reserveThread(L, 1));
+        QCOMPARE(ORVA::sandboxMemory(L), empty + 101);
+        ORVA::closeSandboxState(L);
+    }
+
     void spentPassGoesUpThroughCoroutines_data()
     {
         QTest::addColumn<QString>("catcher");
