@@ -2,8 +2,8 @@
 // colour edit on a part with four 4096 x 4096 textures, with the memory each step holds.
 // Run under Xvfb (xcb): the textures live in the GL of the viewport.
 
+#include "edit/history.h"
 #include "mesh/mesh.h"
-#include "panels/history.h"
 #include "render/gfx.h"
 #include "render/glformat.h"
 
@@ -56,7 +56,9 @@ void buildTextured()
 void undoAndRedo(benchmark::State& state, const std::function<void()>& build, const QString& text,
                  const std::function<void()>& command, bool timeUndo)
 {
-    History history(Gfx::instance(), nullptr);
+    Gfx::instance();
+    History history(
+        Gfx::instance()->gpuInterface(), [] { return Gfx::instance()->selection(); }, nullptr);
     build();
     const size_t before = history.memoryUsed();
     History::record(text, command);

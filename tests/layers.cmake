@@ -1,17 +1,18 @@
 cmake_minimum_required(VERSION 3.22)
 # Fails when a source under SOURCE_DIR includes a header of a folder its layer may not use.
 # The layers, lowest first: the model (mesh, formats); the script engine and the viewport beside
-# each other (script, render); the editor's windows (panels, then app); the converter uses the
-# model and the script engine. A folder may include its own headers and those listed for it;
+# each other (script, render); the edit layer above the script engine (edit); the editor's
+# windows (panels, then app); the converter uses the model, the script engine and the edit layer. A folder may include its own headers and those listed for it;
 # app/main.cpp is the executable and may include anything.
 set(allowed_mesh mesh)
 set(allowed_formats mesh formats)
 set(allowed_script mesh formats script)
+set(allowed_edit mesh formats script edit)
 set(allowed_render mesh formats render)
-set(allowed_panels mesh formats script render panels)
-set(allowed_app mesh formats script render panels app)
-set(allowed_convert mesh formats script convert)
-set(folders mesh formats script render panels app convert)
+set(allowed_panels mesh formats script edit render panels)
+set(allowed_app mesh formats script edit render panels app)
+set(allowed_convert mesh formats script edit convert)
+set(folders mesh formats script edit render panels app convert)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(problems 0)

@@ -2,11 +2,11 @@
 
 #include "recentfiles.h"
 
+#include "edit/history.h"
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
-#include "panels/history.h"
 #include "render/gfx.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "mainwindow.h"
 
+#include "edit/history.h"
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
-#include "panels/history.h"
 #include "render/gfx.h"
 
 void MainWindow::splitMesh()

@@ -3,12 +3,12 @@
 #include "recentfiles.h"
 #include "settings.h"
 
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
 #include "panels/helpviewer.h"
-#include "panels/history.h"
 #include "panels/luaeditor.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
@@ -53,7 +53,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         return QFileDialog::getSaveFileName(this, caption, dialogFolder(), filter);
     };
 
-    history = new History(Gfx::instance(), this);
+    history = new History(
+        Gfx::instance()->gpuInterface(), [] { return Gfx::instance()->selection(); }, this);
+    // Edits of one control are one step until the focus moves on.
+    connect(qApp, &QApplication::focusChanged, history, &History::endMerge);
     // In megabytes.
     history->setMemoryLimit(
         appSettings().value(QStringLiteral("history.memoryMB"), 512).toULongLong() << 20);

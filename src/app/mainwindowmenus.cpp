@@ -3,9 +3,9 @@
 #include "recentfiles.h"
 #include "settings.h"
 
+#include "edit/history.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
-#include "panels/history.h"
 #include "panels/programicon.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"

@@ -1,9 +1,9 @@
 #include "mainwindow.h"
 
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "mesh/primitives.h"
 #include "mesh/transform.h"
-#include "panels/history.h"
 #include "render/gfx.h"
 
 #include <QInputDialog>

@@ -4,6 +4,8 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 // What the model needs from the GPU, and nothing more. The model library ships an in-memory
 // implementation (MemoryGpu) that is installed until the viewport installs the OpenGL one, so
@@ -40,8 +42,20 @@ public:
     virtual QImage textureImage(uint32_t id) = 0;
     virtual int textureWidth(uint32_t id) = 0;
     virtual int textureHeight(uint32_t id) = 0;
-    // Deletes the texture (when id is not 0) and sets id to 0.
+    // Deletes the texture (when id is not 0) and sets id to 0, after telling the listeners.
     virtual void destroyTexture(uint32_t& id) = 0;
+    // A number that tells this texture from every other made in the process, also from an
+    // earlier one with the same id (GL hands deleted ids out again); 0 for an id not in use.
+    // Lets whoever keeps something derived from a texture (thumbnails, the undo history) know
+    // when it is stale.
+    virtual uint64_t textureStamp(uint32_t id) const = 0;
+
+    // Whoever keeps something derived from textures (the undo history keeps the pictures of
+    // textures it may have to make again) is told the id of every texture about to be deleted,
+    // while its pixels can still be read back. `owner` names the listener for its removal.
+    using TextureListener = std::function<void(uint32_t id)>;
+    void addTextureListener(const void* owner, TextureListener listener);
+    void removeTextureListener(const void* owner);
 
     // Buffer objects: the GPU's copies of a part's arrays, so a frame need not send them again.
     enum class BufferKind
@@ -72,4 +86,11 @@ public:
     static Gpu* current();
     // Installs `gpu` (not owned); null goes back to the in-memory implementation.
     static void install(Gpu* gpu);
+
+protected:
+    // Every implementation calls it first in destroyTexture() for an id that is not 0.
+    void textureDestroying(uint32_t id) const;
+
+private:
+    std::vector<std::pair<const void*, TextureListener>> textureListeners;
 };

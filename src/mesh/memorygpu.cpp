@@ -1,5 +1,6 @@
 #include "memorygpu.h"
 
+#include <algorithm>
 #include <memory>
 
 Gpu::~Gpu() = default;
@@ -25,6 +26,24 @@ Gpu* Gpu::current()
 void Gpu::install(Gpu* gpu)
 {
     installed = gpu;
+}
+
+void Gpu::addTextureListener(const void* owner, TextureListener listener)
+{
+    textureListeners.emplace_back(owner, std::move(listener));
+}
+
+void Gpu::removeTextureListener(const void* owner)
+{
+    textureListeners.erase(std::remove_if(textureListeners.begin(), textureListeners.end(),
+                                          [owner](const auto& l) { return l.first == owner; }),
+                           textureListeners.end());
+}
+
+void Gpu::textureDestroying(uint32_t id) const
+{
+    for (const auto& [owner, listener] : textureListeners)
+        listener(id);
 }
 
 uint32_t MemoryGpu::createTexture(const QImage& image)
@@ -69,9 +88,15 @@ void MemoryGpu::destroyTexture(uint32_t& id)
 {
     if (id == 0)
         return;
+    textureDestroying(id);
     textures.remove(id);
     fileTextures.remove(id);
     id = 0;
+}
+
+uint64_t MemoryGpu::textureStamp(uint32_t id) const
+{
+    return textures.contains(id) ? id : 0;
 }
 
 void MemoryGpu::fillBuffer(uint32_t& id, BufferKind, const void*, size_t bytes)

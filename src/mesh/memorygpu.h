@@ -17,6 +17,8 @@ public:
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
     void destroyTexture(uint32_t& id) override;
+    // Ids are never handed out twice: a live texture's id is its stamp.
+    uint64_t textureStamp(uint32_t id) const override;
 
     void fillBuffer(uint32_t& id, BufferKind kind, const void* data, size_t bytes) override;
     void destroyBuffer(uint32_t& id) override;

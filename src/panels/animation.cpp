@@ -1,6 +1,6 @@
 #include "animation.h"
 
-#include "history.h"
+#include "edit/history.h"
 #include "programicon.h"
 
 #include "mesh/mesh.h"

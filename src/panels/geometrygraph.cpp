@@ -1,6 +1,6 @@
 #include "geometrygraph.h"
 
-#include "history.h"
+#include "edit/history.h"
 #include "programicon.h"
 #include "treewidget.h"
 

@@ -1,6 +1,6 @@
 #include "shadereditor.h"
 
-#include "history.h"
+#include "edit/history.h"
 #include "programfile.h"
 #include "syntaxhighlighter.h"
 

@@ -1,6 +1,6 @@
 #include "surfaceproperties.h"
 
-#include "history.h"
+#include "edit/history.h"
 #include "imagelistview.h"
 #include "programicon.h"
 #include "progressdialog.h"

@@ -31,7 +31,6 @@ Gfx::Gfx()
     timer.setInterval(16);
     timer.setSingleShot(false);
     connect(&timer, &QTimer::timeout, this, &Gfx::updateGL);
-    gpu.beforeDestroyTexture = [this](uint32_t id) { emit textureDestroying(id); };
     Gpu::install(&gpu);
 }
 

@@ -54,13 +54,15 @@ public:
     // Makes a context of the viewport's share group current, for GL work outside painting.
     void makeContextCurrent();
 
+    // The GPU interface the viewport installed, on which the model's textures live.
+    Gpu& gpuInterface() { return gpu; }
     // Textures, through the GPU interface (see Gpu).
     uint32_t bindTexture(const QImage& image);
     int textureWidth(uint32_t id);
     int textureHeight(uint32_t id);
     QImage textureImage(uint32_t id);
     void destroyTexture(uint32_t& id);
-    // Tells a texture from an earlier one with the same id (see GlGpu); 0 for none.
+    // Tells a texture from an earlier one with the same id (see Gpu); 0 for none.
     uint64_t textureStamp(uint32_t id) const { return gpu.textureStamp(id); }
     // A new texture from an image file, 0 when the file is missing or unreadable.
     uint32_t loadTextureFile(const QString& fileName);
@@ -73,8 +75,6 @@ public:
 signals:
     // The selection changed; the main window connects the geometry graph first, then the docks.
     void selectionChange(int ID);
-    // A texture is about to be deleted; its pixels can still be read back.
-    void textureDestroying(uint32_t id);
     // An edit-mode drag is about to move the selected part (`origin`: its origin alone), and
     // the button that moved it was released: one edit from press to release.
     void partDragStarted(bool origin);

@@ -207,8 +207,7 @@ void GlGpu::destroyTexture(uint32_t& id)
 {
     if (id == 0)
         return;
-    if (beforeDestroyTexture)
-        beforeDestroyTexture(id);
+    textureDestroying(id);
     Scope scope(*this);
     if (QOpenGLFunctions_2_1* gl = scope.gl) {
         const GLuint name = id;

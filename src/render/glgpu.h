@@ -5,7 +5,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
-#include <functional>
 #include <unordered_map>
 
 class QOpenGLFunctions_2_1;
@@ -35,13 +34,7 @@ public:
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
     void destroyTexture(uint32_t& id) override;
-    // A number that tells this texture from every other made in the process, also from an
-    // earlier one with the same id (GL hands deleted ids out again); 0 for an id not in use.
-    // Lets whoever keeps something derived from a texture (thumbnails) know when it is stale.
-    uint64_t textureStamp(uint32_t id) const;
-    // Called with the id of every texture about to be deleted, while its pixels can still be
-    // read back (the undo history keeps the pictures of textures it may have to make again).
-    std::function<void(uint32_t id)> beforeDestroyTexture;
+    uint64_t textureStamp(uint32_t id) const override;
 
     // Takes `size` as the largest texture side when GL allows more (0: GL's own limit), so
     // that tests can reach the limit with small pictures.

@@ -17,6 +17,12 @@ void PieceTable::bind(Mesh* root)
     });
 }
 
+void PieceTable::rebind(Mesh* root)
+{
+    if (!parts.empty())
+        bind(root);
+}
+
 void PieceTable::clear()
 {
     parts.clear();

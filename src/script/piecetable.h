@@ -15,6 +15,9 @@ class PieceTable
 public:
     // Takes the numbers the parts of the model carry now.
     void bind(Mesh* root);
+    // The same again, when the parts were made anew (an undo): a table that binds nothing
+    // stays empty.
+    void rebind(Mesh* root);
     void clear();
     Mesh* find(int number) const;
 

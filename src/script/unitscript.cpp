@@ -175,6 +175,11 @@ Mesh* UnitScript::piece(int number) const
     return pieces.find(number);
 }
 
+void UnitScript::rebindPieces()
+{
+    pieces.rebind(Mesh::instance());
+}
+
 lua_State* UnitScript::coroutine() const
 {
     return caller ? luaState : mainRoutine;

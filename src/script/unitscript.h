@@ -46,6 +46,9 @@ public:
 
     // The part that the built script calls piece `number`, null for none.
     Mesh* piece(int number) const;
+    // Binds the built script's pieces again to the parts of the model that carry their numbers
+    // now: after the parts were made anew (an undo), the script goes on moving them.
+    void rebindPieces();
     // Starts this new thread on the function and the `argumentCount` arguments on top of
     // `from`'s stack (which loses them). Raises a Lua error on `from` when they do not fit.
     void start(lua_State* from, int argumentCount);

@@ -3,10 +3,10 @@
 #include "support/modelbuilder.h"
 
 #include "app/mainwindow.h"
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
-#include "panels/history.h"
 #include "panels/imagelistview.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"

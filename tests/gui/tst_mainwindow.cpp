@@ -2,11 +2,11 @@
 #include "support/modalanswer.h"
 
 #include "app/mainwindow.h"
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
-#include "panels/history.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"

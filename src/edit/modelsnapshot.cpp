@@ -1,6 +1,7 @@
 #include "modelsnapshot.h"
 
-#include "render/gfx.h"
+#include "mesh/gpu.h"
+#include "script/unitscript.h"
 
 #include <QDebug>
 
@@ -154,14 +155,21 @@ size_t PartState::bytes() const
         + size_t(name.size() + fragmentProgram.size() + vertexProgram.size()) * sizeof(QChar);
 }
 
-ModelSnapshots::ModelSnapshots(Gfx* viewport, QObject* parent) : QObject(parent), gfx(viewport)
+ModelSnapshots::ModelSnapshots(Gpu& gpu) : gpu(gpu)
 {
-    connect(gfx, &Gfx::textureDestroying, this, &ModelSnapshots::textureDestroying);
+    gpu.addTextureListener(this, [this](uint32_t id) { textureDestroying(id); });
+}
+
+ModelSnapshots::~ModelSnapshots()
+{
+    gpu.removeTextureListener(this);
 }
 
 std::shared_ptr<KeptTexture> ModelSnapshots::keep(uint32_t id)
 {
-    const uint64_t stamp = gfx->textureStamp(id);
+    if (id == 0)
+        return nullptr;
+    const uint64_t stamp = gpu.textureStamp(id);
     if (const auto found = alive.find(stamp); found != alive.end()) {
         if (std::shared_ptr<KeptTexture> kept = found->second.lock())
             return kept;
@@ -170,17 +178,17 @@ std::shared_ptr<KeptTexture> ModelSnapshots::keep(uint32_t id)
     if (stamp != 0)
         alive[stamp] = kept;
     else // not made through the viewport: nothing tells when it goes, so its picture is taken now
-        kept->image = gfx->textureImage(id).mirrored();
+        kept->image = gpu.textureImage(id).mirrored();
     return kept;
 }
 
 void ModelSnapshots::textureDestroying(uint32_t id)
 {
-    const auto found = alive.find(gfx->textureStamp(id));
+    const auto found = alive.find(gpu.textureStamp(id));
     if (found == alive.end())
         return;
     if (std::shared_ptr<KeptTexture> kept = found->second.lock())
-        kept->image = gfx->textureImage(id).mirrored();
+        kept->image = gpu.textureImage(id).mirrored();
     alive.erase(found);
 }
 
@@ -234,7 +242,7 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
     std::vector<ScriptState> scripts;
     for (Mesh* part : old) {
         for (uint32_t id : part->tex) {
-            if (const uint64_t stamp = gfx->textureStamp(id))
+            if (const uint64_t stamp = gpu.textureStamp(id))
                 textures[stamp] = id;
             else
                 untracked.push_back(id);
@@ -260,13 +268,15 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
         Mesh* part = parts.empty() ? root : new Mesh;
         fill(*part, s);
         for (const std::shared_ptr<KeptTexture>& kept : s.textures) {
-            if (const auto found = textures.find(kept->stamp);
-                kept->stamp && found != textures.end()) {
+            if (!kept)
+                part->tex.push_back(0);
+            else if (const auto found = textures.find(kept->stamp);
+                     kept->stamp && found != textures.end()) {
                 part->tex.push_back(found->second);
                 textures.erase(found);
             } else if (!kept->image.isNull()) {
-                kept->id = gfx->bindTexture(kept->image);
-                kept->stamp = gfx->textureStamp(kept->id);
+                kept->id = gpu.createTexture(kept->image);
+                kept->stamp = gpu.textureStamp(kept->id);
                 kept->image = QImage(); // alive again: read back when it goes next time
                 alive[kept->stamp] = kept;
                 part->tex.push_back(kept->id);
@@ -300,11 +310,12 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
         seen[part] = entry.state;
     }
     for (auto& [stamp, id] : textures)
-        gfx->destroyTexture(id);
+        gpu.destroyTexture(id);
     for (uint32_t& id : untracked)
-        gfx->destroyTexture(id);
+        gpu.destroyTexture(id);
     for (auto& [sources, program] : programs)
         program.destroy();
     root->computeInfo();
     lastSeen = std::move(seen);
+    ORVA::UnitScript::instance()->rebindPieces();
 }

@@ -3,7 +3,6 @@
 #include "mesh/mesh.h"
 
 #include <QImage>
-#include <QObject>
 
 #include <memory>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 
 // A texture as the history keeps it: the live texture while it exists (its id, told from a
 // later texture with the same id by its stamp), its picture (top row first) once it is gone.
+// A slot that holds no texture (id 0: a texture that did not load) is kept as null.
 struct KeptTexture
 {
     uint32_t id = 0;
@@ -68,27 +68,32 @@ struct ModelSnapshot
     bool sameContent(const ModelSnapshot& o) const;
 };
 
-class Gfx;
+class Gpu;
 
 // Takes snapshots of the current model and puts them back. A part that did not change since
 // the last snapshot shares its state with it, and a texture that still exists is kept as its id:
 // its picture is read back only when the texture is about to be deleted while a snapshot holds
 // it, so edits of a model with large textures cost next to nothing.
-class ModelSnapshots : public QObject
+class ModelSnapshots
 {
 public:
-    explicit ModelSnapshots(Gfx* viewport, QObject* parent = nullptr);
+    // Listens to `gpu`'s deletions of textures while it lives.
+    explicit ModelSnapshots(Gpu& gpu);
+    ~ModelSnapshots();
+    ModelSnapshots(const ModelSnapshots&) = delete;
+    ModelSnapshots& operator=(const ModelSnapshots&) = delete;
 
     ModelSnapshot capture(int selection);
     // Makes the model what `snapshot` holds. The root object stays the same; textures and
-    // programs still alive are taken over, the others made again.
+    // programs still alive are taken over, the others made again. A built unit script moves
+    // the restored parts that carry its piece numbers.
     void restore(const ModelSnapshot& snapshot);
 
 private:
     std::shared_ptr<KeptTexture> keep(uint32_t id);
     void textureDestroying(uint32_t id);
 
-    Gfx* gfx;
+    Gpu& gpu;
     // The state last captured or restored for each part of the model.
     std::unordered_map<const Mesh*, std::shared_ptr<const PartState>> lastSeen;
     // The kept textures that are alive, by stamp.

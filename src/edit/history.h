@@ -9,8 +9,6 @@
 #include <functional>
 #include <vector>
 
-class Gfx;
-
 // The undo history of the model: every command that changes the model is one step, kept as
 // the snapshots of the model before and after it (parts that did not change are shared, see
 // ModelSnapshots). It also knows the model's file and whether the model is unmodified, since
@@ -21,8 +19,9 @@ class History : public QObject
     Q_OBJECT
 
 public:
-    // Made by the main window.
-    History(Gfx* viewport, QObject* parent);
+    // Made by the main window: the textures live on `gpu`, and a step keeps what
+    // `selection` tells (the selected part's ID, -1 for none).
+    History(Gpu& gpu, std::function<int()> selection, QObject* parent);
     // The history the main window made; null before it and after the window is gone.
     static History* instance() { return current; }
 
@@ -57,6 +56,9 @@ public:
 public slots:
     void undo();
     void redo();
+    // The next edit is a step of its own, whatever its merge key: the user moved on (the
+    // focus went to another control).
+    void endMerge() { openMergeKey = nullptr; }
 
 signals:
     // What can be undone or redone, or the modified state, changed.
@@ -93,7 +95,7 @@ private:
 
     static inline QPointer<History> current;
 
-    Gfx* gfx;
+    std::function<int()> selection;
     ModelSnapshots snapshots;
     std::vector<Step> steps;
     size_t cursor = 0; // steps before it are done, the others undone

@@ -1,16 +1,11 @@
 #include "history.h"
 
-#include "render/gfx.h"
-
-#include <QApplication>
-
 #include <unordered_set>
 
-History::History(Gfx* viewport, QObject* parent)
-    : QObject(parent), gfx(viewport), snapshots(viewport, this)
+History::History(Gpu& gpu, std::function<int()> selection, QObject* parent)
+    : QObject(parent), selection(std::move(selection)), snapshots(gpu)
 {
     current = this;
-    connect(qApp, &QApplication::focusChanged, this, [this] { openMergeKey = nullptr; });
 }
 
 void History::record(const QString& text, const std::function<void()>& command,
@@ -30,7 +25,7 @@ void History::begin(const QString& text, const void* mergeKey)
 {
     if (restoring || depth++ > 0)
         return;
-    pending = Step{text, mergeKey, {snapshots.capture(gfx->selection()), document}, {}};
+    pending = Step{text, mergeKey, {snapshots.capture(selection()), document}, {}};
     documentSet = false;
 }
 
@@ -38,7 +33,7 @@ void History::commit()
 {
     if (restoring || depth == 0 || --depth > 0)
         return;
-    State after{snapshots.capture(gfx->selection()), document};
+    State after{snapshots.capture(selection()), document};
     if (after.model.sameModel(pending.before.model) && after.document == pending.before.document)
         return;
     if (!documentSet)
@@ -133,7 +128,7 @@ size_t History::memoryUsed() const
                     continue;
                 bytes += entry.state->bytes();
                 for (const std::shared_ptr<KeptTexture>& kept : entry.state->textures) {
-                    if (textures.insert(kept.get()).second)
+                    if (kept && textures.insert(kept.get()).second)
                         bytes += sizeof(KeptTexture) + size_t(kept->image.sizeInBytes());
                 }
             }
