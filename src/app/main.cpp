@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/settings.h"
+#include "panels/programicon.h"
 #include "render/glformat.h"
 #include "script/programversion.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     appTranslator();
     prepareOpenGL();
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(programIcon("veldrimax"));
     installTranslation();
     int result;
     {

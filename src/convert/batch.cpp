@@ -42,7 +42,7 @@ void releaseThreadModel()
 class Printer
 {
 public:
-    explicit Printer(const QStringList& inputs) : inputs(inputs), progress(isatty(STDERR_FILENO)) {}
+    explicit Printer(const QStringList& names) : inputs(names), progress(isatty(STDERR_FILENO)) {}
     ~Printer()
     {
         if (progress)
