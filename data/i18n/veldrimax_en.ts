@@ -1,6 +1,45 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en_GB">
 <context>
+    <name>CobFile</name>
+    <message>
+        <source>%1 is too short for a compiled unit script.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is not a compiled unit script of a known version.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: the unit script's counts are out of range.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: the unit script's code lies outside the file.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: a table of the unit script lies outside the file.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: a name of the unit script lies outside the file.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: a function of the unit script starts outside its code.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is too large for a unit script.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is not a unit script of the game.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>AboutWindow</name>
     <message>
         <source>About Veldrimax</source>

@@ -1,6 +1,45 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CobFile</name>
+    <message>
+        <source>%1 is too short for a compiled unit script.</source>
+        <translation>%1 est trop court pour un script d'unité compilé.</translation>
+    </message>
+    <message>
+        <source>%1 is not a compiled unit script of a known version.</source>
+        <translation>%1 n'est pas un script d'unité compilé d'une version connue.</translation>
+    </message>
+    <message>
+        <source>%1: the unit script's counts are out of range.</source>
+        <translation>%1 : les nombres du script d'unité sont hors limites.</translation>
+    </message>
+    <message>
+        <source>%1: the unit script's code lies outside the file.</source>
+        <translation>%1 : le code du script d'unité sort du fichier.</translation>
+    </message>
+    <message>
+        <source>%1: a table of the unit script lies outside the file.</source>
+        <translation>%1 : une table du script d'unité sort du fichier.</translation>
+    </message>
+    <message>
+        <source>%1: a name of the unit script lies outside the file.</source>
+        <translation>%1 : un nom du script d'unité sort du fichier.</translation>
+    </message>
+    <message>
+        <source>%1: a function of the unit script starts outside its code.</source>
+        <translation>%1 : une fonction du script d'unité commence hors de son code.</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a unit script.</source>
+        <translation>%1 est trop gros pour un script d'unité.</translation>
+    </message>
+    <message>
+        <source>%1 is not a unit script of the game.</source>
+        <translation>%1 n'est pas un script d'unité du jeu.</translation>
+    </message>
+</context>
+<context>
     <name>AboutWindow</name>
     <message>
         <source>About Veldrimax</source>

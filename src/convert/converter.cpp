@@ -1,6 +1,7 @@
 #include "converter.h"
 
 #include "batch.h"
+#include "gamescriptoptions.h"
 #include "heldlines.h"
 #include "modelinfo.h"
 #include "operations.h"
@@ -25,6 +26,8 @@ const char* const helpText = R"(Usage:
   veldrimax-convert [options] --info IN
   veldrimax-convert [options] --to EXT IN... | FOLDER...
   veldrimax-convert [options] --script FILE [--info] IN [OUT]
+  veldrimax-convert [options] --game-script [FILE] [--call NAME[=ARGS]]... [--frames N]
+                    [--info] IN
 
 Reads model files with the editor's own readers and writes them with its own writers.
 
@@ -36,7 +39,7 @@ Reads model files with the editor's own readers and writes them with its own wri
                   the line "N converted, M failed"
   --op NAME[=V]   apply an operation after reading, as the editor's command does; may be
                   repeated, applied in order: %3
-%4  --force         with --to, overwrite existing outputs
+%4%5  --force         with --to, overwrite existing outputs
   --jobs N        with --to, convert N files at a time (default: one per processor core);
                   the output is the same for any N
   --partial       also convert a file that could be read only in part (faces naming missing
@@ -63,6 +66,7 @@ struct Options
     QStringList files;
     QList<Operation> operations;
     ScriptOptions script;
+    GameScriptOptions game;
 };
 
 // The extensions of the formats that are readable, or writable, as ".vlx .s3o ...".
@@ -92,9 +96,21 @@ bool checkScriptUsage(const Options& options, QString& error)
 {
     if (options.script.script.isEmpty())
         error = QStringLiteral("--lua, --steps and --dt need --script");
+    else if (options.game.given)
+        error = QStringLiteral("--script cannot be used with --game-script");
     else if (!options.to.isEmpty())
         error = QStringLiteral("--script cannot be used with --to");
     else if (options.files.isEmpty() || options.files.size() > 2)
+        error = QStringLiteral("wrong number of files (see --help)");
+    return error.isEmpty();
+}
+
+// With a game script: the model IN alone.
+bool checkGameScriptUsage(const Options& options, QString& error)
+{
+    if (!options.to.isEmpty())
+        error = QStringLiteral("--game-script cannot be used with --to");
+    else if (options.files.size() != 1)
         error = QStringLiteral("wrong number of files (see --help)");
     return error.isEmpty();
 }
@@ -153,7 +169,8 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             if (!value(text) || !parseOperation(text, operation, error))
                 return false;
             options.operations << operation;
-        } else if (options.script.take(arguments, i, error)) {
+        } else if (options.script.take(arguments, i, error)
+                   || options.game.take(arguments, i, error)) {
             if (!error.isEmpty())
                 return false;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -172,6 +189,8 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     }
     if (options.script.given)
         return checkScriptUsage(options, error);
+    if (options.game.given)
+        return checkGameScriptUsage(options, error);
     const int wanted = options.info ? 1 : 2;
     if (options.to.isEmpty() ? options.files.size() != wanted : options.files.isEmpty()) {
         error = QStringLiteral("wrong number of files (see --help)");
@@ -310,7 +329,7 @@ int runConverter(const QStringList& arguments)
     if (options.help) {
         const QString help = QString::fromUtf8(helpText).arg(
             suffixes(false), suffixes(true), operationNames().join(QStringLiteral(", ")),
-            QString::fromUtf8(scriptHelpText));
+            QString::fromUtf8(scriptHelpText), QString::fromUtf8(gameScriptHelpText));
         std::fputs(qUtf8Printable(help), stdout);
         return 0;
     }
@@ -322,6 +341,10 @@ int runConverter(const QStringList& arguments)
         return convertBatch(options);
     if (options.script.given)
         return runWithScript(options);
+    if (options.game.given)
+        return readModel(options.files[0], options)
+            ? runGameScript(options.game, options.files[0], options.info)
+            : 1;
     if (options.info) {
         if (!readModel(options.files[0], options))
             return 1;

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-namespace {
-
-void appendNumber(QByteArray& out, float value)
+void appendJsonNumber(QByteArray& out, float value)
 {
     if (!std::isfinite(value)) {
         out += "null";
@@ -19,6 +17,8 @@ void appendNumber(QByteArray& out, float value)
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, int(end - digits));
 }
+
+namespace {
 
 void appendString(QByteArray& out, const QString& text)
 {
@@ -92,7 +92,7 @@ void appendNamedNumber(QByteArray& out, const char* key, float value)
     out += ", \"";
     out += key;
     out += "\": ";
-    appendNumber(out, value);
+    appendJsonNumber(out, value);
 }
 
 void appendScriptState(QByteArray& out, const Mesh* part)
@@ -104,7 +104,7 @@ void appendScriptState(QByteArray& out, const Mesh* part)
     for (int i = 0; i < 3; ++i) {
         const AxisAnimation& a = part->axis[i];
         out += i ? ", {\"pos\": " : "{\"pos\": ";
-        appendNumber(out, a.pos);
+        appendJsonNumber(out, a.pos);
         appendNamedNumber(out, "angle", a.angle);
         appendNamedNumber(out, "moveSpeed", a.moveSpeed);
         appendNamedNumber(out, "moveDistance", a.moveDistance);
@@ -117,7 +117,8 @@ void appendScriptState(QByteArray& out, const Mesh* part)
 
 } // namespace
 
-QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
+QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
+                         const PartFields& extra)
 {
     QByteArray out = "{\"file\": ";
     appendString(out, fileName);
@@ -134,11 +135,11 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
         out += ", \"name\": ";
         appendString(out, part->name);
         out += ", \"pos\": [";
-        appendNumber(out, part->pos.x);
+        appendJsonNumber(out, part->pos.x);
         out += ", ";
-        appendNumber(out, part->pos.y);
+        appendJsonNumber(out, part->pos.y);
         out += ", ";
-        appendNumber(out, part->pos.z);
+        appendJsonNumber(out, part->pos.z);
         out += "]";
         appendField(out, "type", part->type);
         appendField(out, "vertices", qint64(part->vertex.size()));
@@ -151,6 +152,8 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState)
         appendField(out, "children", childCount(part));
         if (scriptState)
             appendScriptState(out, part);
+        if (extra)
+            extra(out, i);
         out += "}";
         vertices += qint64(part->vertex.size());
         indices += qint64(part->index.size());

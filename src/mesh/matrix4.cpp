@@ -67,6 +67,18 @@ Matrix4 Matrix4::rotation(float degrees, const Vec3& axis)
     return r;
 }
 
+Matrix4 Matrix4::rotationXYZ(const Vec3& degrees)
+{
+    return rotation(degrees.x, {1, 0, 0}) * rotation(degrees.y, {0, 1, 0})
+        * rotation(degrees.z, {0, 0, 1});
+}
+
+Matrix4 Matrix4::rotationYXZ(const Vec3& degrees)
+{
+    return rotation(degrees.y, {0, 1, 0}) * rotation(degrees.x, {1, 0, 0})
+        * rotation(degrees.z, {0, 0, 1});
+}
+
 Matrix4 Matrix4::frustum(float left, float right, float bottom, float top, float zNear, float zFar)
 {
     Matrix4 r;

@@ -23,6 +23,10 @@ struct Matrix4
     static Matrix4 translation(const Vec3& t);
     // A rotation by `degrees` about `axis` (normalised here); a zero axis gives the identity.
     static Matrix4 rotation(float degrees, const Vec3& axis);
+    // A part's animated rotation, angles in degrees about the part's x, y and z axes:
+    // Rx·Ry·Rz, the order of the editor's own unit scripts, or Ry·Rx·Rz, the game's.
+    static Matrix4 rotationXYZ(const Vec3& degrees);
+    static Matrix4 rotationYXZ(const Vec3& degrees);
     static Matrix4 frustum(float left, float right, float bottom, float top, float zNear,
                            float zFar);
     static Matrix4 ortho(float left, float right, float bottom, float top, float zNear, float zFar);

@@ -58,7 +58,8 @@ enum : uint32_t
     PIECE_HIDDEN = 0x01,
     PIECE_EXPLODING = 0x08,
     PIECE_DONT_CACHE = 0x20,
-    PIECE_DONT_SHADE = 0x40
+    PIECE_DONT_SHADE = 0x40,
+    PIECE_GAME_POSE = 0x100 // posed by a game's script: turned in the game's order (Ry·Rx·Rz)
 };
 
 // The bit of `explodeFlags` that makes an exploding part fall.

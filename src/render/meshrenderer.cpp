@@ -22,14 +22,6 @@ struct MeshRenderer::Context
 
 namespace {
 
-constexpr Vec3 xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
-
-Matrix4 rotations(const Vec3& degrees)
-{
-    return Matrix4::rotation(degrees.x, xAxis) * Matrix4::rotation(degrees.y, yAxis)
-        * Matrix4::rotation(degrees.z, zAxis);
-}
-
 void selectUnit(QOpenGLFunctions_2_1* gl, int unit)
 {
     gl->glActiveTexture(GL_TEXTURE0 + unit);
@@ -218,11 +210,13 @@ Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) cons
             ? animationTime()
             : static_cast<double>(animationClock.nsecsElapsed()) * 1e-9;
         return local * Matrix4::translation(defaultTranslation(part, seconds))
-            * rotations(defaultRotation(part, seconds));
+            * Matrix4::rotationXYZ(defaultRotation(part, seconds));
     }
     const AxisAnimation* a = part.axis;
+    const Vec3 angles{a[0].angle, a[1].angle, a[2].angle};
     return local * Matrix4::translation({a[0].pos, a[1].pos, a[2].pos})
-        * rotations({a[0].angle, a[1].angle, a[2].angle});
+        * (part.scriptFlags & PIECE_GAME_POSE ? Matrix4::rotationYXZ(angles)
+                                              : Matrix4::rotationXYZ(angles));
 }
 
 void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)

@@ -1,5 +1,7 @@
 #include "mesh/mesh.h"
+#include "support/cobbuilder.h"
 #include "support/converterrun.h"
+#include "support/corpus.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -121,6 +123,15 @@ private slots:
                                << QByteArray("cannot be used with --to");
         QTest::newRow("no model") << QStringList{"--script", "tank.lua"}
                                   << QByteArray("wrong number of files");
+        QTest::newRow("both scripts")
+            << QStringList{"--script", "tank.lua", "--game-script", "tank.cob", "tank.vlx"}
+            << QByteArray("--script cannot be used with --game-script");
+        QTest::newRow("game script without model")
+            << QStringList{"--game-script", "tank.cob", "--frames", "3"}
+            << QByteArray("wrong number of files");
+        QTest::newRow("negative frames")
+            << QStringList{"--game-script", "--frames", "-2", "tank.vlx"}
+            << QByteArray("--frames needs");
     }
 
     void badUsage()
@@ -130,6 +141,50 @@ private slots:
         const Run run = convert(arguments);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), run.err.constData());
+    }
+
+    // The walk of a real unit: Create, a second, StartMoving, a second; the hidden flare keeps
+    // the turn Create gave it (3DO models face the other way: turns about x show negated).
+    void gameScriptPlaysTheUnitsOwnScript()
+    {
+        const QString model = VELDRIMAX_CORPUS_DIR "/scripts/ba/objects3d/armpw.3do";
+        VELDRIMAX_REQUIRE_CORPUS_FILE(model);
+        const Run run = convert({"--game-script", "--frames", "30", "--call", "StartMoving",
+                                 "--frames", "30", "--info", model});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QJsonObject rfire = partNamed(run.out, "rfire").value("gameScript").toObject();
+        QCOMPARE(rfire.value("visible").toBool(), false);
+        QCOMPARE(float(rfire.value("angle").toArray()[0].toDouble()), -1820 * 360.0f / 65536);
+        const QJsonObject thigh = partNamed(run.out, "lthigh").value("gameScript").toObject();
+        QCOMPARE(thigh.value("turning").toBool(), true);
+        QCOMPARE(thigh.keys(),
+                 QStringList({"angle", "moving", "pos", "spinning", "turning", "visible"}));
+    }
+
+    void gameScriptListsItsCallins()
+    {
+        QFile file(path("tank.cob"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Cob::file({{"Create", {Cob::PUSH_CONSTANT, 0, Cob::RETURN}},
+                              {"Helper", {Cob::PUSH_CONSTANT, 0, Cob::RETURN}},
+                              {"AimWeapon1", {Cob::PUSH_CONSTANT, 1, Cob::RETURN}}},
+                             {"turret"}));
+        file.close();
+        const Run run = convert({"--game-script", "tank.cob", "--list-callins", "tank.vlx"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QByteArray("Create\nAimWeapon1\n"));
+    }
+
+    void gameScriptThatCannotBeReadFails()
+    {
+        writeScript("broken.cob", "not a script");
+        const Run run = convert({"--game-script", "broken.cob", "--info", "tank.vlx"});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err,
+                 QByteArray("veldrimax-convert: broken.cob is too short for a compiled "
+                            "unit script.\n"));
+        QVERIFY(run.out.isEmpty());
     }
 
     void missingScriptFails()
