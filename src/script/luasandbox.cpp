@@ -1,5 +1,8 @@
 #include "luasandbox.h"
 
+#include "luaboundary.h"
+#include "scriptmessages.h"
+
 #include <QByteArrayAlgorithms>
 #include <QElapsedTimer>
 
@@ -309,6 +312,31 @@ int textLoad(lua_State* L)
     return loaded(L, loadText(L, chunk, size, chunkName));
 }
 
+// print as the base library has it, but as one message of the host: standard output may be
+// what the program writes its results to.
+int printToSink(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    lua_pushliteral(L, "");
+    for (int i = 1; i <= count; ++i) {
+        lua_pushvalue(L, count + 1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (!lua_isstring(L, -1))
+            return luaL_error(L, "'tostring' must return a string to 'print'");
+        if (i > 1) {
+            lua_pushliteral(L, "\t");
+            lua_insert(L, -2);
+        }
+        lua_concat(L, i > 1 ? 3 : 2);
+    }
+    size_t length = 0;
+    const char* line = lua_tolstring(L, -1, &length);
+    writeMessage(Level::Info, Source::Lua, QString::fromLatin1(line, qsizetype(length)));
+    return 0;
+}
+
 void replaceField(lua_State* L, const char* table, const char* name, lua_CFunction function)
 {
     lua_getglobal(L, table);
@@ -352,6 +380,7 @@ void confineLibraries(lua_State* L)
     lua_register(L, "xpcall", guardedXpcall);
     lua_register(L, "load", textLoad);
     lua_register(L, "loadstring", textLoadstring);
+    lua_register(L, "print", luaBoundary<printToSink>);
     replaceField(L, "coroutine", "resume", guardedResume);
     replaceField(L, "coroutine", "wrap", guardedWrap);
     lua_getglobal(L, "collectgarbage");

@@ -27,7 +27,8 @@ lua_State* newSandboxState(const SandboxLimits& limits = SandboxLimits());
 void closeSandboxState(lua_State* L);
 
 // Call after opening the libraries (at least the base one): removes `dofile`, `loadfile` and
-// `newproxy`; `load` and `loadstring` refuse precompiled chunks; `pcall`, `xpcall`,
+// `newproxy`; `print` writes to the message sink (scriptmessages.h) as "[info] [lua] " messages;
+// `load` and `loadstring` refuse precompiled chunks; `pcall`, `xpcall`,
 // `coroutine.resume` and the functions of `coroutine.wrap` let the error of a spent pass go on up,
 // and no coroutine is resumed once it is spent; `collectgarbage` counts the heap it walks.
 void confineLibraries(lua_State* L);

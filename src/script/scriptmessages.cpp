@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ORVA {
@@ -23,6 +24,29 @@ QString prefixes(Level level, Source source)
     return QString::fromLatin1(levels[int(level)]) + QString::fromLatin1(sources[int(source)]);
 }
 
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\n' && c != u'\t') || (c >= 0x7f && c < 0xa0);
+}
+
+// Control characters from scripts (terminal escapes, carriage returns) written as \xNN: on a
+// terminal they would act. Line ends and tabs stay.
+QString printable(const QString& message)
+{
+    if (std::none_of(message.begin(), message.end(),
+                     [](QChar c) { return isControl(c.unicode()); }))
+        return message;
+    QString escaped;
+    escaped.reserve(message.size() + 16);
+    for (QChar c : message) {
+        if (isControl(c.unicode()))
+            escaped += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace
 
 MessageSink setMessageSink(MessageSink sink)
@@ -38,7 +62,7 @@ void writeMessage(Level level, Source source, const QString& text)
     if (installedSink())
         installedSink()(message);
     else
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(printable(message)));
 }
 
 bool writeLuaError(lua_State* L, int status)

@@ -25,7 +25,8 @@ enum class Source
 };
 
 // Receives each message whole (prefixes included, no line end). The Lua editor's console is one
-// receiver; without one, each message goes to standard error followed by a line end.
+// receiver; without one, each message goes to standard error followed by a line end, its
+// control characters but line ends and tabs written as \xNN.
 using MessageSink = std::function<void(const QString& message)>;
 
 // Installs `sink` (an empty one restores standard error) and returns the one it replaces.

@@ -66,10 +66,14 @@ private slots:
     {
         const Run run =
             convert({"--script", "tank.lua", "--lua", "start_thread(this, Tank.rise, this)",
-                     "--lua", "logmsg('started')", "--steps", "30", "--dt", "0.1", "--info",
+                     "--lua", "logmsg('started')", "--lua", "print('printed', 1)", "--lua",
+                     "logmsg('\\27[31mred\\r')", "--steps", "30", "--dt", "0.1", "--info",
                      "tank.vlx", "moved.vlx"});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.err, QByteArray("[info] [lua] started\n[info] [lua] rising\n"));
+        // print() is no output of the converter's, and control characters reach no terminal.
+        QCOMPARE(run.err,
+                 QByteArray("[info] [lua] started\n[info] [lua] printed\t1\n"
+                            "[info] [lua] \\x1b[31mred\\x0d\n[info] [lua] rising\n"));
         const QJsonObject script = partNamed(run.out, "turret").value("script").toObject();
         QCOMPARE(script.value("index").toInt(), 0);
         QCOMPARE(script.value("flags").toInt(), 0);

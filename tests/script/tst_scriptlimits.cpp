@@ -6,12 +6,15 @@
 
 #include "mesh/mesh.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <lua.hpp>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -358,9 +361,64 @@ end)");
         build(QStringLiteral("#include \"../orva.lh\"\n") + unitCode);
         QCOMPARE(log.messages,
                  QStringList{"[error] [script] include \"../orva.lh\" refused: only "
-                             "files inside scripts/ or the program's folder can be "
-                             "included"});
+                             "files inside scripts/ can be included"});
         QCOMPARE(script()->pieceCount(), 1);
+    }
+
+    void includesStayInsideScripts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("messages");
+        const QString refused =
+            "[error] [script] include \"%1\" refused: only files inside scripts/ can be included";
+        QTest::newRow("inside") << "inside.lh" << QStringList{"[info] [lua] inside"};
+        QTest::newRow("link inside") << "linkinside.lh" << QStringList{"[info] [lua] inside"};
+        QTest::newRow("link out") << "linkout.lh" << QStringList{refused.arg("linkout.lh")};
+        QTest::newRow("link to a folder out")
+            << "out/secret.lua" << QStringList{refused.arg("out/secret.lua")};
+        QTest::newRow("pipe") << "pipe.lh" << QStringList{refused.arg("pipe.lh")};
+        QTest::newRow("folder") << "sub" << QStringList();
+        QTest::newRow("beside the program")
+            << QFileInfo(QCoreApplication::applicationFilePath()).fileName() << QStringList();
+    }
+
+    void includesStayInsideScripts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, messages);
+        QTemporaryDir data;
+        const QDir folder(data.path());
+        QVERIFY(folder.mkpath("scripts/sub") && folder.mkdir("secrets"));
+        QVERIFY(QFile::copy("scripts/orva.lh", folder.filePath("scripts/orva.lh")));
+        auto write = [&folder](const QString& file, const QByteArray& text) {
+            QFile out(folder.filePath(file));
+            return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+        };
+        QVERIFY(write("scripts/inside.lh", "logmsg('inside')"));
+        QVERIFY(write("secrets/secret.lua", "logmsg('secret')"));
+        QVERIFY(QFile::link(folder.filePath("scripts/inside.lh"),
+                            folder.filePath("scripts/linkinside.lh")));
+        QVERIFY(QFile::link(folder.filePath("secrets/secret.lua"),
+                            folder.filePath("scripts/linkout.lh")));
+        QVERIFY(QFile::link(folder.filePath("secrets"), folder.filePath("scripts/out")));
+        QCOMPARE(mkfifo(qPrintable(folder.filePath("scripts/pipe.lh")), 0600), 0);
+        ORVA::setDataFolder(data.path());
+        MessageLog log;
+        build(QStringLiteral("#include \"%1\"\n").arg(name) + unitCode);
+        ORVA::setDataFolder(QString());
+        QCOMPARE(log.messages, messages);
+        QCOMPARE(script()->pieceCount(), 1);
+    }
+
+    void printWritesMessages()
+    {
+        build(unitCode);
+        MessageLog log;
+        runCommand("print('a', 1, nil, true) print() print(setmetatable({}, "
+                   "{ __tostring = function() return 'vector' end }))");
+        QCOMPARE(
+            log.messages,
+            QStringList({"[info] [lua] a\t1\tnil\ttrue", "[info] [lua] ", "[info] [lua] vector"}));
     }
 
     void missingInstanceOrThreadTable_data()
