@@ -58,7 +58,10 @@ MessageSink setMessageSink(MessageSink sink)
 
 void writeMessage(Level level, Source source, const QString& text)
 {
-    const QString message = prefixes(level, source) + text;
+    const QString message = text.size() <= MAX_MESSAGE_LENGTH
+        ? prefixes(level, source) + text
+        : prefixes(level, source) + text.left(MAX_MESSAGE_LENGTH)
+            + QStringLiteral(" [%1 more characters]").arg(text.size() - MAX_MESSAGE_LENGTH);
     if (installedSink())
         installedSink()(message);
     else

@@ -32,6 +32,8 @@ using MessageSink = std::function<void(const QString& message)>;
 // Installs `sink` (an empty one restores standard error) and returns the one it replaces.
 MessageSink setMessageSink(MessageSink sink);
 
+// A text longer than MAX_MESSAGE_LENGTH is cut there, and says how much was left out.
+constexpr int MAX_MESSAGE_LENGTH = 10'000;
 void writeMessage(Level level, Source source, const QString& text);
 
 // Writes "[error] [lua] " and the text of the error that a call, load or resume which returned

@@ -9,6 +9,7 @@
 #include "mesh/walk.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <lua.hpp>
 
@@ -96,6 +97,49 @@ bool toField(lua_State* L, const QString& key)
     writeLuaError(L, status);
     lua_pop(L, 1);
     return false;
+}
+
+// Lines of a chunk a failed build shows around the line its error names, and at most how many
+// characters of each: the chunk may hold megabytes.
+constexpr int EXCERPT_CONTEXT = 2;
+constexpr int EXCERPT_LINE_LENGTH = 200;
+
+// The line of the chunk an error names ("[string "test"]:12: ..."), 0 for none.
+int errorLine(const QString& error)
+{
+    static const QRegularExpression position(QStringLiteral("^\\[string \"[^\"]*\"\\]:(\\d+):"));
+    const QRegularExpressionMatch match = position.match(error);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// The lines around `line` (the first ones for 0), numbered.
+QString chunkExcerpt(const QByteArray& chunk, int line)
+{
+    const int first = qMax(1, line - EXCERPT_CONTEXT);
+    const int last = qMax(1, line) + EXCERPT_CONTEXT;
+    QStringList lines;
+    qsizetype start = 0;
+    for (int number = 1; number <= last && start <= chunk.size(); ++number) {
+        qsizetype end = chunk.indexOf('\n', start);
+        if (end < 0)
+            end = chunk.size();
+        if (number >= first)
+            lines << QStringLiteral("%1: %2").arg(
+                QString::number(number),
+                QString::fromLatin1(chunk.constData() + start,
+                                    qMin(end - start, qsizetype(EXCERPT_LINE_LENGTH))));
+        start = end + 1;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The error of a build, then the lines of the chunk where it happened.
+void reportBuildError(lua_State* L, int status, const QByteArray& chunk)
+{
+    if (!writeLuaError(L, status))
+        return;
+    const int line = errorLine(QString::fromLatin1(lua_tostring(L, -1)));
+    writeMessage(Level::Error, Source::None, chunkExcerpt(chunk, line));
 }
 
 bool pushUnitField(lua_State* L, const QString& key)
@@ -216,8 +260,7 @@ bool UnitScript::load(const QString& code)
     const QByteArray chunkName = name.toLatin1();
     int status = loadText(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData());
     if (status) {
-        if (writeLuaError(luaState, status))
-            writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
+        reportBuildError(luaState, status, chunk);
         lua_settop(luaState, 0);
         luaState = nullptr;
         return false;
@@ -225,8 +268,7 @@ bool UnitScript::load(const QString& code)
     startTime = timeOfDay();
     status = callScript(luaState, 0, 0);
     if (status) {
-        if (writeLuaError(luaState, status))
-            writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
+        reportBuildError(luaState, status, chunk);
         lua_settop(luaState, 0);
         return false;
     }

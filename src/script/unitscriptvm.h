@@ -14,6 +14,10 @@ namespace ORVA {
 constexpr long INSTRUCTION_LIMIT = 10'000'000;
 constexpr size_t MEMORY_LIMIT = size_t(256) << 20;
 
+// The limits of the VMs made from now on: INSTRUCTION_LIMIT and MEMORY_LIMIT unless given others
+// (the fuzz targets take smaller ones, to keep their pace).
+void setUnitScriptLimits(const SandboxLimits& limits);
+
 // The VM of unit scripts, made on the first call: a sandboxed state with the base and math
 // libraries, confined, the engine's globals and the unit functions. Null when it cannot be made
 // (reported).

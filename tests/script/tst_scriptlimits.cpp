@@ -284,7 +284,25 @@ function Tank:starter() while true do start_thread(self, Tank.sleeper, self) end
         MessageLog log;
         script()->load(QString(unitCode) + "while true do end");
         QVERIFY(log.messages.value(0).contains(limitMessage));
-        QVERIFY(log.messages.value(1).startsWith("[error] -- orva.lh"));
+        QVERIFY(log.messages.value(1).contains(": while true do end"));
+    }
+
+    // The lines around the one in error, not the whole chunk.
+    void failedBuildShowsWhereItFailed()
+    {
+        MessageLog log;
+        const QString filler = QStringLiteral("x = 1\n").repeated(100'000);
+        QVERIFY(!script()->load(unitCode + filler + "error('late')\n" + filler));
+        QCOMPARE(log.messages.size(), 2);
+        const int line = log.messages[0].section(':', 1, 1).toInt();
+        QCOMPARE(log.messages[1],
+                 QStringLiteral("[error] %1: x = 1\n%2: x = 1\n%3: error('late')\n"
+                                "%4: x = 1\n%5: x = 1")
+                     .arg(line - 2)
+                     .arg(line - 1)
+                     .arg(line)
+                     .arg(line + 1)
+                     .arg(line + 2));
     }
 
     void memoryIsCappedAndTheVMGoesOn()
