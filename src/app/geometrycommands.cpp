@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "edit/commands.h"
 #include "edit/history.h"
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
@@ -8,11 +9,8 @@
 void MainWindow::splitMesh()
 {
     History::record(tr("split components"), [] {
-        Mesh* root = Mesh::instance();
-        if (Mesh* part = root->getMesh(Gfx::instance()->selection())) {
-            part->splitComponents();
-            root->computeInfo();
-        }
+        if (Mesh* part = Mesh::instance()->getMesh(Gfx::instance()->selection()))
+            splitParts({part});
     });
     refreshAndRedraw();
 }

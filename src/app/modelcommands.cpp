@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "edit/commands.h"
 #include "edit/history.h"
 #include "mesh/mesh.h"
 #include "mesh/primitives.h"
@@ -35,34 +36,11 @@ bool askCapped(QWidget* parent, const QString& question)
         == QMessageBox::Yes;
 }
 
-// The new part goes below the selected part, in place of an empty model, or after the last
-// top-level part, sharing the model's textures when the model does. In place of an empty model, the
-// root object takes the part's contents: it stays the root that the windows are connected to.
-void attach(std::unique_ptr<Mesh> part)
-{
-    Mesh* root = Mesh::instance();
-    joinTextureSharing(*part);
-    if (Mesh* parent = selectedPart()) {
-        Mesh** link = &parent->child;
-        while (*link)
-            link = &(*link)->next;
-        *link = part.release();
-    } else if (root->isEmptyModel()) {
-        root->takeContents(*part);
-    } else {
-        Mesh* last = root;
-        while (last->next)
-            last = last->next;
-        last->next = part.release();
-    }
-    root->computeInfo();
-}
-
 // A shape too large to build is refused before anything changes.
 void addShape(MainWindow* window, std::unique_ptr<Mesh> part, const QString& step)
 {
     if (part)
-        History::record(step, [&part] { attach(std::move(part)); });
+        History::record(step, [&part] { attachShape(selectedPart(), std::move(part)); });
     else
         window->setStatusBarMessage(MainWindow::tr("The shape is too large to be built"));
     window->refreshAndRedraw();

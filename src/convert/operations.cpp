@@ -1,26 +1,47 @@
 #include "operations.h"
 
+#include "edit/commands.h"
 #include "mesh/mergeall.h"
 #include "mesh/mesh.h"
 #include "mesh/transform.h"
+
+#include <QSet>
 
 #include <cmath>
 
 namespace {
 
-template <void (Mesh::*Op)()>
-void onEveryPart(Mesh* root, float)
+// The editor's command given with each part selected in turn, once for each texture list: in a
+// model whose parts share the root's textures one command reaches them all, as in the editor.
+template <void (*Command)(Mesh&)>
+void onEachTextureList(Mesh* root, float)
 {
-    for (Mesh* part : root->getTree())
-        (part->*Op)();
+    QSet<const Mesh*> done;
+    for (Mesh* part : root->getTree()) {
+        if (done.contains(part))
+            continue;
+        for (const Mesh* reached : textureSharers(*part))
+            done.insert(reached);
+        Command(*part);
+    }
 }
 
+template <UVMapping Mapping>
+void map(Mesh& part)
+{
+    mapTextureCoordinates(part, Mapping);
+}
+
+void normals(Mesh* root, float)
+{
+    for (Mesh* part : root->getTree())
+        part->computeNormals();
+}
+
+// The list is taken first: the parts a split makes are not split again.
 void split(Mesh* root, float)
 {
-    // The list is taken first: the parts a split makes are not split again.
-    for (Mesh* part : root->getTree())
-        part->splitComponents();
-    root->computeInfo();
+    splitParts(root->getTree());
 }
 
 void mergeAll(Mesh* root, float)
@@ -58,12 +79,12 @@ struct Known
 };
 
 const Known known[] = {
-    {"weld", false, onEveryPart<&Mesh::mergeVertices>},
+    {"weld", false, onEachTextureList<weldVertices>},
     {"split", false, split},
     {"merge-all", false, mergeAll},
-    {"basic-uv", false, onEveryPart<&Mesh::basicUV>},
-    {"spherical-uv", false, onEveryPart<&Mesh::sphericalUV>},
-    {"auto-uv", false, onEveryPart<&Mesh::autoUV>},
+    {"basic-uv", false, onEachTextureList<map<UVMapping::Basic>>},
+    {"spherical-uv", false, onEachTextureList<map<UVMapping::Spherical>>},
+    {"auto-uv", false, onEachTextureList<map<UVMapping::Auto>>},
     {"mirror-x", false, mirror<Axis::X>},
     {"mirror-y", false, mirror<Axis::Y>},
     {"mirror-z", false, mirror<Axis::Z>},
@@ -71,7 +92,7 @@ const Known known[] = {
     {"flip-yz", false, flip<Axis::Y, Axis::Z>},
     {"flip-xz", false, flip<Axis::X, Axis::Z>},
     {"scale", true, scale},
-    {"normals", false, onEveryPart<&Mesh::computeNormals>},
+    {"normals", false, normals},
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "surfaceproperties.h"
 
+#include "edit/commands.h"
 #include "edit/history.h"
 #include "imagelistview.h"
 #include "programicon.h"
 #include "progressdialog.h"
 
 #include "mesh/mesh.h"
-#include "mesh/uvlayout.h"
 #include "render/gfx.h"
 
 #include <QCheckBox>
@@ -229,19 +229,15 @@ void SurfaceProperties::shareTexturesToggled()
     if (updating || !selectedPart())
         return;
     const bool share = shareTextures->isChecked();
-    History::record(tr("share textures"), [share] {
-        for (Mesh* each : Mesh::instance()->getTree())
-            each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
-                               : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
-    });
+    History::record(tr("share textures"), [share] { ::shareTextures(share); });
     showThumbnails();
     emit surfaceChanged();
 }
 
 void SurfaceProperties::loadTexture()
 {
-    Mesh* owner = textureOwner();
-    if (!owner)
+    Mesh* part = selectedPart();
+    if (!part)
         return;
     const QString name = askOpenFileName(
         tr("Load texture"),
@@ -254,7 +250,7 @@ void SurfaceProperties::loadTexture()
         emit statusMessage(tr("Could not read the texture file %1").arg(name));
         return;
     }
-    History::record(tr("load texture"), [&] { owner->tex.push_back(id); });
+    History::record(tr("load texture"), [&] { addTexture(*part, id); });
     refreshGUI();
     emit surfaceChanged();
 }
@@ -291,60 +287,48 @@ std::optional<QSize> SurfaceProperties::askTextureSize(bool heightDefaultsToWidt
 
 void SurfaceProperties::newTexture()
 {
-    Mesh* owner = textureOwner();
-    if (!owner)
+    Mesh* part = selectedPart();
+    if (!part)
         return;
     const std::optional<QSize> size = askTextureSize(false);
     if (!size)
         return;
-    History::record(tr("new texture"), [&] {
-        owner->tex.push_back(
-            Gfx::instance()->bindTexture(drawUVLayout(*owner, size->width(), size->height())));
-    });
+    History::record(tr("new texture"),
+                    [&] { addLayoutTexture(*part, size->width(), size->height()); });
     refreshGUI();
     emit surfaceChanged();
 }
 
-// The read-back has the bottom row first; made a texture again, it is the picture upside down.
 void SurfaceProperties::flipTexture()
 {
-    Mesh* owner = textureOwner();
-    const int index = owner ? selectedTexture(owner) : -1;
+    Mesh* part = selectedPart();
+    const int index = part ? selectedTexture(textureOwner()) : -1;
     if (index < 0)
         return;
-    History::record(tr("flip texture"), [&] {
-        Gfx* gfx = Gfx::instance();
-        uint32_t& id = owner->tex[index];
-        const QImage image = gfx->textureImage(id);
-        gfx->destroyTexture(id);
-        id = gfx->bindTexture(image);
-    });
+    History::record(tr("flip texture"), [&] { ::flipTexture(*part, index); });
     refreshGUI();
     emit surfaceChanged();
 }
 
 void SurfaceProperties::deleteTexture()
 {
-    Mesh* owner = textureOwner();
-    const int index = owner ? selectedTexture(owner) : -1;
+    Mesh* part = selectedPart();
+    const int index = part ? selectedTexture(textureOwner()) : -1;
     if (index < 0)
         return;
-    History::record(tr("delete texture"), [&] {
-        Gfx::instance()->destroyTexture(owner->tex[index]);
-        owner->tex.erase(owner->tex.begin() + index);
-    });
+    History::record(tr("delete texture"), [&] { ::deleteTexture(*part, index); });
     refreshGUI();
     emit surfaceChanged();
 }
 
 void SurfaceProperties::moveTexture(int by)
 {
-    Mesh* owner = textureOwner();
-    const int index = owner ? selectedTexture(owner) : -1;
+    Mesh* part = selectedPart();
+    const int index = part ? selectedTexture(textureOwner()) : -1;
     const int to = index + by;
-    if (index < 0 || to < 0 || size_t(to) >= owner->tex.size())
+    if (index < 0 || to < 0 || size_t(to) >= textureOwner()->tex.size())
         return;
-    History::record(tr("move texture"), [&] { std::swap(owner->tex[index], owner->tex[to]); });
+    History::record(tr("move texture"), [&] { ::moveTexture(*part, index, to); });
     refreshGUI();
     strip->selectIndex(to);
     emit surfaceChanged();
@@ -362,35 +346,29 @@ void SurfaceProperties::moveTextureRight()
 
 // With shared textures every part that shares gets coordinates, packed into one grid over the
 // texture.
-void SurfaceProperties::generateUV(void (Mesh::*generator)())
+void SurfaceProperties::generateUV(UVMapping mapping)
 {
     Mesh* part = selectedPart();
     if (!part)
         return;
-    History::record(tr("texture coordinates"), [&] {
-        const QList<Mesh*> sharers = textureSharers(*part);
-        for (Mesh* each : sharers)
-            (each->*generator)();
-        if (sharesTextures(*part))
-            tileUV(sharers);
-    });
+    History::record(tr("texture coordinates"), [&] { mapTextureCoordinates(*part, mapping); });
     refreshGUI();
     emit surfaceChanged();
 }
 
 void SurfaceProperties::basicUV()
 {
-    generateUV(&Mesh::basicUV);
+    generateUV(UVMapping::Basic);
 }
 
 void SurfaceProperties::sphericalUV()
 {
-    generateUV(&Mesh::sphericalUV);
+    generateUV(UVMapping::Spherical);
 }
 
 void SurfaceProperties::autoUV()
 {
-    generateUV(&Mesh::autoUV);
+    generateUV(UVMapping::Auto);
 }
 
 // Like the coordinates, the weld reaches every part that shares the texture.
@@ -399,10 +377,7 @@ void SurfaceProperties::mergeVertices()
     Mesh* part = selectedPart();
     if (!part)
         return;
-    History::record(tr("merge vertices"), [&] {
-        for (Mesh* each : textureSharers(*part))
-            each->mergeVertices();
-    });
+    History::record(tr("merge vertices"), [&] { weldVertices(*part); });
     refreshGUI();
     emit surfaceChanged();
 }

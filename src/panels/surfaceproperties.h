@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+enum class UVMapping;
 class ImageListView;
 class Mesh;
 class QCheckBox;
@@ -75,7 +76,7 @@ private:
     // when either is cancelled.
     std::optional<QSize> askTextureSize(bool heightDefaultsToWidth);
     void moveTexture(int by);
-    void generateUV(void (Mesh::*generator)());
+    void generateUV(UVMapping mapping);
     void shareTexturesToggled();
 
     std::array<QSpinBox*, 4> objectColor{};

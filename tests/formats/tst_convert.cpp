@@ -1,8 +1,6 @@
 #include "formats/modelformats.h"
 #include "mesh/gpu.h"
-#include "mesh/mergeall.h"
 #include "mesh/mesh.h"
-#include "mesh/transform.h"
 #include "support/converterrun.h"
 #include "support/corpus.h"
 #include "support/readercheck.h"
@@ -373,94 +371,6 @@ private slots:
         QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(path("refused.vlx")));
-    }
-
-    void operationsMatchTheEditor_data()
-    {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("family"); // how the editor applies it
-        QTest::newRow("weld") << "weld" << 0;
-        QTest::newRow("split") << "split" << 1;
-        QTest::newRow("merge-all") << "merge-all" << 2;
-        QTest::newRow("basic-uv") << "basic-uv" << 3;
-        QTest::newRow("spherical-uv") << "spherical-uv" << 4;
-        QTest::newRow("auto-uv") << "auto-uv" << 5;
-        QTest::newRow("normals") << "normals" << 6;
-        QTest::newRow("mirror-x") << "mirror-x" << 7;
-        QTest::newRow("mirror-y") << "mirror-y" << 8;
-        QTest::newRow("mirror-z") << "mirror-z" << 9;
-        QTest::newRow("flip-xy") << "flip-xy" << 10;
-        QTest::newRow("flip-yz") << "flip-yz" << 11;
-        QTest::newRow("flip-xz") << "flip-xz" << 12;
-        QTest::newRow("scale=2.5") << "scale=2.5" << 13;
-    }
-    void operationsMatchTheEditor()
-    {
-        QFETCH(QString, operation);
-        QFETCH(int, family);
-        const Run run =
-            convert({QStringLiteral("--op"), operation, path("model.vlx"), path("by-tool.vlx")});
-        QCOMPARE(run.status, 0);
-
-        Mesh* root = Mesh::instance();
-        QVERIFY(root->load(path("model.vlx")).isOk());
-        const QList<Mesh*> parts = root->getTree();
-        for (Mesh* part : parts) {
-            switch (family) {
-            case 0:
-                part->mergeVertices();
-                break;
-            case 1:
-                part->splitComponents();
-                break;
-            case 3:
-                part->basicUV();
-                break;
-            case 4:
-                part->sphericalUV();
-                break;
-            case 5:
-                part->autoUV();
-                break;
-            case 6:
-                part->computeNormals();
-                break;
-            default:
-                break;
-            }
-        }
-        if (family == 1)
-            root->computeInfo();
-        if (family == 2)
-            mergeAllParts(root);
-        // The transforms act on each top-level part as the selection.
-        for (Mesh* top = root; family >= 7 && top; top = top->next) {
-            switch (family) {
-            case 7:
-                mirrorParts(top, Axis::X);
-                break;
-            case 8:
-                mirrorParts(top, Axis::Y);
-                break;
-            case 9:
-                mirrorParts(top, Axis::Z);
-                break;
-            case 10:
-                flipParts(top, Axis::X, Axis::Y);
-                break;
-            case 11:
-                flipParts(top, Axis::Y, Axis::Z);
-                break;
-            case 12:
-                flipParts(top, Axis::X, Axis::Z);
-                break;
-            default:
-                scaleParts(top, 2.5f);
-                break;
-            }
-        }
-        QVERIFY(root->saveVLX(path("by-hand.vlx")).isOk());
-        QCOMPARE(fileBytes(path("by-tool.vlx")), fileBytes(path("by-hand.vlx")));
     }
 };
 

@@ -1,0 +1,119 @@
+#include "commands.h"
+
+#include "mesh/gpu.h"
+#include "mesh/mesh.h"
+#include "mesh/uvlayout.h"
+
+#include <utility>
+
+namespace {
+
+bool names(const std::vector<uint32_t>& list, int index)
+{
+    return index >= 0 && size_t(index) < list.size();
+}
+
+} // namespace
+
+void attachShape(Mesh* selected, std::unique_ptr<Mesh> part)
+{
+    Mesh* root = Mesh::instance();
+    joinTextureSharing(*part);
+    if (selected) {
+        Mesh** link = &selected->child;
+        while (*link)
+            link = &(*link)->next;
+        *link = part.release();
+    } else if (root->isEmptyModel()) {
+        root->takeContents(*part);
+    } else {
+        Mesh* last = root;
+        while (last->next)
+            last = last->next;
+        last->next = part.release();
+    }
+    root->computeInfo();
+}
+
+void splitParts(const QList<Mesh*>& parts)
+{
+    for (Mesh* part : parts)
+        part->splitComponents();
+    Mesh::instance()->computeInfo();
+}
+
+void mapTextureCoordinates(Mesh& part, UVMapping mapping)
+{
+    const QList<Mesh*> sharers = textureSharers(part);
+    for (Mesh* each : sharers) {
+        switch (mapping) {
+        case UVMapping::Basic:
+            each->basicUV();
+            break;
+        case UVMapping::Spherical:
+            each->sphericalUV();
+            break;
+        case UVMapping::Auto:
+            each->autoUV();
+            break;
+        }
+    }
+    if (sharers.size() > 1) // the shared list
+        tileUV(sharers);
+}
+
+void weldVertices(Mesh& part)
+{
+    for (Mesh* each : textureSharers(part))
+        each->mergeVertices();
+}
+
+void shareTextures(bool share)
+{
+    for (Mesh* each : Mesh::instance()->getTree())
+        each->flag = share ? each->flag | SURFACE_SHARE_TEXTURES
+                           : each->flag & ~uint32_t(SURFACE_SHARE_TEXTURES);
+}
+
+void addTexture(Mesh& part, uint32_t id)
+{
+    textureOwner(part).tex.push_back(id);
+}
+
+void addLayoutTexture(Mesh& part, int width, int height)
+{
+    Mesh& owner = textureOwner(part);
+    owner.tex.push_back(Gpu::current()->createTexture(drawUVLayout(owner, width, height)));
+}
+
+// The read-back has the bottom row first; made a texture again, it is the picture upside down.
+bool flipTexture(Mesh& part, int index)
+{
+    std::vector<uint32_t>& list = textureOwner(part).tex;
+    if (!names(list, index))
+        return false;
+    Gpu* gpu = Gpu::current();
+    const QImage image = gpu->textureImage(list[size_t(index)]);
+    gpu->destroyTexture(list[size_t(index)]);
+    list[size_t(index)] = gpu->createTexture(image);
+    return true;
+}
+
+bool deleteTexture(Mesh& part, int index)
+{
+    std::vector<uint32_t>& list = textureOwner(part).tex;
+    if (!names(list, index))
+        return false;
+    Gpu::current()->destroyTexture(list[size_t(index)]);
+    list.erase(list.begin() + index);
+    return true;
+}
+
+bool moveTexture(Mesh& part, int index, int to)
+{
+    std::vector<uint32_t>& list = textureOwner(part).tex;
+    if (!names(list, index) || !names(list, to))
+        return false;
+    std::swap(list[size_t(index)], list[size_t(to)]);
+    return true;
+}
