@@ -183,8 +183,8 @@ private slots:
                                                 "[info] done"};
         QTest::newRow("compile error: the message, then the lines where it is")
             << QStringLiteral("x = = 1")
-            << QStringList{"[info] building Lua code", "[error] [lua] [string \"test\"]:",
-                           "[error] "};
+            << QStringList{"[info] building Lua code",
+                           "[error] [lua] [string \"test\"]:", "[error] "};
     }
 
     void buildShowsItsLinesInOrder()
