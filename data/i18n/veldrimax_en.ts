@@ -892,6 +892,46 @@
         <source>Ctrl+&amp;Z is Undo</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>grid: %1 units</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>parts: %1, vertices: %2, triangles: %3, textures: %4</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Wireframe</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Grid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Background colour...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>T&amp;eam colour...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Team colour</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>So&amp;lid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Wireframe o&amp;ver solid</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>

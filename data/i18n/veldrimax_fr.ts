@@ -892,6 +892,46 @@
         <source>Ctrl+&amp;Z is Undo</source>
         <translation>Ctrl+&amp;Z annule</translation>
     </message>
+    <message>
+        <source>grid: %1 units</source>
+        <translation>grille : %1 unités</translation>
+    </message>
+    <message>
+        <source>parts: %1, vertices: %2, triangles: %3, textures: %4</source>
+        <translation>parties : %1, sommets : %2, triangles : %3, textures : %4</translation>
+    </message>
+    <message>
+        <source>&amp;Wireframe</source>
+        <translation>&amp;Fil de fer</translation>
+    </message>
+    <message>
+        <source>&amp;Grid</source>
+        <translation>&amp;Grille</translation>
+    </message>
+    <message>
+        <source>&amp;Background colour...</source>
+        <translation>Couleur du f&amp;ond...</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>Couleur du fond</translation>
+    </message>
+    <message>
+        <source>T&amp;eam colour...</source>
+        <translation>Couleur de l'é&amp;quipe...</translation>
+    </message>
+    <message>
+        <source>Team colour</source>
+        <translation>Couleur de l'équipe</translation>
+    </message>
+    <message>
+        <source>So&amp;lid</source>
+        <translation>&amp;Plein</translation>
+    </message>
+    <message>
+        <source>Wireframe o&amp;ver solid</source>
+        <translation>Fil de fer &amp;sur plein</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>

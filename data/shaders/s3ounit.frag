@@ -7,8 +7,8 @@ uniform sampler2D tex1;
 varying vec3 normal;
 varying vec3 toLight;
 
-// The team colour: a mid blue.
-const vec3 teamColour = vec3(0.2, 0.4, 0.8);
+// The team colour, which the viewport gives every program it draws with (View > Team colour).
+uniform vec3 teamColour;
 
 void main()
 {

@@ -94,7 +94,7 @@ void MainWindow::newMesh()
         history->setDocument(filename);
     });
     updateTitle();
-    Gfx::instance()->frameModel();
+    Gfx::instance()->showThreeQuarterView();
     refreshAndRedraw();
 }
 
@@ -132,7 +132,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     // Shown afresh whether or not the root object is the one the graph hears loaded() from
     // (merging the root away or dropping a part before it makes another part the root).
     if (outcome.status != Outcome::Failed) {
-        Gfx::instance()->frameModel();
+        Gfx::instance()->showThreeQuarterView();
         geometryGraph->showLoadedModel();
     }
     refreshAndRedraw();

@@ -5,6 +5,7 @@
 
 #include "edit/history.h"
 #include "mesh/mesh.h"
+#include "mesh/modeltotals.h"
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
@@ -18,10 +19,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -52,6 +55,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     askSaveFileName = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, dialogFolder(), filter);
     };
+    askColour = [this](const QColor& shown, const QString& title) {
+        return QColorDialog::getColor(shown, this, title);
+    };
+    Gfx::instance()->setViewOptions(storedViewOptions());
 
     history = new History(
         Gfx::instance()->gpuInterface(), [] { return Gfx::instance()->selection(); }, this);
@@ -80,6 +87,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     statusBarWidget = new QStatusBar;
     setStatusBar(statusBarWidget);
     setStatusBarMessage(tr("Veldrimax started"));
+    modelLabel = new QLabel;
+    modelLabel->setObjectName(QStringLiteral("modelTotals"));
+    gridLabel = new QLabel;
+    gridLabel->setObjectName(QStringLiteral("gridSize"));
+    statusBarWidget->addPermanentWidget(modelLabel);
+    statusBarWidget->addPermanentWidget(gridLabel);
+    connect(Gfx::instance(), &Gfx::gridChanged, gridLabel,
+            [this](float spacing) { gridLabel->setText(tr("grid: %1 units").arg(spacing)); });
 
     setBaseSize(640, 480);
     const QRect first =
@@ -89,6 +104,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     buildPanels();
     setViewMode();
+    Gfx::instance()->showThreeQuarterView();
+    showModelTotals();
 }
 
 MainWindow::~MainWindow() = default;
@@ -180,6 +197,7 @@ void MainWindow::showRestored(int selection)
     filename = history->fileName();
     updateTitle();
     geometryGraph->refreshTree();
+    showModelTotals();
     // The docks show the selected part again even when its number stayed.
     Gfx* gfx = Gfx::instance();
     if (gfx->selection() == selection)
@@ -192,7 +210,24 @@ void MainWindow::showRestored(int selection)
 void MainWindow::refreshAndRedraw()
 {
     geometryGraph->refreshTree();
+    showModelTotals();
     Gfx::instance()->updateGL();
+}
+
+void MainWindow::showModelTotals()
+{
+    const ModelTotals totals = modelTotals(*Mesh::instance());
+    QStringList sizes;
+    for (const QSize& size : totals.textureSizes)
+        sizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    QString text = tr("parts: %1, vertices: %2, triangles: %3, textures: %4")
+                       .arg(totals.parts)
+                       .arg(totals.vertices)
+                       .arg(totals.triangles)
+                       .arg(totals.textureSizes.size());
+    if (!sizes.isEmpty())
+        text += QStringLiteral(" (") + sizes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    modelLabel->setText(text);
 }
 
 void MainWindow::checkModeButton(QToolButton* button)

@@ -2,11 +2,14 @@
 
 #include "mesh/outcome.h"
 
+#include <QColor>
 #include <QMainWindow>
 
 #include <functional>
 
 class Animation;
+struct ViewOptions;
+class QLabel;
 class GeometryGraph;
 class History;
 class LuaEditor;
@@ -46,6 +49,8 @@ public:
     // The file dialogs (caption, filter) -> chosen name; tests answer them instead of a person.
     std::function<QString(const QString&, const QString&)> askOpenFileName;
     std::function<QString(const QString&, const QString&)> askSaveFileName;
+    // The colour dialog (colour shown first, title) -> chosen colour, invalid when cancelled.
+    std::function<QColor(const QColor&, const QString&)> askColour;
     // Where the file dialogs start: the folder of the model last opened or saved (this run's,
     // else the first recent file's); empty when there is none.
     QString dialogFolder() const;
@@ -121,6 +126,15 @@ private:
     Qt::KeyboardModifier viewKeyModifier = Qt::ControlModifier;
     void applyKeySetting();
     QMenu* windowsMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    // The View menu's drawing choices, also the View tool bar; kept in the settings.
+    QList<QAction*> viewOptionActions;
+    void buildViewOptionActions();
+    void changeView(const std::function<void(ViewOptions&)>& change);
+    QLabel* gridLabel = nullptr;
+    QLabel* modelLabel = nullptr;
+    // The model's totals on the status bar: parts, vertices, triangles, textures and sizes.
+    void showModelTotals();
     RecentFiles* recentFiles = nullptr;
     void updateUndoActions();
 

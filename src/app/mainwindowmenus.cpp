@@ -12,6 +12,7 @@
 #include "panels/toolbox.h"
 #include "render/gfx.h"
 
+#include <QActionGroup>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -47,6 +48,59 @@ void MainWindow::applyKeySetting()
     redoAction->setShortcuts(redoKeys);
     // The view keys give Ctrl up to undo and redo.
     viewKeyModifier = ctrlZ ? Qt::AltModifier : Qt::ControlModifier;
+}
+
+void MainWindow::buildViewOptionActions()
+{
+    const ViewOptions shown = Gfx::instance()->viewOptions();
+    auto* surfaces = new QActionGroup(this);
+    for (const auto& [text, name, iconName, choice] :
+         {std::tuple{tr("So&lid"), "solid", "solid", ViewOptions::Surfaces::Solid},
+          std::tuple{tr("&Wireframe"), "wireframe", "wireframe", ViewOptions::Surfaces::Wireframe},
+          std::tuple{tr("Wireframe o&ver solid"), "wireframeOverSolid", "wireframe-solid",
+                     ViewOptions::Surfaces::WireframeOverSolid}}) {
+        QAction* action = viewMenu->addAction(programIcon(iconName), text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(shown.surfaces == choice);
+        surfaces->addAction(action);
+        connect(action, &QAction::triggered, this, [this, surface = choice] {
+            changeView([&](ViewOptions& o) { o.surfaces = surface; });
+        });
+    }
+    QAction* grid = viewMenu->addAction(programIcon("grid"), tr("&Grid"));
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setCheckable(true);
+    grid->setChecked(shown.grid);
+    connect(grid, &QAction::toggled, this,
+            [this](bool on) { changeView([on](ViewOptions& o) { o.grid = on; }); });
+    QAction* background =
+        viewMenu->addAction(programIcon("background"), tr("&Background colour..."));
+    background->setObjectName(QStringLiteral("background"));
+    connect(background, &QAction::triggered, this, [this] {
+        const QColor chosen =
+            askColour(Gfx::instance()->viewOptions().background, tr("Background colour"));
+        if (chosen.isValid())
+            changeView([&](ViewOptions& o) { o.background = chosen; });
+    });
+    QAction* team = viewMenu->addAction(programIcon("team"), tr("T&eam colour..."));
+    team->setObjectName(QStringLiteral("teamColour"));
+    connect(team, &QAction::triggered, this, [this] {
+        const QColor chosen =
+            askColour(Gfx::instance()->viewOptions().teamColour, tr("Team colour"));
+        if (chosen.isValid())
+            changeView([&](ViewOptions& o) { o.teamColour = chosen; });
+    });
+    viewOptionActions =
+        viewMenu->actions().mid(viewMenu->actions().indexOf(surfaces->actions().first()));
+}
+
+void MainWindow::changeView(const std::function<void(ViewOptions&)>& change)
+{
+    ViewOptions options = Gfx::instance()->viewOptions();
+    change(options);
+    Gfx::instance()->setViewOptions(options);
+    storeViewOptions(options);
 }
 
 void MainWindow::buildMenus()
@@ -85,7 +139,7 @@ void MainWindow::buildMenus()
     add(editMenu, tr("&View mode"), "view", &MainWindow::setViewMode);
     add(editMenu, tr("&Animation mode"), "animation", &MainWindow::setAnimateMode);
 
-    QMenu* viewMenu = new QMenu(tr("&View"), this);
+    viewMenu = new QMenu(tr("&View"), this);
     QAction* show = viewMenu->addAction(tr("&Show selection"));
     connect(show, &QAction::triggered, Gfx::instance(), &Gfx::showSelection);
     QAction* hide = viewMenu->addAction(tr("&Hide selection"));
@@ -94,6 +148,8 @@ void MainWindow::buildMenus()
     QAction* frame = viewMenu->addAction(programIcon("frame"), tr("&Frame model"));
     frame->setShortcut(QKeySequence(Qt::Key_Home));
     connect(frame, &QAction::triggered, Gfx::instance(), &Gfx::frameModel);
+    viewMenu->addSeparator();
+    buildViewOptionActions();
 
     QMenu* interfaceMenu = new QMenu(tr("&Interface"), this);
     QMenu* languageMenu = interfaceMenu->addMenu(tr("&Language"));
@@ -205,4 +261,10 @@ void MainWindow::buildToolBars()
     connect(viewModeButton, &QToolButton::clicked, this, &MainWindow::setViewMode);
     connect(animateModeButton, &QToolButton::clicked, this, &MainWindow::setAnimateMode);
     modes->addSeparator();
+
+    // On a row of its own: the window's first width has room for one row of the others only.
+    addToolBarBreak();
+    QToolBar* view = toolBarFor(viewMenu);
+    view->addActions(viewOptionActions);
+    view->addSeparator();
 }

@@ -2,6 +2,8 @@
 
 #include "formats/datafolder.h"
 
+#include "render/viewoptions.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTranslator>
@@ -28,4 +30,35 @@ void installTranslation()
     if (!appTranslator().load(catalogue + language))
         (void)appTranslator().load(catalogue + QLatin1String("en"));
     QCoreApplication::installTranslator(&appTranslator());
+}
+
+namespace {
+
+QColor storedColour(const char* key, const QColor& fallback)
+{
+    const QColor colour(appSettings().value(QLatin1String(key)).toString());
+    return colour.isValid() ? colour : fallback;
+}
+
+} // namespace
+
+ViewOptions storedViewOptions()
+{
+    const ViewOptions defaults;
+    ViewOptions options;
+    const int surfaces = appSettings().value(QStringLiteral("view.surfaces"), 0).toInt();
+    if (surfaces >= 0 && surfaces <= int(ViewOptions::Surfaces::WireframeOverSolid))
+        options.surfaces = ViewOptions::Surfaces(surfaces);
+    options.grid = appSettings().value(QStringLiteral("view.grid"), defaults.grid).toBool();
+    options.background = storedColour("view.background", defaults.background);
+    options.teamColour = storedColour("view.teamColour", defaults.teamColour);
+    return options;
+}
+
+void storeViewOptions(const ViewOptions& options)
+{
+    appSettings().setValue(QStringLiteral("view.surfaces"), int(options.surfaces));
+    appSettings().setValue(QStringLiteral("view.grid"), options.grid);
+    appSettings().setValue(QStringLiteral("view.background"), options.background.name());
+    appSettings().setValue(QStringLiteral("view.teamColour"), options.teamColour.name());
 }

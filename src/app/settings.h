@@ -1,5 +1,6 @@
 #pragma once
 
+struct ViewOptions;
 class QSettings;
 class QTranslator;
 
@@ -12,3 +13,9 @@ QTranslator& appTranslator();
 // data folder), the English one when there is none for it, and installs it into the
 // application, loaded or not.
 void installTranslation();
+
+// The View menu's choices, kept under "view.surfaces" (0 solid, 1 wireframe, 2 wireframe over
+// solid), "view.grid", "view.background" and "view.teamColour" (colour names, "#rrggbb").
+// Missing or unreadable values are the defaults.
+ViewOptions storedViewOptions();
+void storeViewOptions(const ViewOptions& options);

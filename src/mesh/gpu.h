@@ -81,6 +81,7 @@ public:
     virtual void useProgram(uint32_t program) = 0;
     virtual void setUniform1i(uint32_t program, const char* name, int value) = 0;
     virtual void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) = 0;
+    virtual void setUniform3f(uint32_t program, const char* name, float x, float y, float z) = 0;
 
     // The implementation in use on this thread; the in-memory one until another is installed.
     static Gpu* current();

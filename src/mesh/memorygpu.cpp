@@ -155,3 +155,5 @@ void MemoryGpu::useProgram(uint32_t program)
 void MemoryGpu::setUniform1i(uint32_t, const char*, int) {}
 
 void MemoryGpu::setUniformMatrix4fv(uint32_t, const char*, const float*) {}
+
+void MemoryGpu::setUniform3f(uint32_t, const char*, float, float, float) {}

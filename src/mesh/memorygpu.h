@@ -31,6 +31,7 @@ public:
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
+    void setUniform3f(uint32_t program, const char* name, float x, float y, float z) override;
 
     // For tests: how many textures and programs are alive, and the program in use.
     int textureCount() const { return textures.size(); }

@@ -119,6 +119,9 @@ public:
     uint32_t scriptFlags = 0;
     int32_t explodeFlags = 0;
     int32_t scriptIndex = -1;
+    // Left out of the viewport's drawing by the user (the geometry graph's eye): a way of seeing
+    // the rest, neither saved nor a change of the model.
+    bool hiddenInView = false;
     // Moves on with every change of the arrays (vertex, normal, index, tcoord, type), so the
     // viewport's copies in `buffers` are refilled; every operation that changes them calls
     // geometryChanged().

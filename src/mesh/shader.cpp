@@ -143,3 +143,9 @@ void Shader::setUniformMatrix4fv(const char* name, const float* matrix)
     if (loaded)
         Gpu::current()->setUniformMatrix4fv(program, name, matrix);
 }
+
+void Shader::setUniform3f(const char* name, float x, float y, float z)
+{
+    if (loaded)
+        Gpu::current()->setUniform3f(program, name, x, y, z);
+}

@@ -40,6 +40,7 @@ public:
 
     void setUniform1i(const char* name, int value);
     void setUniformMatrix4fv(const char* name, const float* matrix);
+    void setUniform3f(const char* name, float x, float y, float z);
 
 private:
     QString link(const QString& failureText, const QString& stageReport);

@@ -21,9 +21,10 @@ void TextureViewer::updateSelection(int ID)
     if (ID == textureView->part())
         return;
     const Mesh* part = ID < 0 ? nullptr : Mesh::instance()->getMesh(ID);
-    if (part && !part->tex.empty() && isFloating()) {
+    const std::vector<uint32_t>* textures = part ? &textureOwner(*part).tex : nullptr;
+    if (textures && !textures->empty() && isFloating()) {
         Gfx* gfx = Gfx::instance();
-        resize(gfx->textureWidth(part->tex.front()), gfx->textureHeight(part->tex.front()));
+        resize(gfx->textureWidth(textures->front()), gfx->textureHeight(textures->front()));
     }
     textureView->showPart(ID);
 }

@@ -42,11 +42,24 @@ bool modelBounds(Mesh* root, Vec3& centre, float& radius)
     return true;
 }
 
-void frameModel(Camera& camera, const float* sceneMatrix, Mesh* root)
+float gridSpacing(float radius)
+{
+    const float wanted = std::clamp(radius / 4.0f, 1e-6f, 1e30f);
+    const float power = std::pow(10.0f, std::floor(std::log10(wanted)));
+    for (const float step : {1.0f, 2.0f, 5.0f, 10.0f})
+        if (step * power >= wanted * (1.0f - 1e-6f))
+            return step * power;
+    return 10.0f * power;
+}
+
+float frameModel(Camera& camera, const float* sceneMatrix, Mesh* root)
 {
     Vec3 centre;
     float radius = 10.0f;
-    if (!modelBounds(root, centre, radius))
+    if (!modelBounds(root, centre, radius)) {
         centre = Vec3();
+        radius = 10.0f;
+    }
     camera.frame(Matrix4::fromArray(sceneMatrix).transformPoint(centre), radius);
+    return radius;
 }

@@ -16,6 +16,8 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 Gfx* Gfx::instance()
 {
     static QPointer<Gfx> viewport;
@@ -98,7 +100,28 @@ void Gfx::frameModel()
 {
     if (width() > 0 && height() > 0)
         camera.widthFactor = 0.75f * static_cast<float>(width()) / static_cast<float>(height());
-    ::frameModel(camera, sceneMatrix, Mesh::instance());
+    grid = ::gridSpacing(::frameModel(camera, sceneMatrix, Mesh::instance()));
+    emit gridChanged(grid);
+    updateGL();
+}
+
+Matrix4 Gfx::threeQuarterView()
+{
+    return Matrix4::rotation(30.0f, {1, 0, 0}) * Matrix4::rotation(-45.0f, {0, 1, 0});
+}
+
+void Gfx::showThreeQuarterView()
+{
+    const Matrix4 view = threeQuarterView();
+    std::copy(view.m, view.m + 16, sceneMatrix);
+    frameModel();
+}
+
+void Gfx::setViewOptions(const ViewOptions& chosen)
+{
+    options = chosen;
+    renderer.teamColour = {float(chosen.teamColour.redF()), float(chosen.teamColour.greenF()),
+                           float(chosen.teamColour.blueF())};
     updateGL();
 }
 
@@ -264,20 +287,56 @@ void Gfx::drawHighlight(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
     gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// Solid, as wire lines, or both: the lines in light grey, drawn over the surfaces they bound
+// (which are pushed back a little in depth for them).
+void Gfx::drawModel(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
+{
+    Mesh* root = Mesh::instance();
+    const ViewOptions::Surfaces surfaces = options.surfaces;
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (surfaces != ViewOptions::Surfaces::Wireframe) {
+        const bool under = surfaces == ViewOptions::Surfaces::WireframeOverSolid;
+        if (under) {
+            gl->glEnable(GL_POLYGON_OFFSET_FILL);
+            gl->glPolygonOffset(1.0f, 1.0f);
+        }
+        renderer.draw(root, -1, root, scene);
+        gl->glDisable(GL_POLYGON_OFFSET_FILL);
+        if (!under)
+            return;
+    }
+    gl->glDisable(GL_LIGHTING);
+    gl->glDisable(GL_TEXTURE_2D);
+    gl->glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
+    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    gl->glDisable(GL_CULL_FACE);
+    renderer.highlightPass = true;
+    renderer.draw(root, -1, root, scene);
+    renderer.highlightPass = false;
+    gl->glEnable(GL_CULL_FACE);
+    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl->glEnable(GL_LIGHTING);
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 void Gfx::drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
 {
     gl->glDisable(GL_TEXTURE_2D);
     gl->glEnable(GL_LIGHTING);
     gl->glShadeModel(GL_SMOOTH);
     const Vec3 origin;
+    // Three squares of the grid long (out of the model's sides), as thick for their length as
+    // they always were.
+    const float length = 3.0f * grid, width = length * 0.0375f;
     gl->glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-    drawArrow(gl, scene, origin, {8.0f, 0.0f, 0.0f}, 0.3f);
+    drawArrow(gl, scene, origin, {length, 0.0f, 0.0f}, width);
     gl->glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
-    drawArrow(gl, scene, origin, {0.0f, 8.0f, 0.0f}, 0.3f);
+    drawArrow(gl, scene, origin, {0.0f, length, 0.0f}, width);
     gl->glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
-    drawArrow(gl, scene, origin, {0.0f, 0.0f, 8.0f}, 0.3f);
+    drawArrow(gl, scene, origin, {0.0f, 0.0f, length}, width);
     gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    drawGrid(gl);
+    if (options.grid)
+        drawGrid(gl, grid);
 }
 
 QString Gfx::modeName() const
@@ -305,8 +364,10 @@ void Gfx::drawTexts(const Matrix4& scene)
         QString text;
     };
     QList<Label> labels;
+    // A little beyond the arrows' tips.
+    const float at = 3.5f * grid;
     const std::pair<Vec3, const char*> axes[] = {
-        {{10.0f, 0.0f, 0.0f}, "x"}, {{0.0f, 10.0f, 0.0f}, "y"}, {{0.0f, 0.0f, 10.0f}, "z"}};
+        {{at, 0.0f, 0.0f}, "x"}, {{0.0f, at, 0.0f}, "y"}, {{0.0f, 0.0f, at}, "z"}};
     for (const auto& [point, text] : axes) {
         auto clip = [&, p = point](int row) {
             return toClip.at(row, 0) * p.x + toClip.at(row, 1) * p.y + toClip.at(row, 2) * p.z
@@ -344,6 +405,9 @@ void Gfx::paintGL()
     const int w = qRound(width() * ratio), h = qRound(height() * ratio);
     camera.widthFactor = 0.75f * static_cast<float>(w) / static_cast<float>(h);
     gl->glViewport(0, 0, w, h);
+    const QColor& background = options.background;
+    gl->glClearColor(float(background.redF()), float(background.greenF()),
+                     float(background.blueF()), 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl->glMatrixMode(GL_PROJECTION);
     gl->glLoadMatrixf(camera.projection().m);
@@ -353,8 +417,7 @@ void Gfx::paintGL()
 
     const Matrix4 scene = Matrix4::fromArray(sceneMatrix);
     gl->glLoadMatrixf(scene.m);
-    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    renderer.draw(root, -1, root, scene);
+    drawModel(gl, scene);
     if (selected >= 0 && selectionVisible)
         drawHighlight(gl, scene);
     drawAxes(gl, scene);

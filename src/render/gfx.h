@@ -5,6 +5,7 @@
 #include "glgpu.h"
 #include "light.h"
 #include "meshrenderer.h"
+#include "viewoptions.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -69,6 +70,15 @@ public:
 
     // The rotation of the whole scene, column-major.
     float sceneMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The scene turned to show the model from above and from its front-right side (30 degrees
+    // down, 45 around): the view a new window and a newly opened model start with.
+    static Matrix4 threeQuarterView();
+
+    const ViewOptions& viewOptions() const { return options; }
+    void setViewOptions(const ViewOptions& chosen);
+    // The ground grid's spacing in model units, which framing fits to the model (see
+    // gridSpacing); the axis arrows are three times as long.
+    float gridSpacing() const { return grid; }
     Camera camera;
     Light light;
 
@@ -79,12 +89,17 @@ signals:
     // the button that moved it was released: one edit from press to release.
     void partDragStarted(bool origin);
     void partDragFinished();
+    // Framing fitted the grid to the model.
+    void gridChanged(float spacing);
 
 public slots:
     void updateSelection(int id);
     void setScriptAnimation(bool on);
-    // Places the camera so that the whole model fits the view, keeping the scene's rotation.
+    // Places the camera so that the whole model fits the view, keeping the scene's rotation,
+    // and fits the grid and the axis arrows to it.
     void frameModel();
+    // Turns the scene to the three-quarter view and frames the model.
+    void showThreeQuarterView();
     void showSelection();
     void hideSelection();
     void setViewMode();
@@ -108,6 +123,7 @@ private:
     void setLight(QOpenGLFunctions_2_1* gl);
     void drawHighlight(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
+    void drawModel(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawTexts(const Matrix4& scene);
     QString modeName() const;
 
@@ -121,6 +137,8 @@ private:
     bool partDragging = false;
     bool selectionVisible = true;
     Mode currentMode = ViewMode;
+    ViewOptions options;
+    float grid = 4.0f;
     QTimer timer;
     FrameClock clock;
     MeshRenderer renderer;

@@ -342,6 +342,13 @@ void GlGpu::setUniform1i(uint32_t program, const char* name, int value)
         gl->glUniform1i(gl->glGetUniformLocation(program, name), value);
 }
 
+void GlGpu::setUniform3f(uint32_t program, const char* name, float x, float y, float z)
+{
+    Scope scope(*this);
+    if (QOpenGLFunctions_2_1* gl = scope.gl)
+        gl->glUniform3f(gl->glGetUniformLocation(program, name), x, y, z);
+}
+
 void GlGpu::setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix)
 {
     Scope scope(*this);

@@ -53,6 +53,7 @@ public:
     void useProgram(uint32_t program) override;
     void setUniform1i(uint32_t program, const char* name, int value) override;
     void setUniformMatrix4fv(uint32_t program, const char* name, const float* matrix) override;
+    void setUniform3f(uint32_t program, const char* name, float x, float y, float z) override;
 
 private:
     class Scope;

@@ -18,6 +18,7 @@ struct MeshRenderer::Context
     Mesh* root;
     int units;             // fixed-function texture units, at most 8
     bool defaultAnimation; // animating with the default animation (else the script's)
+    Vec3 teamColour;
 };
 
 namespace {
@@ -120,13 +121,17 @@ void setUpTextures(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int u
     }
 }
 
-void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered)
+void setUpSurface(QOpenGLFunctions_2_1* gl, Mesh& part, const Mesh& root, int units, bool buffered,
+                  const Vec3& teamColour)
 {
     float rgba[4];
     unpackColor(part.color, rgba);
     gl->glColor4fv(rgba);
-    if (part.flag & SURFACE_GLSL)
+    if (part.flag & SURFACE_GLSL) {
         part.shader.bind();
+        if (part.shader.isActive())
+            part.shader.setUniform3f("teamColour", teamColour.x, teamColour.y, teamColour.z);
+    }
     gl->glShadeModel((part.flag & SURFACE_GOURAUD) ? GL_SMOOTH : GL_FLAT);
     if (part.flag & SURFACE_LIGHTED)
         gl->glEnable(GL_LIGHTING);
@@ -227,7 +232,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
     GLint units = 0;
     gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     const Context context{gl, root ? root : first, std::clamp<int>(units, 1, 8),
-                          animating && !scriptAnimation};
+                          animating && !scriptAnimation, teamColour};
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPushMatrix();
     gl->glEnableClientState(GL_VERTEX_ARRAY);
@@ -283,7 +288,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
 void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& frame)
 {
     const bool hidden = animating && !context.defaultAnimation && (part.scriptFlags & PIECE_HIDDEN);
-    if (part.vertex.empty() || part.normal.empty() || hidden)
+    if (part.vertex.empty() || part.normal.empty() || hidden || part.hiddenInView)
         return;
     QOpenGLFunctions_2_1* gl = context.gl;
     gl->glLoadMatrixf(frame.m);
@@ -301,7 +306,7 @@ void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& f
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!highlightPass)
-        setUpSurface(gl, part, *context.root, context.units, buffered);
+        setUpSurface(gl, part, *context.root, context.units, buffered, context.teamColour);
     if (buffered)
         TriangleDrawer::drawBuffered(gl, part);
     else

@@ -34,6 +34,9 @@ public:
     bool highlightPass = false;
     // Draw from buffer objects where the GPU keeps them (else straight from the arrays).
     bool useBuffers = true;
+    // Given to every part's GLSL program as the uniform `vec3 teamColour` (red, green, blue in
+    // 0 ... 1): where the game-look programs show the owner's colour.
+    Vec3 teamColour{0.2f, 0.4f, 0.8f};
 
     // Draws `first`, its subtree and its following siblings with theirs; with `id` >= 0 only
     // the triangles of the part of that ID, in the frame its ancestors build. "Share

@@ -101,16 +101,17 @@ void drawArrow(QOpenGLFunctions_2_1* gl, const Matrix4& frame, const Vec3& from,
     gl->glLoadMatrixf(frame.m);
 }
 
-void drawGrid(QOpenGLFunctions_2_1* gl)
+void drawGrid(QOpenGLFunctions_2_1* gl, float spacing)
 {
+    const float extent = 10.0f * spacing;
     gl->glBegin(GL_LINES);
     for (int i = -10; i <= 10; ++i) {
-        gl->glVertex3f(-80.0f, 0.0f, 8.0f * i);
-        gl->glVertex3f(80.0f, 0.0f, 8.0f * i);
+        gl->glVertex3f(-extent, 0.0f, spacing * i);
+        gl->glVertex3f(extent, 0.0f, spacing * i);
     }
     for (int i = -10; i <= 10; ++i) {
-        gl->glVertex3f(8.0f * i, 0.0f, -80.0f);
-        gl->glVertex3f(8.0f * i, 0.0f, 80.0f);
+        gl->glVertex3f(spacing * i, 0.0f, -extent);
+        gl->glVertex3f(spacing * i, 0.0f, extent);
     }
     gl->glEnd();
 }

@@ -16,5 +16,6 @@ void drawCube(QOpenGLFunctions_2_1* gl, float size);
 void drawArrow(QOpenGLFunctions_2_1* gl, const Matrix4& frame, const Vec3& from, const Vec3& to,
                float width);
 
-// The ground grid: 21 lines along x and 21 along z, 8 apart, over -80..80 in the plane y = 0.
-void drawGrid(QOpenGLFunctions_2_1* gl);
+// The ground grid: 21 lines along x and 21 along z, `spacing` apart, over -10 to 10 times the
+// spacing in the plane y = 0.
+void drawGrid(QOpenGLFunctions_2_1* gl, float spacing);

@@ -97,10 +97,12 @@ void TextureView::paintGL()
     if (!part)
         return;
 
-    if (!part->tex.empty()) {
+    // A part sharing the model's textures draws with the owner's.
+    const std::vector<uint32_t>& textures = textureOwner(*part).tex;
+    if (!textures.empty()) {
         gl->glColor4ub(255, 255, 255, 255);
         gl->glEnable(GL_TEXTURE_2D);
-        gl->glBindTexture(GL_TEXTURE_2D, part->tex.front());
+        gl->glBindTexture(GL_TEXTURE_2D, textures.front());
         gl->glBegin(GL_QUADS);
         static const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const auto& corner : corners) {

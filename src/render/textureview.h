@@ -9,12 +9,13 @@
 
 #include <cstdint>
 
-// A small GL view of one part's first texture, stretched over the whole view with t = 0 at the
-// top, and the part's texture-coordinate layout drawn over it as a wireframe whose grey level
-// pulses. Its context is in the viewport's share group, so the parts' texture ids are valid
-// here. It redraws 10 times a second (showing the model's changes too) only while it can be
-// seen: on screen (not hidden, nor behind another tab) in the active program. Otherwise it
-// draws only when asked, and an idle editor in the background costs nothing.
+// A small GL view of the first texture one part draws with (the model's, when it shares them),
+// stretched over the whole view with t = 0 at the top, and the part's texture-coordinate layout
+// drawn over it as a wireframe whose grey level pulses. Its context is in the viewport's share
+// group, so the parts' texture ids are valid here. It redraws 10 times a second (showing the
+// model's changes too) only while it can be seen: on screen (not hidden, nor behind another tab) in
+// the active program. Otherwise it draws only when asked, and an idle editor in the background
+// costs nothing.
 class TextureView : public QOpenGLWidget
 {
     Q_OBJECT

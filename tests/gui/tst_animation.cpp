@@ -131,6 +131,11 @@ private slots:
     {
         window = new MainWindow;
         gfx = Gfx::instance();
+        // The front view from the eye's first place, which the pixels below are measured in
+        // (a new window starts in the three-quarter view, framed).
+        gfx->camera = Camera();
+        const Matrix4 front;
+        std::copy(front.m, front.m + 16, gfx->sceneMatrix);
         dock = Animation::instance();
         QVERIFY(dock);
         QCOMPARE(dock->parent(), window);

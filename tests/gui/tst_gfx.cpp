@@ -3,6 +3,7 @@
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
 #include "render/frameclock.h"
+#include "render/framing.h"
 #include "render/gfx.h"
 #include "render/glgpu.h"
 
@@ -135,6 +136,19 @@ class TestGfx : public QObject
     Q_OBJECT
 
     Gfx* gfx = nullptr;
+
+    // Where the model-space point `p` is drawn, in the view's pixels.
+    QPoint project(const Vec3& p) const
+    {
+        const Matrix4 toClip = gfx->camera.projection() * Matrix4::fromArray(gfx->sceneMatrix);
+        auto clip = [&](int row) {
+            return toClip.at(row, 0) * p.x + toClip.at(row, 1) * p.y + toClip.at(row, 2) * p.z
+                + toClip.at(row, 3);
+        };
+        const float w = clip(3);
+        return QPoint(int((clip(0) / w + 1.0f) * 0.5f * gfx->width()),
+                      int((1.0f - clip(1) / w) * 0.5f * gfx->height()));
+    }
 
 private slots:
     void initTestCase()
@@ -842,6 +856,106 @@ private slots:
         // The rotation is the scene's own: framing kept it.
         QCOMPARE(gfx->sceneMatrix[0], 0.8f);
     }
+    void gridSpacingIsRound_data()
+    {
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<float>("spacing");
+        QTest::newRow("a one-unit cube") << 0.866f << 0.5f;
+        QTest::newRow("four") << 4.0f << 1.0f;
+        QTest::newRow("a unit of the usual size") << 30.0f << 10.0f;
+        QTest::newRow("five hundred") << 500.0f << 200.0f;
+        QTest::newRow("a speck") << 0.001f << 0.0005f;
+    }
+    void gridSpacingIsRound()
+    {
+        QFETCH(float, radius);
+        QFETCH(float, spacing);
+        QVERIFY(qFuzzyCompare(gridSpacing(radius), spacing));
+    }
+
+    // Framed, a model of any size shows the x arrow beyond its side, its tip well inside the
+    // view (not 8 units whatever the model: hiding a small one, lost on a big one).
+    void axesFollowTheModelsSize_data()
+    {
+        QTest::addColumn<float>("size");
+        QTest::newRow("one unit") << 1.0f;
+        QTest::newRow("five hundred units") << 500.0f;
+    }
+    void axesFollowTheModelsSize()
+    {
+        QFETCH(float, size);
+        setModel(cube(size, opaqueGreen, plain));
+        QSignalSpy grid(gfx, &Gfx::gridChanged);
+        gfx->frameModel();
+        QCOMPARE(grid.count(), 1);
+        QCOMPARE(grid[0][0].toFloat(), gfx->gridSpacing());
+        QCOMPARE(gfx->gridSpacing(), gridSpacing(size * std::sqrt(3.0f) / 2));
+        const QImage frame = gfx->grabFramebuffer();
+        const auto redNear = [&](const Vec3& p) {
+            const QPoint at = project(p);
+            return countPixels(frame, QRect(at - QPoint(2, 2), QSize(5, 5)), isRed) > 0;
+        };
+        QVERIFY(redNear({0.95f * size, 0, 0}));
+        QVERIFY(!redNear({2.0f * size, 0, 0}));
+    }
+
+    // The View menu's choices: the background colour, the surfaces as wire lines or both.
+    void viewOptionsChangeTheDrawing_data()
+    {
+        QTest::addColumn<int>("surfaces");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<bool>("lined");
+        QTest::newRow("solid") << int(ViewOptions::Surfaces::Solid) << true << false;
+        QTest::newRow("wireframe") << int(ViewOptions::Surfaces::Wireframe) << false << true;
+        QTest::newRow("both") << int(ViewOptions::Surfaces::WireframeOverSolid) << true << true;
+    }
+    void viewOptionsChangeTheDrawing()
+    {
+        QFETCH(int, surfaces);
+        QFETCH(bool, filled);
+        QFETCH(bool, lined);
+        ViewOptions options;
+        options.surfaces = ViewOptions::Surfaces(surfaces);
+        options.background = QColor(40, 60, 80);
+        options.grid = false;
+        gfx->setViewOptions(options);
+        setModel(square(10, opaqueRed, {}));
+        gfx->frameModel();
+        const QImage frame = gfx->grabFramebuffer();
+        gfx->setViewOptions(ViewOptions());
+        QCOMPARE(frame.pixel(2, 2), qRgb(40, 60, 80));
+        // Off the square's diagonal edge (corner 0 to corner 2), and on it.
+        const QRgb inside = frame.pixel(project({1.5f, -1.5f, 0}));
+        QCOMPARE(inside, filled ? qRgb(255, 0, 0) : qRgb(40, 60, 80));
+        const QPoint edge = project({1.5f, 1.5f, 0});
+        const int grey = countPixels(frame, QRect(edge - QPoint(2, 2), QSize(5, 5)), [](QRgb c) {
+            return qRed(c) == 204 && qGreen(c) == 204 && qBlue(c) == 204;
+        });
+        QCOMPARE(grey > 0, lined);
+    }
+
+    // Every part's program is given the team colour as `teamColour`.
+    void teamColourReachesThePrograms()
+    {
+        Mesh* part = square(10, opaqueRed, {});
+        part->flag |= SURFACE_GLSL;
+        gfx->makeContextCurrent();
+        QCOMPARE(part->shader.loadMemory(
+                     QStringLiteral("void main() { gl_Position = ftransform(); }"),
+                     QStringLiteral("uniform vec3 teamColour;\n"
+                                    "void main() { gl_FragColor = vec4(teamColour, 1.0); }")),
+                 QString());
+        setModel(part);
+        gfx->frameModel();
+        ViewOptions options;
+        options.teamColour = QColor(255, 128, 0);
+        gfx->setViewOptions(options);
+        const QRgb shown = centrePixel(gfx->grabFramebuffer(), 20, -20);
+        gfx->setViewOptions(ViewOptions());
+        QVERIFY2(qRed(shown) == 255 && qAbs(qGreen(shown) - 128) <= 1 && qBlue(shown) == 0,
+                 qPrintable(QString::number(shown, 16)));
+    }
+
     void editModeWithoutSelectionChangesNothing()
     {
         setModel(cube(10, opaqueRed, plain));

@@ -12,10 +12,12 @@
 #include "panels/textureviewer.h"
 #include "panels/toolbox.h"
 #include "render/gfx.h"
+#include "render/viewoptions.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -103,7 +105,7 @@ private slots:
             bars << bar->windowTitle();
             QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
-        QCOMPARE(bars, QStringList({"&File", "&Create", "&Geometry", "&Edit"}));
+        QCOMPARE(bars, QStringList({"&File", "&Create", "&Geometry", "&Edit", "&View"}));
     }
 
     void aboutTextIsEnglishWithoutALanguage()
@@ -298,6 +300,8 @@ private slots:
         QCOMPARE(undo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Backspace)});
         Gfx* gfx = Gfx::instance();
         const auto turned = [gfx] { return gfx->sceneMatrix[0] != 1.0f; };
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!turned());
 
         setting->setChecked(true);
         QVERIFY(appSettings().value(QStringLiteral("keys.ctrlZUndo")).toBool());
@@ -320,6 +324,67 @@ private slots:
         QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(turned());
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    // The View menu's drawing choices reach the viewport and the settings; colour dialogs that
+    // are cancelled change nothing.
+    void viewChoicesAreKept()
+    {
+        Gfx* gfx = Gfx::instance();
+        QCOMPARE(gfx->viewOptions(), ViewOptions());
+        window->findChild<QAction*>(QStringLiteral("wireframeOverSolid"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("grid"))->trigger();
+        QColor answer = QColor(10, 20, 30);
+        window->askColour = [&answer](const QColor&, const QString&) { return answer; };
+        window->findChild<QAction*>(QStringLiteral("background"))->trigger();
+        answer = QColor(200, 0, 0);
+        window->findChild<QAction*>(QStringLiteral("teamColour"))->trigger();
+        answer = QColor();
+        window->findChild<QAction*>(QStringLiteral("background"))->trigger();
+
+        ViewOptions expected;
+        expected.surfaces = ViewOptions::Surfaces::WireframeOverSolid;
+        expected.grid = false;
+        expected.background = QColor(10, 20, 30);
+        expected.teamColour = QColor(200, 0, 0);
+        QCOMPARE(gfx->viewOptions(), expected);
+        QCOMPARE(storedViewOptions(), expected);
+        QCOMPARE(appSettings().value(QStringLiteral("view.background")).toString(),
+                 QStringLiteral("#0a141e"));
+
+        window->findChild<QAction*>(QStringLiteral("solid"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("grid"))->trigger();
+        answer = ViewOptions().background;
+        window->findChild<QAction*>(QStringLiteral("background"))->trigger();
+        answer = ViewOptions().teamColour;
+        window->findChild<QAction*>(QStringLiteral("teamColour"))->trigger();
+        QCOMPARE(storedViewOptions(), ViewOptions());
+    }
+
+    // An opened model is seen from above and the side, framed; the status bar gives its totals
+    // and the grid's size.
+    void openShowsTheModelAndItsTotals()
+    {
+        Mesh* root = buildTwoParts();
+        root->tex.push_back(Gfx::instance()->bindTexture(QImage(64, 32, QImage::Format_RGB32)));
+        const QString file = folder.filePath(QStringLiteral("totals.vlx"));
+        QVERIFY(root->saveVLX(file).isOk());
+        const float front[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(front, front + 16, Gfx::instance()->sceneMatrix);
+        window->openFile(file);
+        const Matrix4 view = Gfx::threeQuarterView();
+        QVERIFY(std::equal(view.m, view.m + 16, Gfx::instance()->sceneMatrix));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("modelTotals"))->text(),
+                 QStringLiteral("parts: 2, vertices: 6, triangles: 2, textures: 1 (64x32)"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("gridSize"))->text(),
+                 QStringLiteral("grid: 0.2 units"));
+        // A change of the model shows once the command refreshes the window.
+        Mesh::instance()->child->next = new Mesh;
+        Mesh::instance()->computeInfo();
+        window->refreshAndRedraw();
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("modelTotals"))
+                    ->text()
+                    .startsWith(QLatin1String("parts: 3,")));
     }
 
     // The Windows menu checks the docks that are open; choosing a checked one closes it.

@@ -128,7 +128,11 @@ private slots:
         gfx = Gfx::instance();
         window->takeCentralWidget();
         gfx->resize(200, 200);
-        gfx->camera.pos = Vec3(0, 0, 30);
+        // The front view from the eye's first place (a new window starts in the three-quarter
+        // view, framed).
+        gfx->camera = Camera();
+        const Matrix4 front;
+        std::copy(front.m, front.m + 16, gfx->sceneMatrix);
         QSignalSpy frames(gfx, &QOpenGLWidget::frameSwapped);
         gfx->show();
         QTRY_VERIFY(frames.count() > 0);

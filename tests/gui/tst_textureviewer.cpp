@@ -226,6 +226,25 @@ private slots:
         QCOMPARE(greyNear(image, 0.8, 0.4), 0);
     }
 
+    // A part sharing the model's textures (every S3O part but the root) shows the texture it
+    // draws with: the root's.
+    void sharingPartShowsTheSharedTexture()
+    {
+        Mesh* root = Mesh::instance();
+        root->clearModel();
+        root->flag |= SURFACE_SHARE_TEXTURES;
+        root->tex.push_back(gfx->bindTexture(redOverBlue(256, 256)));
+        Mesh* part = layoutPart(false);
+        part->flag |= SURFACE_SHARE_TEXTURES;
+        root->child = part;
+        root->computeInfo();
+        viewer->updateSelection(part->ID);
+        QTRY_COMPARE(viewer->size(), QSize(256, 256));
+        const QImage image = frame();
+        QCOMPARE(pixelAt(image, 0.5, 0.1), qRgb(255, 0, 0));
+        QCOMPARE(pixelAt(image, 0.5, 0.9), qRgb(0, 0, 255));
+    }
+
     void wireframePulses()
     {
         viewer->updateSelection(setModel(layoutPart(false)));
