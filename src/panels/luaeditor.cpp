@@ -1,9 +1,10 @@
 #include "luaeditor.h"
 
 #include "luasyntaxhighlighter.h"
-#include "programfile.h"
 #include "programicon.h"
+#include "programsave.h"
 
+#include "mesh/programfile.h"
 #include "script/scriptsource.h"
 #include "script/unitscript.h"
 
@@ -241,11 +242,7 @@ void LuaEditor::saveProgram()
     const QString name = askSaveFileName(tr("save Lua progam as"), programFilter());
     if (name.isEmpty())
         return;
-    if (!writeProgramFile(name, codeEditor->toPlainText())) {
-        QMessageBox::critical(this, tr("Error opening file"),
-                              tr("Error: could not open file %1 for writing").arg(name),
-                              QMessageBox::Ok);
-    }
+    saveProgramText(this, name, codeEditor->toPlainText());
 }
 
 void LuaEditor::loadProgram()

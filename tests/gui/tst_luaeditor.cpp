@@ -459,6 +459,24 @@ private slots:
                               LuaEditor::tr("load Lua progam") + '|' + filter}));
     }
 
+    // A character Latin-1 cannot hold is not saved as "?": nothing is written, and the
+    // message names it and its line.
+    void aTextLatin1CannotHoldIsRefused()
+    {
+        const QString name = folder.filePath(QStringLiteral("unit.lua"));
+        QFile::remove(name);
+        dialogAnswer = name;
+        code->setPlainText(QStringLiteral("-- caf\u00e9\nx = '\u0447'\n"));
+        const auto answer = answerNextModal(QDialogButtonBox::Ok);
+        control<QPushButton>("saveButton")->click();
+        QVERIFY(answer->seen);
+        QCOMPARE(answer->title, QStringLiteral("Program not saved"));
+        QCOMPARE(answer->text,
+                 QStringLiteral("Nothing was saved: a program file holds Latin-1 text only, and "
+                                "the character \"\u0447\" (U+0447) on line 2 is not Latin-1."));
+        QVERIFY(!QFile::exists(name));
+    }
+
     void fileErrors_data()
     {
         QTest::addColumn<QString>("button");
