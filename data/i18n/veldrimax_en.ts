@@ -302,10 +302,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Error: could not read file %1</source>
         <translation type="unfinished" />
     </message>
@@ -1173,6 +1169,17 @@
     </message>
     <message>
         <source>The extra data at the end of %1 is damaged: the model was loaded without it.</source>
+    </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1278,10 +1285,6 @@
     </message>
     <message>
         <source>Error: could not read file %1</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1543,6 +1546,24 @@
     <message>
         <source>Clear list</source>
         <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
     </message>
 </context>
 <context>
