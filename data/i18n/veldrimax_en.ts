@@ -204,6 +204,22 @@
         <source>move parts in the tree</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Shown in the view</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Show &amp;all</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hidden in the view: click to show</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shown in the view: click to hide</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Gfx</name>
@@ -1486,6 +1502,21 @@
     <name>RecentFiles</name>
     <message>
         <source>Clear list</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>Offset:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move part</source>
         <translation type="unfinished" />
     </message>
 </context>

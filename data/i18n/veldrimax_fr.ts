@@ -204,6 +204,22 @@
         <source>move parts in the tree</source>
         <translation>déplacement de pièces dans l'arbre</translation>
     </message>
+    <message>
+        <source>Shown in the view</source>
+        <translation>Affichée dans la vue</translation>
+    </message>
+    <message>
+        <source>Show &amp;all</source>
+        <translation>Tout &amp;afficher</translation>
+    </message>
+    <message>
+        <source>Hidden in the view: click to show</source>
+        <translation>Cachée dans la vue : cliquez pour l'afficher</translation>
+    </message>
+    <message>
+        <source>Shown in the view: click to hide</source>
+        <translation>Affichée dans la vue : cliquez pour la cacher</translation>
+    </message>
 </context>
 <context>
     <name>Gfx</name>
@@ -902,7 +918,7 @@
     </message>
     <message>
         <source>parts: %1, vertices: %2, triangles: %3, textures: %4</source>
-        <translation>parties : %1, sommets : %2, triangles : %3, textures : %4</translation>
+        <translation>pièces : %1, sommets : %2, triangles : %3, textures : %4</translation>
     </message>
     <message>
         <source>&amp;Wireframe</source>
@@ -1487,6 +1503,21 @@
     <message>
         <source>Clear list</source>
         <translation>Vider la liste</translation>
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>Offset:</source>
+        <translation>Décalage :</translation>
+    </message>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation>sommets : %1, triangles : %2, textures : %3</translation>
+    </message>
+    <message>
+        <source>move part</source>
+        <translation>déplacement de la pièce</translation>
     </message>
 </context>
 </TS>
