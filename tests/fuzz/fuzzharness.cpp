@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <sanitizer/allocator_interface.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -96,6 +98,62 @@ void requireNothingHeld()
     require(gpu && gpu->textureCount() == 0 && gpu->programCount() == 0);
 }
 
+void put32(QByteArray& bytes, int offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char(value >> (8 * i));
+}
+
+// A 4 x 4 TGA of 32-bit pixels, stored bottom row first.
+QByteArray smallTGA()
+{
+    QByteArray file(18, '\0');
+    file[2] = 2;
+    file[12] = 4;
+    file[14] = 4;
+    file[16] = 32;
+    for (int i = 0; i < 16; ++i)
+        file += QByteArray::fromHex("2040a0ff");
+    return file;
+}
+
+// A 4 x 4 DXT1 DDS: the header and one block.
+QByteArray smallDDS()
+{
+    QByteArray file(128, '\0');
+    file.replace(0, 4, "DDS ");
+    put32(file, 4, 124);
+    put32(file, 8, 0x1007);
+    put32(file, 12, 4);
+    put32(file, 16, 4);
+    put32(file, 76, 32);
+    put32(file, 80, 0x4); // a FourCC
+    file.replace(84, 4, "DXT1");
+    return file + QByteArray::fromHex("00f81f00e4e4e4e4");
+}
+
+// Small pictures of every kind the readers decode, where the names in fuzzed models reach
+// them: beside the models (in the folder and in its objects3d folder) and in the game's
+// unittextures folder, so that the picture readers, the turn of DDS pictures and the unit
+// program run too.
+void writeTextures()
+{
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(QColor(160, 64, 32, 200));
+    for (const QString& sub :
+         {QString(), QStringLiteral("objects3d"), QStringLiteral("unittextures")}) {
+        const QDir dir(folder().filePath(sub));
+        require(dir.mkpath(QStringLiteral(".")));
+        for (const char* format : {"png", "bmp", "jpg"})
+            require(picture.save(dir.filePath(QStringLiteral("t.") + QLatin1String(format))));
+        for (const auto& [name, bytes] :
+             {std::pair{"t.tga", smallTGA()}, std::pair{"t.dds", smallDDS()}}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -103,6 +161,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication application(*argc, *argv);
     qInstallMessageHandler(quiet);
     require(folder().isValid());
+    writeTextures();
+    // The unit program of S3O models comes from the build's data folder.
+    if (!qEnvironmentVariableIsSet("VELDRIMAX_DATA"))
+        qputenv("VELDRIMAX_DATA", VELDRIMAX_BUILD_DATA);
     require(__sanitizer_install_malloc_and_free_hooks(checkAllocation, ignoreFree) != 0);
     return 0;
 }
@@ -126,9 +188,8 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size)
     return path;
 }
 
-void checkModel(const Outcome& outcome)
+void checkModel(const Outcome& outcome, Mesh* root)
 {
-    Mesh* root = Mesh::instance();
     require(outcome.isOk() || !outcome.message.isEmpty());
     if (outcome.isFailed())
         requireEmpty(root);
@@ -145,4 +206,9 @@ void checkModel(const Outcome& outcome)
 void checkImage(const QImage& image)
 {
     require(size_t(image.sizeInBytes()) <= TEXTURE_LIMIT);
+}
+
+void checkSameImage(const QImage& a, const QImage& b)
+{
+    require(a == b);
 }
