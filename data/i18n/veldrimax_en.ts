@@ -1508,15 +1508,23 @@
 <context>
     <name>PartProperties</name>
     <message>
-        <source>Offset:</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>vertices: %1, triangles: %2, textures: %3</source>
         <translation type="unfinished" />
     </message>
     <message>
         <source>move part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>y:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>z:</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -1508,16 +1508,24 @@
 <context>
     <name>PartProperties</name>
     <message>
-        <source>Offset:</source>
-        <translation>Décalage :</translation>
-    </message>
-    <message>
         <source>vertices: %1, triangles: %2, textures: %3</source>
         <translation>sommets : %1, triangles : %2, textures : %3</translation>
     </message>
     <message>
         <source>move part</source>
         <translation>déplacement de la pièce</translation>
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation>Décalage x :</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y :</translation>
+    </message>
+    <message>
+        <source>z:</source>
+        <translation>z :</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@
 #include "mesh/reparent.h"
 #include "render/gfx.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -44,13 +44,15 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     connect(tree, &TreeWidget::deleteRequested, this, &GeometryGraph::deleteSelection);
     connect(tree, &TreeWidget::renameRequested, this, &GeometryGraph::renameSelection);
 
-    auto* buttons = new QHBoxLayout;
+    // Two by two, so the dock can stay narrow.
+    auto* buttons = new QGridLayout;
     const auto addButton = [&](const char* icon, const QString& text, const char* name,
                                void (GeometryGraph::*slot)()) {
         auto* button = new QPushButton(programIcon(icon), text);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
-        buttons->addWidget(button);
+        const int n = buttons->count();
+        buttons->addWidget(button, n / 2, n % 2);
     };
     addButton("rename", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
     addButton("delete", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);

@@ -6,7 +6,6 @@
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -20,10 +19,11 @@ float& coordinate(Vec3& v, int axis)
 
 PartProperties::PartProperties(QWidget* parent) : QWidget(parent)
 {
+    // One row per coordinate: the dock stays as narrow as the tree.
     auto* layout = new QFormLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
     const char* names[3] = {"offsetX", "offsetY", "offsetZ"};
+    const QString labels[3] = {tr("Offset x:"), tr("y:"), tr("z:")};
     for (int axis = 0; axis < 3; ++axis) {
         auto* box = new QDoubleSpinBox;
         box->setObjectName(QLatin1String(names[axis]));
@@ -33,9 +33,8 @@ PartProperties::PartProperties(QWidget* parent) : QWidget(parent)
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 [this, axis](double value) { writeOffset(axis, value); });
         offset[axis] = box;
-        row->addWidget(box);
+        layout->addRow(labels[axis], box);
     }
-    layout->addRow(tr("Offset:"), row);
     counts = new QLabel;
     counts->setObjectName(QStringLiteral("partCounts"));
     layout->addRow(counts);
