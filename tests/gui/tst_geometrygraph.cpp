@@ -6,6 +6,7 @@
 #include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
+#include "panels/textureviewer.h"
 #include "panels/treewidget.h"
 #include "render/gfx.h"
 
@@ -209,7 +210,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The right area is shared with the other docks: give the tree room for every part, so
         // that no drop point lies in the margin where a drag scrolls the view.
-        window->resizeDocks({graph}, {500}, Qt::Vertical);
+        window->resizeDocks({graph, TextureViewer::instance()}, {600, 200}, Qt::Vertical);
         QTRY_VERIFY(tree->viewport()->height() > 250);
     }
 
