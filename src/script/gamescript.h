@@ -64,7 +64,7 @@ public:
     const GameAnimation& animation() const { return pose; }
     int frame() const { return frameNumber; }
 
-    // The callins the script defines, in the order the script defines them.
+    // The callins the script defines (COB: in the order of the file; Lua: by name).
     virtual QStringList callins() const = 0;
     // Calls a callin as the game calls it (COB arguments in COB units: lengths·65536, angles
     // 65536 a turn; Lua arguments as Lua numbers).
