@@ -318,10 +318,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Error: could not read file %1</source>
         <translation type="unfinished" />
     </message>
@@ -331,6 +327,10 @@
     </message>
     <message>
         <source>Load the template? If not saved, current code will be lost.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1159,6 +1159,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1265,10 +1277,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>edit the program</source>
         <translation type="unfinished" />
     </message>
@@ -1278,6 +1286,10 @@
     </message>
     <message>
         <source>Build succeeded</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1530,25 +1542,21 @@
     </message>
 </context>
 <context>
-    <name>PartProperties</name>
+    <name>ProgramSave</name>
     <message>
-        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <source>Program not saved</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>move part</source>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Offset x:</source>
+        <source>Error opening file</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>y:</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>z:</source>
+        <source>Error: could not open file %1 for writing</source>
     </message>
 </context>
 <context>
@@ -1691,6 +1699,29 @@
     </message>
     <message>
         <source>muzzle</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>y:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>z:</source>
         <translation type="unfinished" />
     </message>
 </context>
