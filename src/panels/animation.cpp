@@ -1,6 +1,7 @@
 #include "animation.h"
 
 #include "edit/history.h"
+#include "gamescriptpage.h"
 #include "programicon.h"
 
 #include "mesh/mesh.h"
@@ -66,9 +67,26 @@ Animation::Animation(QWidget* parent) : QDockWidget(parent)
     setWidget(toolBox);
     toolBox->addItem(makeDefaultAnimationPage(), QIcon(), tr("default animation"));
     toolBox->addItem(makeScriptingPage(), QIcon(), tr("scripting"));
-    connect(toolBox, &QToolBox::currentChanged, this,
-            [this](int page) { emit scriptPageShown(page != 0); });
+    gamePage = new GameScriptPage(this);
+    gamePage->setObjectName(QStringLiteral("gameScriptPage"));
+    toolBox->addItem(gamePage, QIcon(), tr("game script"));
+    connect(toolBox, &QToolBox::currentChanged, this, [this](int page) {
+        emit scriptPageShown(page != 0);
+        showGamePage();
+    });
+    connect(this, &QDockWidget::visibilityChanged, this, &Animation::showGamePage);
     updateGUI();
+}
+
+void Animation::showGameScriptPage()
+{
+    toolBox->setCurrentWidget(gamePage);
+}
+
+// The game script's pose is drawn while its page can be seen.
+void Animation::showGamePage()
+{
+    gamePage->setShown(isVisible() && toolBox->currentWidget() == gamePage);
 }
 
 QCheckBox* Animation::addCheckBox(QFormLayout* form, const QString& label, const char* name)

@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QPointer>
 
+class GameScriptPage;
 class Mesh;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -23,8 +24,11 @@ public:
     // The dock the main window made; null before it and after the window is gone.
     static Animation* instance() { return current; }
 
-    // The "default animation" page is open (else the "scripting" page).
+    // The "default animation" page is open (else the "scripting" or "game script" page).
     bool defaultAnimationActive() const;
+    // The page that plays the game's own script of the model.
+    GameScriptPage* gameScriptPage() const { return gamePage; }
+    void showGameScriptPage();
 
 signals:
     // The "scripting" page was opened (true) or the "default animation" page (false): what the
@@ -48,6 +52,7 @@ private:
     QCheckBox* addCheckBox(QFormLayout* form, const QString& label, const char* name);
     QDoubleSpinBox* addSpinBox(QFormLayout* form, const QString& label, const char* name);
     Mesh* selectedPart() const;
+    void showGamePage();
 
     // rotation, periodic, sinus, then translation, periodic, sinus: the bits of `animFlags`.
     QCheckBox* flagBox[6] = {};
@@ -60,6 +65,7 @@ private:
     // Set while the controls are being filled, so that their change signals write nothing.
     bool updating = false;
     QToolBox* toolBox = nullptr;
+    GameScriptPage* gamePage = nullptr;
 
     static inline QPointer<Animation> current;
 };
