@@ -302,10 +302,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Error: could not read file %1</source>
         <translation type="unfinished" />
     </message>
@@ -1143,6 +1139,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1160,6 +1168,10 @@
     </message>
     <message>
         <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1246,10 +1258,6 @@
     </message>
     <message>
         <source>Error: could not read file %1</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1511,6 +1519,24 @@
     <message>
         <source>Clear list</source>
         <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
     </message>
 </context>
 <context>

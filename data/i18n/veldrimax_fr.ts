@@ -302,10 +302,6 @@
         <translation>Erreur à l'ouverture du fichier</translation>
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
-    </message>
-    <message>
         <source>Error: could not read file %1</source>
         <translation>Erreur : impossible de lire le fichier %1</translation>
     </message>
@@ -1143,6 +1139,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation>Les pièces sont imbriquées sur plus de %1 niveaux, ce qu'un fichier S3O ne peut contenir</translation>
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation>le caractère « %1 » (U+%2) à la ligne %3</translation>
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation>le programme de sommets de la pièce %1 contient %2, que le texte Latin-1 du fichier ne peut pas contenir</translation>
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation>le programme de fragments de la pièce %1 contient %2, que le texte Latin-1 du fichier ne peut pas contenir</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1161,6 +1169,10 @@
     <message>
         <source>no ambient occlusion: this part has no texture coordinates</source>
         <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a aucun triangle entier</translation>
     </message>
     <message>
         <source>ambient occlusion cancelled</source>
@@ -1247,10 +1259,6 @@
     <message>
         <source>Error: could not read file %1</source>
         <translation>Erreur : impossible de lire le fichier %1</translation>
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
     <message>
         <source>edit the program</source>
@@ -1511,6 +1519,25 @@
     <message>
         <source>Clear list</source>
         <translation>Vider la liste</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation>Programme non enregistré</translation>
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation>Rien n'a été enregistré : un fichier de programme ne contient que du texte Latin-1, et %1 n'est pas du Latin-1.</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>
