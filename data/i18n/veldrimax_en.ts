@@ -1191,6 +1191,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>ambient occlusion cancelled</source>
         <translation type="unfinished" />
     </message>

@@ -1191,6 +1191,10 @@
         <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
     </message>
     <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a aucun triangle entier</translation>
+    </message>
+    <message>
         <source>ambient occlusion cancelled</source>
         <translation>occlusion ambiante annulée</translation>
     </message>
