@@ -181,10 +181,10 @@ private slots:
                                  << QStringList{"[info] building Lua code",
                                                 "[error] [lua] could not find the unit structure!",
                                                 "[info] done"};
-        QTest::newRow("compile error: the message, then the chunk")
+        QTest::newRow("compile error: the message, then the lines where it is")
             << QStringLiteral("x = = 1")
             << QStringList{"[info] building Lua code",
-                           "[error] [lua] [string \"test\"]:", "[error] -- orva.lh"};
+                           "[error] [lua] [string \"test\"]:", "[error] "};
     }
 
     void buildShowsItsLinesInOrder()
@@ -307,6 +307,22 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("[info] [lua] 51"));
         QCOMPARE(lines.last(),
                  QStringLiteral("[info] [lua] %1").arg(LuaEditor::CONSOLE_LINES + 50));
+    }
+
+    void consoleKeepsTheLastCharacters()
+    {
+        build(emptyUnit);
+        typeCommand(QStringLiteral("local s = 'x' for i = 1, 20 do s = s .. s end "
+                                   "for i = 1, 200 do logmsg(i .. s) end"));
+        const QString text = consoleText();
+        QVERIFY(text.size() <= LuaEditor::CONSOLE_CHARACTERS);
+        const QStringList lines = consoleLines();
+        QVERIFY(lines.size() > 50);
+        QVERIFY(lines.last().startsWith(QStringLiteral("[info] [lua] 200xxx")));
+        for (const QString& line : lines) {
+            QVERIFY(line.endsWith(QStringLiteral(" more characters]")));
+            QVERIFY(line.size() < ORVA::MAX_MESSAGE_LENGTH + 50);
+        }
     }
 
     // Letters: L local (dark red), S string (green), filled; outlines: k keyword, n include or
