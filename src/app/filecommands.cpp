@@ -162,14 +162,15 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     case Outcome::Partial:
         // Keep what was read, but never let "Save" write it over the damaged original.
         filename.clear();
-        reportFileProblem(tr("open"), outcome);
+        reportFileProblem(tr("open"), ReaderMessages::namingFile(name, outcome.message));
         setStatusBarMessage(withMissingTextures(outcome.message, outcome));
         break;
     case Outcome::Failed: {
         // The model on screen, its name and the title stay as they were.
         const ModelFormat* format = modelFormatOf(name);
-        reportFileProblem(
-            format && format->openErrorTitle ? tr(format->openErrorTitle) : tr("open"), outcome);
+        reportFileProblem(format && format->openErrorTitle ? tr(format->openErrorTitle)
+                                                           : tr("open"),
+                          ReaderMessages::namingFile(name, outcome.message));
         break;
     }
     }
@@ -200,7 +201,7 @@ bool MainWindow::saveTo(const QString& name)
 {
     const Outcome outcome = (Mesh::instance()->*native().write)(name);
     if (!outcome.isOk()) {
-        reportFileProblem(tr("save"), outcome);
+        reportFileProblem(tr("save"), outcome.message);
         return false;
     }
     filename = name;
@@ -247,7 +248,7 @@ bool MainWindow::exportTo(const QString& caption, const char* extension)
 bool MainWindow::reportExport(const QString& caption, const Outcome& outcome)
 {
     if (!outcome.isOk()) {
-        reportFileProblem(caption, outcome);
+        reportFileProblem(caption, outcome.message);
         return false;
     }
     setStatusBarMessage(
@@ -257,10 +258,10 @@ bool MainWindow::reportExport(const QString& caption, const Outcome& outcome)
     return true;
 }
 
-void MainWindow::reportFileProblem(const QString& title, const Outcome& outcome)
+void MainWindow::reportFileProblem(const QString& title, const QString& message)
 {
-    setStatusBarMessage(outcome.message);
-    QMessageBox::critical(this, title, outcome.message);
+    setStatusBarMessage(message);
+    QMessageBox::critical(this, title, message);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

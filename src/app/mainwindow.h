@@ -165,7 +165,7 @@ private:
     void showRestored(int selection);
     bool exportTo(const QString& caption, const char* extension);
     bool reportExport(const QString& caption, const Outcome& outcome);
-    void reportFileProblem(const QString& title, const Outcome& outcome);
+    void reportFileProblem(const QString& title, const QString& message);
 
     void switchLanguage(const QString& code, const QString& languageName);
     // The user has already answered the unsaved-changes question for this close.

@@ -22,5 +22,8 @@ QString leftOut(const QString& fileName);
 QString texturesNotFound(const QStringList& names);
 // The pictures of a model's textures do not fit in one texture of `side` x `side` pixels.
 QString texturesTooLarge(const QString& fileName, int side);
+// A reader's `message` about `fileName`, naming the file ("FILE: message") when it does not
+// already (the S3O reader's own messages do not).
+QString namingFile(const QString& fileName, const QString& message);
 
 } // namespace ReaderMessages
