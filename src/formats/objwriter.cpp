@@ -50,6 +50,13 @@ bool hasTexture(const Mesh* part)
     return !part->tex.empty() && part->tex[0] != 0;
 }
 
+// Whether the part's texture coordinates say anything: a reader gives (0, 0) to every corner of
+// a file without them, which is written as no coordinates at all, as the file had it.
+bool mapsTexture(const Mesh* part)
+{
+    return std::any_of(part->tcoord.begin(), part->tcoord.end(), [](float c) { return c != 0.0f; });
+}
+
 // Names from the model stay one token on one line of OBJ and MTL text.
 QString lineName(QString name)
 {
@@ -392,7 +399,7 @@ Outcome ObjExport::writeObjects() const
                 const Vec3 at = (origin + vertex) * scale;
                 out << "v " << at.x << " " << at.y << " " << at.z << "\n";
             }
-            const size_t pairs = part->tcoord.size() / 2;
+            const size_t pairs = mapsTexture(part) ? part->tcoord.size() / 2 : 0;
             for (size_t i = 0; i < pairs; ++i) {
                 const float* uv = &part->tcoord[2 * i];
                 out << "vt " << uv[0] << " " << 1.0f - uv[1] << "\n";
@@ -425,7 +432,7 @@ void ObjExport::writeFaces(TextOut& out, const Mesh* part, uint64_t v, uint64_t 
     if (part->type != MESH_TRIANGLES && part->type != MESH_TRIANGLE_STRIP)
         return;
     const size_t count = part->vertex.size();
-    const bool textured = !part->tcoord.empty() && part->tcoord.size() / 2 >= count;
+    const bool textured = mapsTexture(part) && part->tcoord.size() / 2 >= count;
     auto corner = [&](uint32_t i) {
         out << " " << v + i;
         if (textured)

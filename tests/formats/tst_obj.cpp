@@ -554,35 +554,40 @@ private slots:
     void exportFaces_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("textured");
+        QTest::addColumn<int>("coordinates"); // 0 none, 1 a texture's, 2 all zero
         QTest::addColumn<QList<uint>>("index");
         QTest::addColumn<QStringList>("faces");
         const uint restart = MESH_RESTART;
         QTest::newRow("no texture coordinates: positions only")
-            << int(MESH_TRIANGLES) << false << QList<uint>{0, 1, 2, 2, 1, 3}
+            << int(MESH_TRIANGLES) << 0 << QList<uint>{0, 1, 2, 2, 1, 3}
+            << QStringList{"f 1 2 3", "f 3 2 4"};
+        // What a file without vt lines reads as: written without them again.
+        QTest::newRow("texture coordinates all zero")
+            << int(MESH_TRIANGLES) << 2 << QList<uint>{0, 1, 2, 2, 1, 3}
             << QStringList{"f 1 2 3", "f 3 2 4"};
         // Every second triangle of a strip is drawn turned; the degenerate ones that join its
         // pieces draw nothing.
         QTest::newRow("strip triangles as drawn, restarts left out")
-            << int(MESH_TRIANGLE_STRIP) << true
-            << QList<uint>{0, 1, 2, 3, restart, restart, 1, 2, 3}
+            << int(MESH_TRIANGLE_STRIP) << 1 << QList<uint>{0, 1, 2, 3, restart, restart, 1, 2, 3}
             << QStringList{"f 1/1 2/2 3/3", "f 3/3 2/2 4/4", "f 2/2 3/3 4/4"};
         QTest::newRow("strip joins left out")
-            << int(MESH_TRIANGLE_STRIP) << true << QList<uint>{0, 1, 2, 2, 3, 3, 1, 0}
+            << int(MESH_TRIANGLE_STRIP) << 1 << QList<uint>{0, 1, 2, 2, 3, 3, 1, 0}
             << QStringList{"f 1/1 2/2 3/3", "f 2/2 4/4 1/1"};
         QTest::newRow("indices beyond the vertices left out")
-            << int(MESH_TRIANGLES) << true << QList<uint>{0, 1, 4, 0, 1, 2}
+            << int(MESH_TRIANGLES) << 1 << QList<uint>{0, 1, 4, 0, 1, 2}
             << QStringList{"f 1/1 2/2 3/3"};
         QTest::newRow("other index kinds have no faces")
-            << 4 << true << QList<uint>{0, 1, 2} << QStringList{};
+            << 4 << 1 << QList<uint>{0, 1, 2} << QStringList{};
     }
     void exportFaces()
     {
         QFETCH(int, type);
-        QFETCH(bool, textured);
+        QFETCH(int, coordinates);
         QFETCH(QList<uint>, index);
         QFETCH(QStringList, faces);
-        fillFan(root, QStringLiteral("p"), 4, textured);
+        fillFan(root, QStringLiteral("p"), 4, coordinates == 1);
+        if (coordinates == 2)
+            root->tcoord.assign(8, 0.0f);
         root->type = type;
         root->index.assign(index.begin(), index.end());
         QVERIFY(root->saveOBJ(at(QStringLiteral("f.obj"))).isOk());

@@ -5,6 +5,7 @@
 #include "formats/imagefile.h"
 #include "formats/modelfiles.h"
 #include "formats/modelreaders.h"
+#include "formats/objexport.h"
 #include "formats/texturelookup.h"
 #include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
@@ -1302,6 +1303,30 @@ private slots:
         QVERIFY(sameTree(firstModel.get(), &root()));
         QVERIFY(sameIndexLists(firstModel.get(), &root()));
         QCOMPARE(root().unitBounds, firstModel->unitBounds);
+
+        // The computed size holds every vertex of the real model.
+        const UnitBounds computed = computeUnitBounds(&root());
+        forEachModelVertex(&root(), [&](const Vec3& v) {
+            if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+                QVERIFY((v - computed.midpoint).norm() <= computed.radius);
+        });
+
+        // Through an OBJ file with the piece tree, as the community's tools pass units along:
+        // the tree, names, pivots and the unit's size come back.
+        const QString obj = out.filePath("copy.obj");
+        QVERIFY(writeOBJ(root(), obj, {true}).isOk());
+        const auto s3oModel = takeModel();
+        previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const Outcome third = root().loadOBJ(obj);
+        qInstallMessageHandler(previous);
+        QVERIFY(third.isOk());
+        QCOMPARE(preOrderNames(&root()), preOrderNames(s3oModel.get()));
+        std::vector<Vec3> pivots;
+        forEachPart(s3oModel.get(), [&](Mesh* p) { pivots.push_back(p->pos); });
+        size_t k = 0;
+        forEachPart(&root(), [&](Mesh* p) { QCOMPARE(p->pos, pivots[k++]); });
+        QCOMPARE(root().unitBounds, s3oModel->unitBounds);
     }
 };
 
