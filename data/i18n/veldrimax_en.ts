@@ -1068,6 +1068,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>The textures of %1 do not fit in one texture of %2 x %2 pixels; its faces show their palette colours.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>"%1" is not a regular file.</source>
         <translation type="unfinished" />
     </message>

@@ -1068,6 +1068,10 @@
         <translation>%1 est endommagé ; les pièces et les faces qui n'ont pas pu être lues ont été laissées de côté.</translation>
     </message>
     <message>
+        <source>The textures of %1 do not fit in one texture of %2 x %2 pixels; its faces show their palette colours.</source>
+        <translation>Les textures de %1 ne tiennent pas dans une texture de %2 x %2 pixels ; ses faces montrent leurs couleurs de palette.</translation>
+    </message>
+    <message>
         <source>"%1" is not a regular file.</source>
         <translation>"%1" n'est pas un fichier ordinaire.</translation>
     </message>

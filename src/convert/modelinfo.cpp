@@ -1,8 +1,10 @@
 #include "modelinfo.h"
 
+#include "mesh/gpu.h"
 #include "mesh/mesh.h"
 #include "mesh/triangles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -95,6 +97,41 @@ void appendNamedNumber(QByteArray& out, const char* key, float value)
     appendJsonNumber(out, value);
 }
 
+// The box the texture coordinates span, [u min, v min, u max, v max], when the part has any.
+void appendCoordinateBounds(QByteArray& out, const Mesh* part)
+{
+    if (part->tcoord.size() < 2)
+        return;
+    float low[2] = {part->tcoord[0], part->tcoord[1]}, high[2] = {low[0], low[1]};
+    for (size_t k = 0; k + 1 < part->tcoord.size(); k += 2) {
+        for (size_t axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], part->tcoord[k + axis]);
+            high[axis] = std::max(high[axis], part->tcoord[k + axis]);
+        }
+    }
+    out += ", \"uv\": [";
+    for (const float value : {low[0], low[1], high[0], high[1]}) {
+        appendJsonNumber(out, value);
+        out += ", ";
+    }
+    out.chop(2);
+    out += "]";
+}
+
+// The width and height of each texture of the part, when it has any.
+void appendTextureSizes(QByteArray& out, const Mesh* part)
+{
+    if (part->tex.empty())
+        return;
+    out += ", \"textureSizes\": [";
+    for (size_t k = 0; k < part->tex.size(); ++k) {
+        out += k ? ", [" : "[";
+        out += QByteArray::number(Gpu::current()->textureWidth(part->tex[k])) + ", "
+            + QByteArray::number(Gpu::current()->textureHeight(part->tex[k])) + "]";
+    }
+    out += "]";
+}
+
 void appendScriptState(QByteArray& out, const Mesh* part)
 {
     out += ", \"script\": {\"index\": " + QByteArray::number(part->scriptIndex);
@@ -147,6 +184,8 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
         appendField(out, "tcoords", qint64(part->tcoord.size()));
         appendField(out, "normals", qint64(part->normal.size()));
         appendField(out, "textures", qint64(part->tex.size()));
+        appendCoordinateBounds(out, part);
+        appendTextureSizes(out, part);
         appendField(out, "flag", part->flag);
         appendField(out, "color", part->color);
         appendField(out, "children", childCount(part));

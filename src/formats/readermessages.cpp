@@ -32,4 +32,12 @@ QString leftOut(const QString& fileName)
         .arg(fileName);
 }
 
+QString texturesTooLarge(const QString& fileName, int side)
+{
+    return Mesh::tr("The textures of %1 do not fit in one texture of %2 x %2 pixels; its faces "
+                    "show their palette colours.")
+        .arg(fileName)
+        .arg(side);
+}
+
 } // namespace ReaderMessages

@@ -17,5 +17,7 @@ QString missingVertices(const QString& fileName);
 // Some pieces or faces could not be read (data outside the file, links that loop); the rest
 // is kept.
 QString leftOut(const QString& fileName);
+// The pictures of a model's textures do not fit in one texture of `side` x `side` pixels.
+QString texturesTooLarge(const QString& fileName, int side);
 
 } // namespace ReaderMessages

@@ -1,15 +1,13 @@
 #include "bytereader.h"
-#include "datafolder.h"
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "s3oformat.h"
 #include "texturefiles.h"
+#include "unitprogram.h"
 
 #include "../mesh/mesh.h"
-#include "../mesh/walk.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Every imported part is drawn lit, smooth and with the root's textures.
-constexpr uint32_t kPieceFlags =
-    SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_TEXTURED | SURFACE_GOURAUD | SURFACE_SHARE_TEXTURES;
 
 enum Primitive : int32_t
 {
@@ -189,7 +183,7 @@ private:
 
         Mesh& part = *piece.part;
         part.type = primitive == PRIMITIVE_STRIP ? MESH_TRIANGLE_STRIP : MESH_TRIANGLES;
-        part.flag = kPieceFlags;
+        part.flag = UNIT_PART_FLAGS;
         part.pos = Vec3(x, y, z) / S3o::scale;
         part.name = QString::fromLatin1(name);
         logPiece(part, vertexCount, primitive);
@@ -240,29 +234,6 @@ void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& mod
         if (const uint32_t id = files.load(QString::fromLatin1(name)))
             root.tex.push_back(id);
     }
-}
-
-// Gives every part our program that draws a unit's textures as the game does (the second
-// texture holds extra channels, not a picture), when the model has both and the program's
-// files are in the data folder. The user can switch it off or edit it.
-void giveUnitProgram(Mesh& root)
-{
-    if (root.tex.size() < 2)
-        return;
-    QFile vertexFile(dataFile(QStringLiteral("shaders/s3ounit.vert")));
-    QFile fragmentFile(dataFile(QStringLiteral("shaders/s3ounit.frag")));
-    if (!vertexFile.open(QIODevice::ReadOnly) || !fragmentFile.open(QIODevice::ReadOnly)) {
-        qDebug() << "no unit program in the data folder: " << vertexFile.fileName();
-        return;
-    }
-    const QString vertex = QString::fromLatin1(vertexFile.readAll());
-    const QString fragment = QString::fromLatin1(fragmentFile.readAll());
-    forEachPart(&root, [&](Mesh* part) {
-        part->vertexProgram = vertex;
-        part->fragmentProgram = fragment;
-        part->flag |= SURFACE_GLSL;
-        part->shader.loadMemory(vertex, fragment);
-    });
 }
 
 } // namespace

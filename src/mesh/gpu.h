@@ -42,6 +42,8 @@ public:
     virtual QImage textureImage(uint32_t id) = 0;
     virtual int textureWidth(uint32_t id) = 0;
     virtual int textureHeight(uint32_t id) = 0;
+    // The largest width and height a texture may have.
+    virtual int maxTextureSize() = 0;
     // Deletes the texture (when id is not 0) and sets id to 0, after telling the listeners.
     virtual void destroyTexture(uint32_t& id) = 0;
     // A number that tells this texture from every other made in the process, also from an

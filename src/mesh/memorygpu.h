@@ -16,6 +16,9 @@ public:
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
+    // 8192 unless a test sets another: the size every GL of the last fifteen years takes.
+    int maxTextureSize() override { return sizeLimit; }
+    void limitTextureSize(int size) { sizeLimit = size; }
     void destroyTexture(uint32_t& id) override;
     // Ids are never handed out twice: a live texture's id is its stamp.
     uint64_t textureStamp(uint32_t id) const override;
@@ -49,6 +52,7 @@ public:
 private:
     uint32_t nextId = 1;
     uint32_t usedProgram = 0;
+    int sizeLimit = 8192;
     QHash<uint32_t, QImage> textures;
     QSet<uint32_t> fileTextures;   // textures with the settings of one loaded from a file
     QHash<uint32_t, bool> shaders; // handle -> has source

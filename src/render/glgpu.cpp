@@ -86,6 +86,12 @@ int GlGpu::maxTextureSize(QOpenGLFunctions_2_1* gl) const
     return sizeLimit > 0 ? std::min<int>(size, sizeLimit) : size;
 }
 
+int GlGpu::maxTextureSize()
+{
+    Scope scope(*this);
+    return scope.gl ? maxTextureSize(scope.gl) : 0;
+}
+
 void GlGpu::limitTextureSize(int size)
 {
     sizeLimit = size;

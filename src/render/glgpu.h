@@ -33,6 +33,7 @@ public:
     QImage textureImage(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
+    int maxTextureSize() override;
     void destroyTexture(uint32_t& id) override;
     uint64_t textureStamp(uint32_t id) const override;
 

@@ -1,5 +1,6 @@
 #include "support/corpus.h"
 #include "support/readercheck.h"
+#include "support/writer3do.h"
 
 #include "mesh/mesh.h"
 
@@ -12,105 +13,10 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
-
-struct Piece
-{
-    QByteArray name;
-    std::array<int32_t, 3> pos{};
-    std::vector<std::array<int32_t, 3>> vertices;
-    std::vector<std::vector<int>> primitives; // vertex numbers, stored as 16-bit words
-    std::vector<Piece> children;              // the first child and its siblings
-};
-
-constexpr int32_t ONE = 65536; // 1.0 in 16.16 fixed point
-
-// Three vertices and one triangle.
-Piece triangle(const QByteArray& name, std::vector<Piece> children = {})
-{
-    return {name, {}, {{0, 0, 0}, {ONE, 0, 0}, {0, ONE, 0}}, {{0, 1, 2}}, std::move(children)};
-}
-
-// Lays out a 3DO file: a chain's records back to back, each followed by its data and then by
-// its children's chain.
-class Writer3DO
-{
-public:
-    explicit Writer3DO(int padding = 0) : bytes(padding, '\0') {}
-
-    QByteArray bytes;
-    QHash<QByteArray, uint32_t> recordOf; // piece name -> offset of its record
-
-    uint32_t chain(const std::vector<Piece>& pieces)
-    {
-        std::vector<uint32_t> records;
-        for (const Piece& piece : pieces) {
-            records.push_back(append(QByteArray(52, '\0')));
-            recordOf[piece.name] = records.back();
-        }
-        for (size_t k = 0; k < pieces.size(); ++k) {
-            fill(records[k], pieces[k]);
-            if (k + 1 < pieces.size())
-                put32(records[k] + 44, records[k + 1]);
-        }
-        return records.front();
-    }
-
-    void put32(uint32_t at, uint32_t value)
-    {
-        for (int k = 0; k < 4; ++k)
-            bytes[at + k] = char((value >> (8 * k)) & 0xFF);
-    }
-
-private:
-    uint32_t append(const QByteArray& data)
-    {
-        const uint32_t at = uint32_t(bytes.size());
-        bytes += data;
-        return at;
-    }
-
-    static QByteArray word(int32_t value)
-    {
-        QByteArray out(4, '\0');
-        for (int k = 0; k < 4; ++k)
-            out[k] = char((uint32_t(value) >> (8 * k)) & 0xFF);
-        return out;
-    }
-
-    void fill(uint32_t record, const Piece& piece)
-    {
-        put32(record + 4, uint32_t(piece.vertices.size()));
-        put32(record + 8, uint32_t(piece.primitives.size()));
-        for (int k = 0; k < 3; ++k)
-            put32(record + 16 + 4 * k, uint32_t(piece.pos[k]));
-        put32(record + 28, append(piece.name + '\0'));
-        QByteArray vertices;
-        for (const auto& v : piece.vertices)
-            vertices += word(v[0]) + word(v[1]) + word(v[2]);
-        put32(record + 36, append(vertices));
-        QByteArray primitives;
-        for (const auto& numbers : piece.primitives) {
-            QByteArray entries;
-            for (int n : numbers)
-                entries += word(n).left(2);
-            primitives += word(0) + word(int32_t(numbers.size())) + word(0)
-                + word(int32_t(append(entries))) + QByteArray(16, '\0');
-        }
-        put32(record + 40, append(primitives));
-        if (!piece.children.empty())
-            put32(record + 48, chain(piece.children));
-    }
-};
-
-QByteArray file3do(const Piece& root)
-{
-    Writer3DO writer;
-    writer.chain({root});
-    return writer.bytes;
-}
 
 Outcome readFromBuffer(Mesh& root, const QByteArray& bytes, qint64 at)
 {
@@ -135,6 +41,7 @@ class Test3DO : public QObject
     }
 
 private slots:
+    // Mirrored front to back as the game reads them: z is negated.
     void positionsAreFixedPoint()
     {
         Piece base = triangle("base");
@@ -143,22 +50,24 @@ private slots:
         Mesh root;
         QVERIFY(load(root, file3do(base)).isOk());
         QCOMPARE(root.name, QString("base"));
-        QCOMPARE(root.pos, Vec3(1, 0, -2));
-        QCOMPARE(root.vertex[1], Vec3(2, -0.25f, 0.5f));
+        QCOMPARE(root.pos, Vec3(1, 0, 2));
+        QCOMPARE(root.vertex[1], Vec3(2, -0.25f, -0.5f));
         QCOMPARE(root.normal.size(), size_t(3));
-        QVERIFY(root.tcoord.empty() && root.tex.empty());
-        QCOMPARE(root.flag, 0x15u);
+        QCOMPARE(root.tcoord.size(), size_t(6));
+        QCOMPARE(root.tex.size(), size_t(2));
+        QCOMPARE(root.flag & ~SURFACE_GLSL, 0x11Du);
     }
 
     void polygonsBecomeFans_data()
     {
         QTest::addColumn<std::vector<int>>("numbers");
         QTest::addColumn<std::vector<uint32_t>>("index");
-        QTest::newRow("triangle") << std::vector<int>{2, 1, 0} << std::vector<uint32_t>{2, 1, 0};
+        // The mirrored z turns the file's order round.
+        QTest::newRow("triangle") << std::vector<int>{2, 1, 0} << std::vector<uint32_t>{2, 0, 1};
         QTest::newRow("quad") << std::vector<int>{4, 5, 6, 7}
-                              << std::vector<uint32_t>{4, 5, 6, 4, 6, 7};
+                              << std::vector<uint32_t>{4, 6, 5, 4, 7, 6};
         QTest::newRow("pentagon") << std::vector<int>{0, 1, 2, 3, 4}
-                                  << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4};
+                                  << std::vector<uint32_t>{0, 2, 1, 0, 3, 2, 0, 4, 3};
         QTest::newRow("line adds nothing") << std::vector<int>{0, 1} << std::vector<uint32_t>{};
         QTest::newRow("point adds nothing") << std::vector<int>{3} << std::vector<uint32_t>{};
     }
@@ -166,7 +75,7 @@ private slots:
     {
         QFETCH(std::vector<int>, numbers);
         QFETCH(std::vector<uint32_t>, index);
-        Piece piece{"p", {}, std::vector<std::array<int32_t, 3>>(8), {numbers}, {}};
+        Piece piece{"p", {}, std::vector<std::array<int32_t, 3>>(8), {numbers}, {}, {}};
         for (int k = 0; k < 8; ++k)
             piece.vertices[k] = {k * ONE, (k % 3) * ONE, (k % 2) * ONE};
         Mesh root;
@@ -193,8 +102,9 @@ private slots:
         QCOMPARE(root.next->ID, 4);
     }
 
-    // Vertex number 0x8001 is -32767: it names no vertex, and its triangle is left out.
-    void vertexNumbersAreSigned()
+    // Vertex numbers are unsigned, as the game reads them: 0x8001 is vertex 32769. A triangle
+    // naming a vertex the piece does not have is left out.
+    void vertexNumbersAreUnsigned()
     {
         Piece piece = triangle("p");
         piece.primitives = {{0, 1, 0x8001}, {0, 1, 2, 0x8001}};
@@ -202,7 +112,12 @@ private slots:
         const Outcome outcome = load(root, file3do(piece));
         QCOMPARE(outcome.status, Outcome::Partial);
         QVERIFY(outcome.message.contains("unit.3do"));
-        QCOMPARE(root.index, (std::vector<uint32_t>{0, 1, 2}));
+        QCOMPARE(root.index, (std::vector<uint32_t>{0, 2, 1}));
+
+        piece.vertices.resize(0x8002);
+        piece.vertices[0x8001] = {0, 0, ONE};
+        QVERIFY(load(root, file3do(piece)).isOk());
+        QCOMPARE(root.index, (std::vector<uint32_t>{0, 0x8001, 1, 0, 2, 1, 0, 0x8001, 2}));
     }
 
     void defaultAnimationIsCleared()

@@ -125,12 +125,36 @@ private slots:
         const QByteArray expected = "{\"file\": \"" + path("model.vlx").toUtf8()
             + "\", \"parts\": [{\"id\": 0, \"parent\": -1, \"name\": \"hull\", \"pos\": [1, 2, 3], "
               "\"type\": 0, \"vertices\": 4, \"indices\": 6, \"tcoords\": 8, \"normals\": 4, "
-              "\"textures\": 0, \"flag\": 21, \"color\": 4294967295, \"children\": 1}, "
+              "\"textures\": 0, \"uv\": [0, 0, 0, 0], \"flag\": 21, \"color\": 4294967295, "
+              "\"children\": 1}, "
               "{\"id\": 1, \"parent\": 0, \"name\": \"turret\", \"pos\": [0, 0.5, 0], \"type\": 0, "
               "\"vertices\": 3, \"indices\": 3, \"tcoords\": 6, \"normals\": 3, \"textures\": 0, "
-              "\"flag\": 21, \"color\": 4294967295, \"children\": 0}], \"totals\": {\"parts\": 2, "
+              "\"uv\": [0, 0, 0, 0], \"flag\": 21, \"color\": 4294967295, \"children\": 0}], "
+              "\"totals\": {\"parts\": 2, "
               "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
         QCOMPARE(run.out, expected);
+    }
+
+    // A 3DO unit in its game folder becomes a textured S3O unit, whose pictures a VLX file keeps:
+    // --info shows the model's texture and the coordinates at every step.
+    void gameUnitBecomesTexturedS3O()
+    {
+        const QString unit = QStringLiteral(VELDRIMAX_CORPUS_DIR "/scripts/ba/objects3d/armpw.3do");
+        VELDRIMAX_REQUIRE_CORPUS_FILE(unit);
+        const QStringList steps{unit, path("armpw.s3o"), path("armpw.vlx")};
+        for (int k = 0; k < steps.size(); ++k) {
+            if (k > 0) {
+                const Run run = convert({steps[k - 1], steps[k]});
+                QVERIFY2(run.status == 0 && run.err.isEmpty(), run.err.constData());
+            }
+            const Run info = convert({QStringLiteral("--info"), steps[k]});
+            QCOMPARE(info.status, 0);
+            // The root holds the model's two textures, shared by the parts.
+            QVERIFY2(info.out.contains("\"textures\": 2, \"uv\": [")
+                         && info.out.contains("\"textureSizes\": [[256, 164], [256, 164]]"),
+                     info.out.left(400).constData());
+        }
+        QVERIFY(QFile::exists(path("armpw0.png")) && QFile::exists(path("armpw1.png")));
     }
 
     // The data folder is found from the program, not from where it runs: an S3O model with both

@@ -1,6 +1,7 @@
 #include "support/corpus.h"
 #include "support/guitestmain.h"
 #include "support/modalanswer.h"
+#include "support/readercheck.h"
 
 #include "formats/imagefile.h"
 #include "mesh/mesh.h"
@@ -69,23 +70,6 @@ QImage redTop(QSize size = {8, 8})
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb(255, 0, 0));
     return image;
-}
-
-// A 24-bit TGA file of `picture`, rows stored bottom first.
-QByteArray tgaFile(const QImage& picture)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = char(picture.width());
-    bytes[14] = char(picture.height());
-    bytes[16] = 24;
-    for (int y = picture.height() - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb c = picture.pixel(x, y);
-            bytes.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
-        }
-    }
-    return bytes;
 }
 
 // A line of one texel, drawn a little larger and filtered, is grey rather than black.

@@ -1,11 +1,20 @@
+#include "support/corpus.h"
 #include "support/guitestmain.h"
+#include "support/readercheck.h"
+#include "support/writer3do.h"
 
+#include "formats/imagefile.h"
+#include "mesh/gpu.h"
 #include "mesh/mesh.h"
 #include "render/gfx.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +57,48 @@ QByteArray ddsFile(const QImage& image)
             file += pixel;
         }
     return file;
+}
+
+// Whether the colours differ by at most `tolerance` in each of red, green and blue.
+bool near(QRgb a, QRgb b, int tolerance = 3)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QString colours(QRgb a, QRgb b)
+{
+    return QStringLiteral("%1 %2").arg(a, 8, 16).arg(b, 8, 16);
+}
+
+// The top-left corner of `picture` in `atlas`, compared by red, green and blue; (-1, -1) when
+// it is not there.
+QPoint placeIn(const QImage& atlas, const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const auto same = [&](int x, int y, int px, int py) {
+        return (atlas.pixel(x + px, y + py) & 0xFFFFFFu) == (rgb.pixel(px, py) & 0xFFFFFFu);
+    };
+    for (int y = 0; y + rgb.height() <= atlas.height(); ++y)
+        for (int x = 0; x + rgb.width() <= atlas.width(); ++x) {
+            bool all = same(x, y, 0, 0);
+            for (int py = 0; all && py < rgb.height(); ++py)
+                for (int px = 0; all && px < rgb.width(); ++px)
+                    all = same(x, y, px, py);
+            if (all)
+                return QPoint(x, y);
+        }
+    return QPoint(-1, -1);
+}
+
+// Whether some vertex of the model has the texture coordinates (s, t).
+bool someVertexAt(float s, float t)
+{
+    for (const Mesh* part : Mesh::instance()->getTree())
+        for (size_t k = 0; k + 1 < part->tcoord.size(); k += 2)
+            if (std::abs(part->tcoord[k] - s) < 1e-6f && std::abs(part->tcoord[k + 1] - t) < 1e-6f)
+                return true;
+    return false;
 }
 
 // Whether the colour is clearly red, or clearly blue.
@@ -106,6 +157,31 @@ class TestUnitModels : public QObject
     {
         const QImage frame = gfx->grabFramebuffer();
         return frame.pixel(frame.width() / 2 + 30, frame.height() / 2 + 30);
+    }
+
+    // Keeps the root alone (with the model's textures) as a square filling the view with every
+    // corner at texture coordinates (s, t) and gives its drawn colour; without `program`,
+    // unlit, with the first texture only, so the colour is the texel's own.
+    QRgb drawnTexel(float s, float t, bool program = false)
+    {
+        Mesh* root = Mesh::instance();
+        delete root->child;
+        delete root->next;
+        root->child = root->next = nullptr;
+        root->vertex = {{-1000, -1000, 0}, {1000, -1000, 0}, {1000, 1000, 0}, {-1000, 1000, 0}};
+        root->normal.assign(4, Vec3(0, 0, 1));
+        root->index = {0, 1, 2, 0, 2, 3};
+        root->tcoord = {s, t, s, t, s, t, s, t};
+        if (!program) {
+            root->flag &= ~(SURFACE_GLSL | SURFACE_LIGHTED);
+            // Fixed-function GL would multiply the colours by the second texture's channels.
+            while (root->tex.size() > 1) {
+                Gpu::current()->destroyTexture(root->tex.back());
+                root->tex.pop_back();
+            }
+        }
+        root->geometryChanged();
+        return drawnSquare();
     }
 
 private slots:
@@ -189,6 +265,107 @@ private slots:
         Mesh::instance()->normal.assign(4, Vec3(0, 0, -1));
         const int lit = qGreen(drawnSquare());
         QVERIFY2(unlit < 100 && lit > 190, qPrintable(QStringLiteral("%1 %2").arg(unlit).arg(lit)));
+    }
+
+    // Real 3DO units drawn with their textures from the game folder (a 24-bit BMP, a TGA stored
+    // bottom up, an 8-bit BMP named in upper case): the picture is in the model's texture, the
+    // faces reach its corners, and drawn there it shows the picture's own corner pixels.
+    void corpus3DOUnitsShowTheirTextures_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("texture");
+        QTest::newRow("ba armpw") << "ba"
+                                  << "armpw.3do"
+                                  << "corve01c00.bmp";
+        QTest::newRow("xta radar") << "xta"
+                                   << "lost_floating_radar.3do"
+                                   << "armv3c00.tga";
+        QTest::newRow("metalfactions cadence") << "metalfactions"
+                                               << "aven_cadence.3do"
+                                               << "CorVe01d00.BMP";
+    }
+    void corpus3DOUnitsShowTheirTextures()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, unit);
+        QFETCH(QString, texture);
+        const QDir corpus(QStringLiteral(VELDRIMAX_CORPUS_DIR "/scripts/") + game);
+        const QString path = corpus.filePath("objects3d/" + unit);
+        VELDRIMAX_REQUIRE_CORPUS_FILE(path);
+        const QImage picture = readImageFile(corpus.filePath("unittextures/tatex/" + texture));
+        QVERIFY(!picture.isNull());
+        const Outcome outcome = Mesh::instance()->load(path);
+        QVERIFY2(outcome.isOk(), qPrintable(outcome.message));
+        const Mesh* root = Mesh::instance();
+        QCOMPARE(root->tex.size(), size_t(2));
+        const QImage atlas = Gpu::current()->textureImage(root->tex[0]).mirrored();
+        const QPoint at = placeIn(atlas, picture);
+        QVERIFY(at.x() >= 0);
+
+        const float w = float(atlas.width()), h = float(atlas.height());
+        const float s0 = (float(at.x()) + 0.5f) / w, t0 = (float(at.y()) + 0.5f) / h;
+        const float s1 = (float(at.x() + picture.width()) - 0.5f) / w;
+        const float t1 = (float(at.y() + picture.height()) - 0.5f) / h;
+        QVERIFY(someVertexAt(s0, t0) && someVertexAt(s1, t0) && someVertexAt(s1, t1)
+                && someVertexAt(s0, t1));
+        const int right = picture.width() - 1, bottom = picture.height() - 1;
+        const std::pair<QPointF, QPoint> corners[] = {{{s0, t0}, {0, 0}},
+                                                      {{s1, t0}, {right, 0}},
+                                                      {{s1, t1}, {right, bottom}},
+                                                      {{s0, t1}, {0, bottom}}};
+        for (const auto& [st, pixel] : corners) {
+            const QRgb drawn = drawnTexel(float(st.x()), float(st.y()));
+            const QRgb own = picture.pixel(pixel);
+            QVERIFY2(near(drawn, own), qPrintable(colours(drawn, own)));
+        }
+    }
+
+    // A 3DO face without a texture shows its entry of the game's palette.pal; a team texture
+    // shows the team colour the viewport is given.
+    void faces3DOShowPaletteAndTeamColours()
+    {
+        const QDir game(folder.filePath("game"));
+        QVERIFY(game.mkpath("objects3d") && game.mkpath("unittextures/tatex"));
+        const QString textures = game.filePath("unittextures/tatex");
+        writeFile(textures, "palette.pal", gamePalette());
+        writeFile(textures, "teamtex.txt", "team\r\n");
+        QImage magenta(4, 4, QImage::Format_RGB32);
+        magenta.fill(qRgb(200, 0, 200));
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && magenta.save(&buffer, "BMP"));
+        writeFile(textures, "team.bmp", bmp);
+        // Two squares side by side.
+        const std::vector<std::array<int32_t, 3>> corners{
+            {0, 0, 0},       {ONE, 0, 0},     {ONE, ONE, 0},     {0, ONE, 0},
+            {2 * ONE, 0, 0}, {3 * ONE, 0, 0}, {3 * ONE, ONE, 0}, {2 * ONE, ONE, 0}};
+        const Piece unit{"base",  {},
+                         corners, {{0, 1, 2, 3}, {4, 5, 6, 7}},
+                         {},      {{100, {}}, {0, QByteArray("Team")}}};
+        const QString path = writeFile(game.filePath("objects3d"), "unit.3do", file3do(unit));
+
+        Mesh* root = Mesh::instance();
+        QVERIFY(root->load(path).isOk());
+        const auto coordinates = [&](size_t corner) {
+            const uint32_t v = root->index[corner];
+            return std::make_pair(root->tcoord[2 * v], root->tcoord[2 * v + 1]);
+        };
+        const auto [s, t] = coordinates(0);
+        const QRgb drawn = drawnTexel(s, t);
+        QVERIFY2(near(drawn, gamePaletteEntry(100)),
+                 qPrintable(colours(drawn, gamePaletteEntry(100))));
+
+        for (const QColor& team : {QColor(Qt::red), QColor(Qt::blue)}) {
+            QVERIFY(root->load(path).isOk());
+            QVERIFY(root->shader.loaded);
+            ViewOptions options = gfx->viewOptions();
+            options.teamColour = team;
+            gfx->setViewOptions(options);
+            const auto [ts, tt] = coordinates(6);
+            const QRgb c = drawnTexel(ts, tt, true);
+            QVERIFY2(mostly(c, team == Qt::blue), qPrintable(QString::number(c, 16)));
+        }
     }
 };
 

@@ -16,6 +16,22 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
     return path;
 }
 
+QByteArray tgaFile(const QImage& picture)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = char(picture.width());
+    bytes[14] = char(picture.height());
+    bytes[16] = 24;
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            bytes.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+        }
+    }
+    return bytes;
+}
+
 QString modelProblem(Mesh* root)
 {
     QString problem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
 QString modelProblem(Mesh* root);
 
 int countParts(Mesh* root);
+
+// A 24-bit TGA file of `picture`, rows stored bottom first.
+QByteArray tgaFile(const QImage& picture);
 
 // The corpus files, in every folder, whose names match one of `patterns`; sorted.
 QStringList corpusFiles(const QStringList& patterns);
