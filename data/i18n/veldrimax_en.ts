@@ -145,6 +145,10 @@
         <source>edit the default animation</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>game script</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -295,10 +299,6 @@
     </message>
     <message>
         <source>Error opening file</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -936,6 +936,22 @@
         <source>Wireframe o&amp;ver solid</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>script: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open game script</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Game unit scripts (*.cob *.lua);;All files (*)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open game &amp;script...</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1123,6 +1139,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1226,10 +1254,6 @@
     </message>
     <message>
         <source>Error: could not read file %1</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1490,6 +1514,167 @@
     <name>RecentFiles</name>
     <message>
         <source>Clear list</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+    </message>
+</context>
+<context>
+    <name>GameScriptPage</name>
+    <message>
+        <source>from the front</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>from behind</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>from the left</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>from the right</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mark the shot's pieces and emit points</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>One frame</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Walk</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Deactivate</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Heading of the aim in degrees (to the left is positive)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Pitch of the aim in degrees (up is positive)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Aim</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Aims the first weapon, again every half second while held</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Fire</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Heading</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Severity of the death: the damage in per cent of the unit's health</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Kill</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Arguments separated by commas: &lt;D&gt; for D degrees, [L] for L elmos, a plain number as the script takes it</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Other callin</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"%1" is not an argument: give a number, &lt;degrees&gt; or [elmos].</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 returned %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The model's parts changed: the script starts again.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Killed returned wreck level %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>aim from</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>muzzle</source>
         <translation type="unfinished" />
     </message>
 </context>

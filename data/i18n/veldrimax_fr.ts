@@ -145,6 +145,10 @@
         <source>edit the default animation</source>
         <translation>modification de l'animation par défaut</translation>
     </message>
+    <message>
+        <source>game script</source>
+        <translation>script du jeu</translation>
+    </message>
 </context>
 <context>
     <name>GeometryGraph</name>
@@ -296,10 +300,6 @@
     <message>
         <source>Error opening file</source>
         <translation>Erreur à l'ouverture du fichier</translation>
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
     <message>
         <source>Error: could not read file %1</source>
@@ -936,6 +936,22 @@
         <source>Wireframe o&amp;ver solid</source>
         <translation>Fil de fer &amp;sur plein</translation>
     </message>
+    <message>
+        <source>script: %1</source>
+        <translation>script : %1</translation>
+    </message>
+    <message>
+        <source>Open game script</source>
+        <translation>Ouvrir un script du jeu</translation>
+    </message>
+    <message>
+        <source>Game unit scripts (*.cob *.lua);;All files (*)</source>
+        <translation>Scripts d'unité du jeu (*.cob *.lua);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Open game &amp;script...</source>
+        <translation>Ouvrir un &amp;script du jeu...</translation>
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1123,6 +1139,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation>Les pièces sont imbriquées sur plus de %1 niveaux, ce qu'un fichier S3O ne peut contenir</translation>
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation>le caractère « %1 » (U+%2) à la ligne %3</translation>
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation>le programme de sommets de la pièce %1 contient %2, que le texte Latin-1 du fichier ne peut pas contenir</translation>
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation>le programme de fragments de la pièce %1 contient %2, que le texte Latin-1 du fichier ne peut pas contenir</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1227,10 +1255,6 @@
     <message>
         <source>Error: could not read file %1</source>
         <translation>Erreur : impossible de lire le fichier %1</translation>
-    </message>
-    <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
     <message>
         <source>edit the program</source>
@@ -1491,6 +1515,168 @@
     <message>
         <source>Clear list</source>
         <translation>Vider la liste</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation>Programme non enregistré</translation>
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation>Rien n'a été enregistré : un fichier de programme ne contient que du texte Latin-1, et %1 n'est pas du Latin-1.</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
+    </message>
+</context>
+<context>
+    <name>GameScriptPage</name>
+    <message>
+        <source>from the front</source>
+        <translation>de face</translation>
+    </message>
+    <message>
+        <source>from behind</source>
+        <translation>de dos</translation>
+    </message>
+    <message>
+        <source>from the left</source>
+        <translation>par la gauche</translation>
+    </message>
+    <message>
+        <source>from the right</source>
+        <translation>par la droite</translation>
+    </message>
+    <message>
+        <source>Mark the shot's pieces and emit points</source>
+        <translation>Marquer les pièces du tir et les points d'émission</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>One frame</source>
+        <translation>Une image</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Recommencer</translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation>%1×</translation>
+    </message>
+    <message>
+        <source>Walk</source>
+        <translation>Marcher</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Deactivate</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Construire</translation>
+    </message>
+    <message>
+        <source>Heading of the aim in degrees (to the left is positive)</source>
+        <translation>Cap de la visée en degrés (positif vers la gauche)</translation>
+    </message>
+    <message>
+        <source>Pitch of the aim in degrees (up is positive)</source>
+        <translation>Site de la visée en degrés (positif vers le haut)</translation>
+    </message>
+    <message>
+        <source>Aim</source>
+        <translation>Viser</translation>
+    </message>
+    <message>
+        <source>Aims the first weapon, again every half second while held</source>
+        <translation>Vise avec la première arme, à nouveau chaque demi-seconde tant que le bouton reste enfoncé</translation>
+    </message>
+    <message>
+        <source>Fire</source>
+        <translation>Tirer</translation>
+    </message>
+    <message>
+        <source>Heading</source>
+        <translation>Cap</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Hit</source>
+        <translation>Toucher</translation>
+    </message>
+    <message>
+        <source>Severity of the death: the damage in per cent of the unit's health</source>
+        <translation>Gravité de la mort : les dégâts en pour cent de la santé de l'unité</translation>
+    </message>
+    <message>
+        <source>Kill</source>
+        <translation>Détruire</translation>
+    </message>
+    <message>
+        <source>Arguments separated by commas: &lt;D&gt; for D degrees, [L] for L elmos, a plain number as the script takes it</source>
+        <translation>Arguments séparés par des virgules : &lt;D&gt; pour D degrés, [L] pour L elmos, un nombre seul tel que le script le prend</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appeler</translation>
+    </message>
+    <message>
+        <source>Other callin</source>
+        <translation>Autre point d'entrée</translation>
+    </message>
+    <message>
+        <source>Arguments</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>"%1" is not an argument: give a number, &lt;degrees&gt; or [elmos].</source>
+        <translation>« %1 » n'est pas un argument : donnez un nombre, &lt;degrés&gt; ou [elmos].</translation>
+    </message>
+    <message>
+        <source>%1 returned %2</source>
+        <translation>%1 a renvoyé %2</translation>
+    </message>
+    <message>
+        <source>The model's parts changed: the script starts again.</source>
+        <translation>Les parties du modèle ont changé : le script recommence.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>frame %1</source>
+        <translation>image %1</translation>
+    </message>
+    <message>
+        <source>Killed returned wreck level %1</source>
+        <translation>Killed a renvoyé le niveau d'épave %1</translation>
+    </message>
+    <message>
+        <source>aim from</source>
+        <translation>visée depuis</translation>
+    </message>
+    <message>
+        <source>muzzle</source>
+        <translation>bouche</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,8 @@
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
 #include "mesh/mesh.h"
+#include "panels/animation.h"
+#include "panels/gamescriptpage.h"
 #include "panels/geometrygraph.h"
 #include "render/gfx.h"
 
@@ -93,6 +95,7 @@ void MainWindow::newMesh()
         Gfx::instance()->updateSelection(-1);
         history->setDocument(filename);
     });
+    animation->gameScriptPage()->closeScript();
     updateTitle();
     Gfx::instance()->showThreeQuarterView();
     refreshAndRedraw();
@@ -134,6 +137,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     if (outcome.status != Outcome::Failed) {
         Gfx::instance()->showThreeQuarterView();
         geometryGraph->showLoadedModel();
+        offerGameScripts(name);
     }
     refreshAndRedraw();
     switch (outcome.status) {

@@ -150,6 +150,7 @@ void MainWindow::buildPanels()
     connect(animation, &Animation::scriptPageShown, gfx, &Gfx::setScriptAnimation);
     connect(animation, &Animation::animationChanged, gfx, &Gfx::updateGL);
     connect(animation, &Animation::luaEditorRequested, luaEditor, &LuaEditor::showEditor);
+    connectGameScripts();
     // Each step of the script, each build and each console command redraws: the repaint moves
     // the parts along their script state.
     connect(luaEditor, &LuaEditor::stepped, gfx, &Gfx::updateGL);

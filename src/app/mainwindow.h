@@ -19,6 +19,7 @@ class ShaderEditor;
 class SurfaceProperties;
 class TextureViewer;
 class ToolBox;
+class QLabel;
 class QToolButton;
 class QMenu;
 
@@ -79,6 +80,8 @@ public slots:
     void aboutQt();
     void newMesh();
     void loadMesh();
+    // Picks a game's unit script (COB or Lua) by hand for the model and plays it.
+    void openGameScript();
     void saveMesh();
     void saveMeshAs();
     void exportMeshOBJ();
@@ -137,6 +140,12 @@ private:
     void showModelTotals();
     RecentFiles* recentFiles = nullptr;
     void updateUndoActions();
+
+    // gamescriptcommands.cpp
+    void connectGameScripts();
+    // Finds the game's script of the model just opened and offers it in the animation dock.
+    void offerGameScripts(const QString& modelFile);
+    QLabel* gameScriptLabel = nullptr;
 
     // filecommands.cpp
     bool saveTo(const QString& name);

@@ -211,6 +211,8 @@ void MainWindow::buildMenus()
     geometryMenu = modelMenu->addMenu(tr("&Geometry"));
     add(geometryMenu, tr("&Split components"), "split", &MainWindow::splitMesh);
     add(geometryMenu, tr("&Merge all"), "merge", &MainWindow::mergeAll);
+    modelMenu->addSeparator();
+    add(modelMenu, tr("Open game &script..."), nullptr, &MainWindow::openGameScript);
 
     QMenu* helpMenu = new QMenu(tr("&Help"), this);
     add(helpMenu, tr("&Index"), "help", &MainWindow::showHelpViewer);

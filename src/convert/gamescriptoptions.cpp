@@ -52,25 +52,6 @@ bool parseCall(const QString& text, GameScriptOptions::Step& call, QString& erro
     return error.isEmpty();
 }
 
-// "<D>" degrees, "[L]" elmos or a plain number, as the script takes it.
-bool argumentValue(const GameScript& script, QString text, double& value)
-{
-    text = text.trimmed();
-    const bool angle = text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>'));
-    const bool length = text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
-    if (angle || length)
-        text = text.mid(1, text.size() - 2);
-    bool ok = false;
-    value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return false;
-    if (angle)
-        value = script.angleArgument(value);
-    else if (length)
-        value = script.lengthArgument(value);
-    return true;
-}
-
 void printLine(const QString& line)
 {
     std::printf("%s\n", qUtf8Printable(line));
@@ -135,7 +116,7 @@ bool runSteps(GameScript& script, const GameScriptOptions& options)
         std::vector<double> arguments;
         for (const QString& text : step.arguments) {
             double value = 0;
-            if (!argumentValue(script, text, value)) {
+            if (!script.argument(text, value)) {
                 printError(QStringLiteral("--call %1: %2 is not a number").arg(step.call, text));
                 return false;
             }

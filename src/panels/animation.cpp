@@ -1,6 +1,7 @@
 #include "animation.h"
 
 #include "edit/history.h"
+#include "gamescriptpage.h"
 #include "programicon.h"
 
 #include "mesh/mesh.h"
@@ -46,10 +47,12 @@ void showVectors(QDoubleSpinBox* const* boxes, const Vec3& first, const Vec3& se
         boxes[i]->setValue(values[i]);
 }
 
-Vec3 vectorOf(QDoubleSpinBox* const* boxes)
+// The field of a part that the spin box number `i` of a page edits: x, y, z of the first
+// vector, then of the second.
+float& component(Vec3& first, Vec3& second, int i)
 {
-    return Vec3(static_cast<float>(boxes[0]->value()), static_cast<float>(boxes[1]->value()),
-                static_cast<float>(boxes[2]->value()));
+    Vec3& v = i < 3 ? first : second;
+    return i % 3 == 0 ? v.x : i % 3 == 1 ? v.y : v.z;
 }
 
 } // namespace
@@ -66,9 +69,26 @@ Animation::Animation(QWidget* parent) : QDockWidget(parent)
     setWidget(toolBox);
     toolBox->addItem(makeDefaultAnimationPage(), QIcon(), tr("default animation"));
     toolBox->addItem(makeScriptingPage(), QIcon(), tr("scripting"));
-    connect(toolBox, &QToolBox::currentChanged, this,
-            [this](int page) { emit scriptPageShown(page != 0); });
+    gamePage = new GameScriptPage(this);
+    gamePage->setObjectName(QStringLiteral("gameScriptPage"));
+    toolBox->addItem(gamePage, QIcon(), tr("game script"));
+    connect(toolBox, &QToolBox::currentChanged, this, [this](int page) {
+        emit scriptPageShown(page != 0);
+        showGamePage();
+    });
+    connect(this, &QDockWidget::visibilityChanged, this, &Animation::showGamePage);
     updateGUI();
+}
+
+void Animation::showGameScriptPage()
+{
+    toolBox->setCurrentWidget(gamePage);
+}
+
+// The game script's pose is drawn while its page can be seen.
+void Animation::showGamePage()
+{
+    gamePage->setShown(isVisible() && toolBox->currentWidget() == gamePage);
 }
 
 QCheckBox* Animation::addCheckBox(QFormLayout* form, const QString& label, const char* name)
@@ -76,18 +96,24 @@ QCheckBox* Animation::addCheckBox(QFormLayout* form, const QString& label, const
     auto* box = new QCheckBox;
     box->setObjectName(QLatin1String(name));
     form->addRow(label, box);
-    connect(box, &QCheckBox::toggled, this, &Animation::updateData);
+    connect(box, &QCheckBox::toggled, this,
+            [this, box] { write(box, [this](Mesh& part) { part.animFlags = checkedFlags(); }); });
     return box;
 }
 
-QDoubleSpinBox* Animation::addSpinBox(QFormLayout* form, const QString& label, const char* name)
+// A spin box writes its own field alone: the others keep what the boxes could not show (values
+// beyond their range, finer than their decimals).
+QDoubleSpinBox* Animation::addSpinBox(QFormLayout* form, const QString& label, const char* name,
+                                      std::function<float&(Mesh&)> field)
 {
     auto* box = new QDoubleSpinBox;
     box->setObjectName(QLatin1String(name));
     box->setRange(-32767.0, 32767.0);
     box->setDecimals(4);
     form->addRow(label, box);
-    connect(box, &QDoubleSpinBox::valueChanged, this, &Animation::updateData);
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this, box, field](double value) {
+        write(box, [&](Mesh& part) { field(part) = static_cast<float>(value); });
+    });
     return box;
 }
 
@@ -108,9 +134,13 @@ QWidget* Animation::makeDefaultAnimationPage()
                                     tr("angle1 X :"), tr("angle1 Y :"), tr("angle1 Z :")};
     const char* const angleNames[6] = {"angle0X", "angle0Y", "angle0Z",
                                        "angle1X", "angle1Y", "angle1Z"};
-    for (int i = 0; i < 6; ++i)
-        angle[i] = addSpinBox(form, angleLabels[i], angleNames[i]);
-    rotationW = addSpinBox(form, tr("w :"), "rotationW");
+    for (int i = 0; i < 6; ++i) {
+        angle[i] = addSpinBox(form, angleLabels[i], angleNames[i], [i](Mesh& part) -> float& {
+            return component(part.angle0, part.angle1, i);
+        });
+    }
+    rotationW =
+        addSpinBox(form, tr("w :"), "rotationW", [](Mesh& part) -> float& { return part.angleW; });
 
     form = new QFormLayout(right);
     flagBox[3] = addCheckBox(form, tr("translation :"), "translation");
@@ -121,9 +151,14 @@ QWidget* Animation::makeDefaultAnimationPage()
                                        tr("position1 Y :"), tr("position1 Z :")};
     const char* const positionNames[6] = {"position0X", "position0Y", "position0Z",
                                           "position1X", "position1Y", "position1Z"};
-    for (int i = 0; i < 6; ++i)
-        position[i] = addSpinBox(form, positionLabels[i], positionNames[i]);
-    translationW = addSpinBox(form, tr("w :"), "translationW");
+    for (int i = 0; i < 6; ++i) {
+        position[i] =
+            addSpinBox(form, positionLabels[i], positionNames[i], [i](Mesh& part) -> float& {
+                return component(part.translate0, part.translate1, i);
+            });
+    }
+    translationW = addSpinBox(form, tr("w :"), "translationW",
+                              [](Mesh& part) -> float& { return part.translateW; });
     return page;
 }
 
@@ -149,7 +184,16 @@ Mesh* Animation::selectedPart() const
     return id >= 0 ? Mesh::instance()->getMesh(id) : nullptr;
 }
 
-void Animation::updateData()
+uint8_t Animation::checkedFlags() const
+{
+    uint8_t flags = 0;
+    for (int i = 0; i < 6; ++i)
+        if (flagBox[i]->isChecked())
+            flags |= flagBits[i];
+    return flags;
+}
+
+void Animation::write(const QObject* control, const std::function<void(Mesh&)>& edit)
 {
     if (updating)
         return;
@@ -160,21 +204,7 @@ void Animation::updateData()
     }
     // The edits of one control, while it keeps the focus, are one step.
     History::record(
-        tr("edit the default animation"),
-        [&] {
-            uint8_t flags = 0;
-            for (int i = 0; i < 6; ++i)
-                if (flagBox[i]->isChecked())
-                    flags |= flagBits[i];
-            part->animFlags = flags;
-            part->angle0 = vectorOf(angle);
-            part->angle1 = vectorOf(angle + 3);
-            part->angleW = static_cast<float>(rotationW->value());
-            part->translate0 = vectorOf(position);
-            part->translate1 = vectorOf(position + 3);
-            part->translateW = static_cast<float>(translationW->value());
-        },
-        sender());
+        tr("edit the default animation"), [&] { edit(*part); }, control);
     emit animationChanged();
 }
 

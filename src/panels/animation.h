@@ -3,6 +3,10 @@
 #include <QDockWidget>
 #include <QPointer>
 
+#include <cstdint>
+#include <functional>
+
+class GameScriptPage;
 class Mesh;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -23,8 +27,11 @@ public:
     // The dock the main window made; null before it and after the window is gone.
     static Animation* instance() { return current; }
 
-    // The "default animation" page is open (else the "scripting" page).
+    // The "default animation" page is open (else the "scripting" or "game script" page).
     bool defaultAnimationActive() const;
+    // The page that plays the game's own script of the model.
+    GameScriptPage* gameScriptPage() const { return gamePage; }
+    void showGameScriptPage();
 
 signals:
     // The "scripting" page was opened (true) or the "default animation" page (false): what the
@@ -36,18 +43,22 @@ signals:
     void luaEditorRequested();
 
 public slots:
-    // Controls to the selected part: the six bits of the check boxes (every other bit of the
-    // flags cleared) and the fourteen values. With no selection the controls go back to zero.
-    void updateData();
     // The selected part to the controls, writing nothing back.
     void updateGUI();
 
 private:
     QWidget* makeDefaultAnimationPage();
     QWidget* makeScriptingPage();
+    // A check box writes the flags: the six bits of the boxes, every other bit cleared.
     QCheckBox* addCheckBox(QFormLayout* form, const QString& label, const char* name);
-    QDoubleSpinBox* addSpinBox(QFormLayout* form, const QString& label, const char* name);
+    QDoubleSpinBox* addSpinBox(QFormLayout* form, const QString& label, const char* name,
+                               std::function<float&(Mesh&)> field);
+    uint8_t checkedFlags() const;
+    // The edit of one control to the selected part; with no selection the controls go back to
+    // zero.
+    void write(const QObject* control, const std::function<void(Mesh&)>& edit);
     Mesh* selectedPart() const;
+    void showGamePage();
 
     // rotation, periodic, sinus, then translation, periodic, sinus: the bits of `animFlags`.
     QCheckBox* flagBox[6] = {};
@@ -60,6 +71,7 @@ private:
     // Set while the controls are being filled, so that their change signals write nothing.
     bool updating = false;
     QToolBox* toolBox = nullptr;
+    GameScriptPage* gamePage = nullptr;
 
     static inline QPointer<Animation> current;
 };

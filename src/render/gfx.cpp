@@ -96,6 +96,41 @@ void Gfx::setScriptAnimation(bool on)
     }
 }
 
+void Gfx::setGamePose(bool on, std::vector<MeshRenderer::PlacedPart> copies)
+{
+    renderer.gamePose = on;
+    renderer.copies = on ? std::move(copies) : std::vector<MeshRenderer::PlacedPart>();
+    updateGL();
+}
+
+void Gfx::setMarks(std::vector<Mark> points)
+{
+    marks = std::move(points);
+    updateGL();
+}
+
+// A cross and the name at each mark, over the model.
+void Gfx::drawMarks(const Matrix4& scene)
+{
+    if (marks.empty())
+        return;
+    const Matrix4 toClip = camera.projection() * scene;
+    QPainter painter(this);
+    painter.setPen(QColor(255, 220, 0));
+    for (const Mark& mark : marks) {
+        const Vec3 clip = toClip.transformPoint(mark.at);
+        const float w = toClip.at(3, 0) * mark.at.x + toClip.at(3, 1) * mark.at.y
+            + toClip.at(3, 2) * mark.at.z + toClip.at(3, 3);
+        if (w <= 0.0f)
+            continue;
+        const QPointF at((clip.x / w + 1.0f) * 0.5f * width(),
+                         (1.0f - clip.y / w) * 0.5f * height());
+        painter.drawLine(at - QPointF(4, 0), at + QPointF(4, 0));
+        painter.drawLine(at - QPointF(0, 4), at + QPointF(0, 4));
+        painter.drawText(at + QPointF(6, -4), mark.text);
+    }
+}
+
 void Gfx::frameModel()
 {
     if (width() > 0 && height() > 0)
@@ -422,4 +457,5 @@ void Gfx::paintGL()
         drawHighlight(gl, scene);
     drawAxes(gl, scene);
     drawTexts(scene);
+    drawMarks(scene);
 }

@@ -46,6 +46,17 @@ public:
     // Draw from buffer objects (the default) or straight from the parts' arrays: for comparing
     // the two.
     void setDrawFromBuffers(bool on) { renderer.useBuffers = on; }
+    // Points of the model named on the view (pieces a game's script uses), in the model's space.
+    struct Mark
+    {
+        Vec3 at;
+        QString text;
+    };
+    void setMarks(std::vector<Mark> points);
+    // Draws the parts where a game's script placed them (their script state), whatever the
+    // mode, with copies of parts besides (the pieces it threw away).
+    void setGamePose(bool on, std::vector<MeshRenderer::PlacedPart> copies = {});
+    bool gamePose() const { return renderer.gamePose; }
     // Replaces the clock of the default animations (seconds they have run): tests set their own.
     void setAnimationTime(std::function<double()> seconds)
     {
@@ -125,6 +136,7 @@ private:
     void drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawModel(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawTexts(const Matrix4& scene);
+    void drawMarks(const Matrix4& scene);
     QString modeName() const;
 
     int lastX = 0;
@@ -142,5 +154,6 @@ private:
     QTimer timer;
     FrameClock clock;
     MeshRenderer renderer;
+    std::vector<Mark> marks;
     GlGpu gpu{this};
 };

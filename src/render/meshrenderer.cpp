@@ -18,6 +18,7 @@ struct MeshRenderer::Context
     Mesh* root;
     int units;             // fixed-function texture units, at most 8
     bool defaultAnimation; // animating with the default animation (else the script's)
+    bool posed;            // the script state places the parts and hides some
     Vec3 teamColour;
 };
 
@@ -207,7 +208,7 @@ MeshRenderer::MeshRenderer()
 Matrix4 MeshRenderer::localMatrix(const Context& context, const Mesh& part) const
 {
     Matrix4 local = Matrix4::translation(part.pos);
-    if (!animating)
+    if (!context.posed && !context.defaultAnimation)
         return local;
     if (context.defaultAnimation) {
         // Read afresh for every part, as the clock runs on while the tree is drawn.
@@ -231,8 +232,13 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
         return;
     GLint units = 0;
     gl->glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-    const Context context{gl, root ? root : first, std::clamp<int>(units, 1, 8),
-                          animating && !scriptAnimation, teamColour};
+    const bool defaultAnimation = animating && !scriptAnimation && !gamePose;
+    const Context context{gl,
+                          root ? root : first,
+                          std::clamp<int>(units, 1, 8),
+                          defaultAnimation,
+                          gamePose || (animating && scriptAnimation),
+                          teamColour};
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPushMatrix();
     gl->glEnableClientState(GL_VERTEX_ARRAY);
@@ -278,6 +284,14 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
         }
     }
 
+    if (id < 0 && !copies.empty()) {
+        const QList<Mesh*> tree = first->getTree();
+        const Context copy{gl, context.root, context.units, false, false, teamColour};
+        for (const PlacedPart& placed : copies)
+            if (placed.index >= 0 && placed.index < tree.size())
+                drawPart(copy, *tree[placed.index], scene * placed.frame);
+    }
+
     // Client arrays are switched off again: the node arrays they point at may go away before
     // the next frame.
     gl->glDisableClientState(GL_VERTEX_ARRAY);
@@ -287,7 +301,7 @@ void MeshRenderer::draw(Mesh* first, int id, Mesh* root, const Matrix4& scene)
 
 void MeshRenderer::drawPart(const Context& context, Mesh& part, const Matrix4& frame)
 {
-    const bool hidden = animating && !context.defaultAnimation && (part.scriptFlags & PIECE_HIDDEN);
+    const bool hidden = context.posed && (part.scriptFlags & PIECE_HIDDEN);
     if (part.vertex.empty() || part.normal.empty() || hidden || part.hiddenInView)
         return;
     QOpenGLFunctions_2_1* gl = context.gl;

@@ -26,6 +26,17 @@ public:
     bool animating = false;
     // While animating, draw the parts' script state instead of their default animations.
     bool scriptAnimation = false;
+    // Draw the parts' script state (hidden parts left out) in every mode: a game's script is
+    // playing on them.
+    bool gamePose = false;
+    // Copies of parts drawn besides the tree (pieces a game's script threw away): the part by
+    // its place in the tree's depth-first order, in a frame of the model's space.
+    struct PlacedPart
+    {
+        int index;
+        Matrix4 frame;
+    };
+    std::vector<PlacedPart> copies;
     // The seconds the default animations have run, read afresh for every part; when empty,
     // the time since the renderer was made. Tests set their own clock.
     std::function<double()> animationTime;

@@ -114,7 +114,7 @@ void TextureView::paintGL()
     }
 
     if (hasLayout(part)) {
-        const uint8_t grey = pulseGrey(pulseClock.elapsed());
+        const uint8_t grey = pulseGrey(pulseTime());
         gl->glColor4ub(grey, grey, grey, 255);
         gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         gl->glEnableClientState(GL_VERTEX_ARRAY);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 
 // A small GL view of the first texture one part draws with (the model's, when it shares them),
 // stretched over the whole view with t = 0 at the top, and the part's texture-coordinate layout
@@ -33,6 +34,8 @@ public:
     // The wireframe's grey level `ms` milliseconds into the pulse: from 255 down to 1 and back,
     // a period of about 2.1 s.
     static uint8_t pulseGrey(qint64 ms);
+    // Replaces the clock of the pulse (milliseconds it has run): tests set their own.
+    void setPulseTime(std::function<qint64()> milliseconds) { pulseTime = std::move(milliseconds); }
 
 public slots:
     void updateGL();
@@ -51,5 +54,6 @@ private:
     bool programActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     QTimer timer;
     QElapsedTimer pulseClock;
+    std::function<qint64()> pulseTime = [this] { return pulseClock.elapsed(); };
     TriangleDrawer triangles;
 };

@@ -134,6 +134,7 @@ struct CobScript::Thread
     int instructions = 0;
     State state = Run;
     bool registered = false;
+    QString callin; // the callin the thread began with; empty for a started thread
 
     bool alive() const { return state != Done && state != Dead; }
     int32_t pop() { return size > 0 ? stack[size_t(--size)] : 0; }
@@ -225,6 +226,8 @@ GameScript::CallResult CobScript::call(const QString& name, const std::vector<do
     ++callDepth;
     threads.push_back(std::make_unique<Thread>());
     Thread& t = *threads.back();
+    t.callin = name;
+    callinStarted(name);
     for (const double a : arguments)
         if (!t.push(toWord(a)))
             break;
@@ -643,6 +646,8 @@ bool CobScript::flowInstruction(Thread& t, int32_t opcode)
         t.returnCode = t.pop();
         if (t.frames.size() == 1) {
             t.state = Thread::Done;
+            if (!t.callin.isEmpty())
+                callinReturned(t.callin, t.returnCode);
         } else {
             const Thread::Frame frame = t.frames.back();
             t.frames.pop_back();

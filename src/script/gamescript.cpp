@@ -124,6 +124,30 @@ void GameScript::step(int frames)
     }
 }
 
+bool GameScript::argument(QString text, double& value) const
+{
+    text = text.trimmed();
+    const bool angle = text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>'));
+    const bool length = text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
+    if (angle || length)
+        text = text.mid(1, text.size() - 2);
+    bool ok = false;
+    value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return false;
+    if (angle)
+        value = angleArgument(value);
+    else if (length)
+        value = lengthArgument(value);
+    return true;
+}
+
+std::optional<double> GameScript::returned(const QString& callin) const
+{
+    const auto found = returns.constFind(callin);
+    return found == returns.cend() ? std::nullopt : std::optional<double>(*found);
+}
+
 void GameScript::report(ORVA::Level level, const QString& text)
 {
     if (reportCount > MESSAGE_LIMIT)

@@ -4,6 +4,7 @@
 #include "gamemodel.h"
 #include "scriptmessages.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Mesh;
@@ -64,7 +66,7 @@ public:
     const GameAnimation& animation() const { return pose; }
     int frame() const { return frameNumber; }
 
-    // The callins the script defines, in the order the script defines them.
+    // The callins the script defines (COB: in the order of the file; Lua: by name).
     virtual QStringList callins() const = 0;
     // Calls a callin as the game calls it (COB arguments in COB units: lengths·65536, angles
     // 65536 a turn; Lua arguments as Lua numbers).
@@ -72,6 +74,9 @@ public:
     // An angle in degrees, or a length in elmos, as this script's callins take them.
     virtual double angleArgument(double degrees) const = 0;
     virtual double lengthArgument(double elmos) const = 0;
+    // A callin's argument written by a user: "<D>" D degrees, "[L]" L elmos, a plain number as
+    // the script takes it. False when the text is none of those.
+    bool argument(QString text, double& value) const;
     // What the game does when the unit appears: Create, and for COB SetMaxReloadTime(3000).
     virtual void start() = 0;
     // Runs the threads and the animations for `frames` frames.
@@ -84,6 +89,12 @@ public:
 
     // Writes the pose into the model's parts (the model the script was opened for).
     void applyPose(Mesh* root) const { gameModel.applyPose(pose, root); }
+    // The model part of a piece number the script's callins give back (QueryWeapon's), -1
+    // for none.
+    int partOfPiece(int scriptPiece) const { return modelPart(scriptPiece); }
+    // What the latest call of `callin` returned, once it has: a callin that sleeps (Killed
+    // playing a death) returns while the frames run. Empty before then.
+    std::optional<double> returned(const QString& callin) const;
 
     // The viewer's answers to the game's unit values, by their COB number.
     int32_t unitValue(int kind, const int32_t parameter[4]);
@@ -102,6 +113,9 @@ protected:
     // Reported the first time only for each key.
     void reportOnce(const QString& key, const QString& text);
     void emitEffect(GameEffect::Kind kind, int piece, int value);
+    // A call of `callin` begins (its earlier return is forgotten), and it returns `value`.
+    void callinStarted(const QString& callin) { returns.remove(callin); }
+    void callinReturned(const QString& callin, double value) { returns.insert(callin, value); }
     // Uniform in [low, high]; low when high < low.
     int32_t random(int32_t low, int32_t high);
     // A callin the viewer answers for: StartMoving makes the unit move, and so on.
@@ -123,6 +137,7 @@ private:
     bool moving = false;
     bool active = false;
     std::map<int, int32_t> echoed; // the values the script SET that it reads back
+    QHash<QString, double> returns;
 };
 
 // The number nearest to `value` that a 32-bit word holds (0 for not a number).

@@ -1,9 +1,11 @@
 #include "cobscript.h"
 #include "gamescript.h"
+#include "luaunitscript.h"
 
 #include "formats/fileproblem.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,6 +30,19 @@ bool readBytes(const QString& fileName, QByteArray& bytes, QString& error)
     return true;
 }
 
+// The game's scripts folder holding the file: the nearest folder named scripts (any case) at or
+// above it, else the file's own folder.
+QString scriptsFolderOf(const QString& fileName)
+{
+    const QString own = QFileInfo(fileName).absolutePath();
+    for (QDir dir(own);;) {
+        if (dir.dirName().compare(QLatin1String("scripts"), Qt::CaseInsensitive) == 0)
+            return dir.absolutePath();
+        if (!dir.cdUp())
+            return own;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<GameScript> GameScript::open(const QString& fileName, const GameModel& model,
@@ -38,6 +53,8 @@ std::unique_ptr<GameScript> GameScript::open(const QString& fileName, const Game
         return nullptr;
     const QString name = QFileInfo(fileName).fileName();
     const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("lua"))
+        return LuaUnitScript::load(name, bytes, scriptsFolderOf(fileName), model, facts, error);
     if (suffix != QLatin1String("cob")) {
         error = QCoreApplication::translate("CobFile", "%1 is not a unit script of the game.")
                     .arg(fileName);

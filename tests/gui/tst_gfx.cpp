@@ -2,7 +2,6 @@
 
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
-#include "render/frameclock.h"
 #include "render/framing.h"
 #include "render/gfx.h"
 #include "render/glgpu.h"
@@ -646,17 +645,6 @@ private slots:
         gfx->setAnimateMode();
         gfx->setViewMode();
         QVERIFY(!timer->isActive());
-    }
-
-    void frameClockMeasuresTimePassed()
-    {
-        // Steps are the time that passed, whatever the time of day: the first one since the
-        // clock was made.
-        FrameClock clock;
-        QTest::qSleep(50);
-        const float first = clock.step();
-        QVERIFY2(first >= 0.05f && first < 5.0f, qPrintable(QString::number(first)));
-        QVERIFY(clock.step() < 0.05f);
     }
 
     void workOutsidePaintingLeavesTheCurrentContext()

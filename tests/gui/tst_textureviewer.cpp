@@ -82,9 +82,9 @@ class TestTextureViewer : public QObject
     TextureView* view = nullptr;
     Gfx* gfx = nullptr;
 
-    // The view pulses only in the active program. The suites share a display, where another
-    // suite's window may hold the focus: the program is told it is active, as the platform tells
-    // it when its window gets the focus.
+    // The view pulses only in the active program. A display server without a window manager
+    // gives no window the focus: the program is told it is active, as the platform tells it when
+    // its window gets the focus.
     static void beActive() { emit qApp->applicationStateChanged(Qt::ApplicationActive); }
 
     QImage frame()
@@ -93,17 +93,23 @@ class TestTextureViewer : public QObject
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
-    // Grabs frames until the pulsing wireframe is bright at (u, v), for at most a few periods.
-    QImage brightFrame(double u, double v)
+    // The pulse runs on the test's clock, not the wall clock: a frame shows the grey of the time
+    // the test sets.
+    qint64 pulseMs = 0;
+
+    // A frame with the wireframe at its brightest, at the pulse's start.
+    QImage brightFrame()
     {
-        QImage image = frame();
-        QElapsedTimer clock;
-        clock.start();
-        while (greyNear(image, u, v) <= 150 && clock.elapsed() < 6000) {
-            QTest::qWait(20);
-            image = frame();
-        }
-        return image;
+        pulseMs = 0;
+        return frame();
+    }
+
+    // Handles every event posted so far (a redraw asked for among them), so that a check of what
+    // was drawn waits for that state rather than for some time.
+    static void handlePostedEvents()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     static QRgb pixelAt(const QImage& image, double u, double v)
@@ -144,6 +150,7 @@ private slots:
         viewer = TextureViewer::instance();
         QVERIFY(viewer);
         view = viewer->view();
+        view->setPulseTime([this] { return pulseMs; });
         QCOMPARE(window->dockWidgetArea(viewer), Qt::RightDockWidgetArea);
         QCOMPARE(viewer->allowedAreas(), Qt::AllDockWidgetAreas);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Texture viewer"));
@@ -207,7 +214,7 @@ private slots:
         viewer->updateSelection(setModel(part));
         QTRY_VERIFY(view->width() >= 150 && view->height() >= 150);
 
-        const QImage image = brightFrame(0.5, 0.25); // the square's top side
+        const QImage image = brightFrame(); // the square's top side
         QVERIFY(greyNear(image, 0.5, 0.25) > 150);
         QCOMPARE(pixelAt(image, 0.5, 0.1), textured ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
         QCOMPARE(pixelAt(image, 0.1, 0.4), textured ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
@@ -248,17 +255,11 @@ private slots:
     void wireframePulses()
     {
         viewer->updateSelection(setModel(layoutPart(false)));
-        int darkest = 255, brightest = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 2500 && (darkest > 60 || brightest < 200)) {
-            const int grey = greyNear(frame(), 0.5, 0.25);
-            darkest = std::min(darkest, grey);
-            brightest = std::max(brightest, grey);
-            QTest::qWait(20);
+        QVERIFY(view->isPulsing());
+        for (const qint64 ms : {qint64(0), qint64(1047), qint64(2094)}) {
+            pulseMs = ms;
+            QCOMPARE(greyNear(frame(), 0.5, 0.25), int(TextureView::pulseGrey(ms)));
         }
-        QVERIFY2(darkest <= 60 && brightest >= 200,
-                 qPrintable(QStringLiteral("%1 .. %2").arg(darkest).arg(brightest)));
     }
 
     void pulseGrey_data()
@@ -317,14 +318,16 @@ private slots:
         auto* timer = view->findChild<QTimer*>(QStringLiteral("pulseTimer"));
         QVERIFY(timer);
         timer->stop();
-        QTest::qWait(100);
+        handlePostedEvents();
         QSignalSpy frames(view, &QOpenGLWidget::frameSwapped);
         viewer->updateSelection(id);
-        QTest::qWait(150);
+        handlePostedEvents();
         QCOMPARE(frames.count(), 0);
         QCOMPARE(viewer->size(), QSize(240, 240));
+        // What a change asks for is drawn by the time the posted events are handled.
         viewer->updateSelection(-1);
-        QTRY_VERIFY(frames.count() > 0);
+        handlePostedEvents();
+        QVERIFY(frames.count() > 0);
         timer->start();
     }
 

@@ -1,6 +1,6 @@
 #include "support/corpus.h"
 
-#include "script/cobscript.h"
+#include "script/gamescript.h"
 #include "script/scriptfinder.h"
 
 #include "mesh/mesh.h"
@@ -118,19 +118,19 @@ private slots:
                  QFileInfo(corpus + script).canonicalFilePath());
     }
 
-    void everyCobRunsCreateAndStartMovingWithoutAFault_data()
+    void everyScriptRunsWithoutAFault_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("walker");
         for (const Unit& u : units)
-            if (QString(u.script).endsWith(".cob"))
-                QTest::newRow(u.script) << QString(u.script) << QString(u.model) << u.walker;
+            QTest::newRow(u.script) << QString(u.script) << QString(u.model) << u.walker;
     }
 
     // A second after Create (some scripts' threads clear the moving flag when they start),
-    // 300 frames of walking; a walker's legs or wheels keep moving through the last 100.
-    void everyCobRunsCreateAndStartMovingWithoutAFault()
+    // 300 frames of walking; a walker's legs or wheels keep moving through the last 100. Then
+    // the unit dies.
+    void everyScriptRunsWithoutAFault()
     {
         QFETCH(QString, script);
         QFETCH(QString, model);
@@ -147,9 +147,11 @@ private slots:
             s->step(1);
             moved = moved || poseNumbers(*s) != before;
         }
-        QVERIFY2(errors() == 0, qPrintable(messages.join('\n')));
         if (walker)
             QVERIFY(moved);
+        s->call("Killed", {50, 100});
+        s->step(150);
+        QVERIFY2(errors() == 0, qPrintable(messages.join('\n')));
     }
 
     // The game's engine warns about the three pieces the model lacks and ignores their commands.

@@ -102,8 +102,10 @@ private slots:
         script()->load(code);
         QVERIFY(log.messages.size() >= 2);
         QVERIFY(log.messages[0].startsWith("[error] [lua] [string \"test\"]:"));
-        QVERIFY(log.messages[1].startsWith("[error] -- orva.lh"));
-        QVERIFY(log.messages[1].endsWith("\n" + code));
+        // The lines around the one in error, which is the last.
+        const int line = log.messages[0].section(':', 1, 1).toInt();
+        QVERIFY(log.messages[1].startsWith(QStringLiteral("[error] %1: ").arg(line - 2)));
+        QVERIFY(log.messages[1].endsWith(QStringLiteral("\n%1: ").arg(line) + code));
         QCOMPARE(script()->luaState != nullptr, loaded);
     }
 
