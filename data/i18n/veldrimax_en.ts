@@ -208,6 +208,22 @@
         <source>move parts in the tree</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Shown in the view</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Show &amp;all</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hidden in the view: click to show</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shown in the view: click to hide</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Gfx</name>
@@ -311,6 +327,10 @@
     </message>
     <message>
         <source>Load the template? If not saved, current code will be lost.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1171,6 +1191,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>ambient occlusion cancelled</source>
         <translation type="unfinished" />
     </message>
@@ -1266,6 +1290,10 @@
     </message>
     <message>
         <source>Build succeeded</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1675,6 +1703,29 @@
     </message>
     <message>
         <source>muzzle</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>y:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>z:</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -208,6 +208,22 @@
         <source>move parts in the tree</source>
         <translation>déplacement de pièces dans l'arbre</translation>
     </message>
+    <message>
+        <source>Shown in the view</source>
+        <translation>Affichée dans la vue</translation>
+    </message>
+    <message>
+        <source>Show &amp;all</source>
+        <translation>Tout &amp;afficher</translation>
+    </message>
+    <message>
+        <source>Hidden in the view: click to show</source>
+        <translation>Cachée dans la vue : cliquez pour l'afficher</translation>
+    </message>
+    <message>
+        <source>Shown in the view: click to hide</source>
+        <translation>Affichée dans la vue : cliquez pour la cacher</translation>
+    </message>
 </context>
 <context>
     <name>Gfx</name>
@@ -312,6 +328,10 @@
     <message>
         <source>Load the template? If not saved, current code will be lost.</source>
         <translation>Charger le modèle ? Le code actuel sera perdu s'il n'a pas été enregistré.</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>
@@ -902,7 +922,7 @@
     </message>
     <message>
         <source>parts: %1, vertices: %2, triangles: %3, textures: %4</source>
-        <translation>parties : %1, sommets : %2, triangles : %3, textures : %4</translation>
+        <translation>pièces : %1, sommets : %2, triangles : %3, textures : %4</translation>
     </message>
     <message>
         <source>&amp;Wireframe</source>
@@ -1171,6 +1191,10 @@
         <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
     </message>
     <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a aucun triangle entier</translation>
+    </message>
+    <message>
         <source>ambient occlusion cancelled</source>
         <translation>occlusion ambiante annulée</translation>
     </message>
@@ -1267,6 +1291,10 @@
     <message>
         <source>Build succeeded</source>
         <translation>Construction réussie</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>
@@ -1677,6 +1705,29 @@
     <message>
         <source>muzzle</source>
         <translation>bouche</translation>
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation>sommets : %1, triangles : %2, textures : %3</translation>
+    </message>
+    <message>
+        <source>move part</source>
+        <translation>déplacement de la pièce</translation>
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation>Décalage x :</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y :</translation>
+    </message>
+    <message>
+        <source>z:</source>
+        <translation>z :</translation>
     </message>
 </context>
 </TS>

@@ -159,6 +159,7 @@ void MainWindow::buildPanels()
     connect(gfx, &Gfx::partDragStarted, history,
             [this](bool origin) { history->begin(origin ? tr("move origin") : tr("move part")); });
     connect(gfx, &Gfx::partDragFinished, history, &History::commit);
+    connect(gfx, &Gfx::partDragFinished, geometryGraph, &GeometryGraph::showSelectedPart);
     // The surface properties at the left, as wide as their controls want (a third of the window
     // at most); at the right a quarter of it: the graph on top, the texture viewer and the
     // animation dock as tabs below it.

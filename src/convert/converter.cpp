@@ -49,9 +49,10 @@ Reads model files with the editor's own readers and writes them with its own wri
   --help          show this text
   --version       show the program's version and those of Qt and Lua
 
-Exit status: 0 on success, 1 when a conversion failed or a script did not build, 2 on a
-usage error. A failed conversion prints one line on standard error and leaves OUT as it was.
-A script's console messages go to standard error, one per line.
+Exit status: 0 on success, 1 when a conversion failed, a script did not build or a game
+script could not be found or read, 2 on a usage error. A failed conversion prints one line
+on standard error and leaves OUT as it was. A script's console messages go to standard
+error, one per line.
 )";
 
 struct Options

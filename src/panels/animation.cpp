@@ -23,21 +23,9 @@ constexpr uint8_t flagBits[6] = {
     ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC, ANIM_TRANSLATION_SINUS};
 
 // A part's default animation; all zeros for no part.
-struct Fields
+DefaultAnimation fieldsOf(const Mesh* part)
 {
-    uint8_t flags = 0;
-    Vec3 angle0, angle1;
-    float angleW = 0.0f;
-    Vec3 translate0, translate1;
-    float translateW = 0.0f;
-};
-
-Fields fieldsOf(const Mesh* part)
-{
-    if (!part)
-        return {};
-    return {part->animFlags,  part->angle0,     part->angle1,    part->angleW,
-            part->translate0, part->translate1, part->translateW};
+    return part ? part->defaultAnimation() : DefaultAnimation();
 }
 
 void showVectors(QDoubleSpinBox* const* boxes, const Vec3& first, const Vec3& second)
@@ -213,9 +201,9 @@ void Animation::updateGUI()
     if (updating)
         return;
     updating = true;
-    const Fields fields = fieldsOf(selectedPart());
+    const DefaultAnimation fields = fieldsOf(selectedPart());
     for (int i = 0; i < 6; ++i)
-        flagBox[i]->setChecked(fields.flags & flagBits[i]);
+        flagBox[i]->setChecked(fields.animFlags & flagBits[i]);
     showVectors(angle, fields.angle0, fields.angle1);
     showVectors(position, fields.translate0, fields.translate1);
     rotationW->setValue(fields.angleW);

@@ -9,6 +9,7 @@ enum class BakeStatus
 {
     Baked,                // the part's texture list has one more, at its end
     NoTextureCoordinates, // nothing to lay the texture out in: nothing done
+    NoTriangles,          // texture coordinates but not one whole triangle: nothing done
     Cancelled,            // stopped by the progress callback: the part's textures unchanged
     Failed                // no GL, or no frame buffer: nothing added
 };

@@ -210,7 +210,8 @@ int LuaEnvironment::piece(lua_State* L)
         const std::vector<GameModel::Part>& parts = s.gameModel.parts;
         for (size_t k = 0; k < parts.size() && found < 0; ++k)
             if (parts[k].name == name
-                || (s.gameModel.mirrorZ && parts[k].name.compare(name, Qt::CaseInsensitive) == 0))
+                || (s.gameModel.namesAnyCase
+                    && parts[k].name.compare(name, Qt::CaseInsensitive) == 0))
                 found = int(k);
         if (found < 0)
             return luaL_error(L, "piece not found: %s", lua_tostring(L, i));

@@ -425,6 +425,28 @@ private slots:
         QCOMPARE(free.path, BakePath::Shader);
     }
 
+    // Texture coordinates but no whole triangle (the one named reaches past the vertices): no
+    // extent to frame the views by, so nothing is drawn, nothing baked, and the reason is told.
+    void partWithoutWholeTriangle_data() { convexPartAlone_data(); }
+    void partWithoutWholeTriangle()
+    {
+        QFETCH(BakePath, path);
+        Mesh* part = cube({});
+        part->index = {0, 1, uint32_t(part->vertex.size())};
+        setModel(part);
+        int last = -1;
+        const auto progress = [&](int percent) {
+            last = percent;
+            return true;
+        };
+        const BakeOutcome outcome = bakeAmbientOcclusion(*part, size, size, 4, progress, path);
+        QCOMPARE(outcome.status, BakeStatus::NoTriangles);
+        QVERIFY(part->tex.empty());
+        QCOMPARE(last, 100);
+        QCOMPARE(ProgressDialog::outcomeMessage(outcome.status),
+                 QStringLiteral("no ambient occlusion: this part has no whole triangle"));
+    }
+
     // Nothing to lay a texture out in: nothing baked, nothing shown, and a reason
     // to tell.
     void partWithoutTextureCoordinates()

@@ -148,7 +148,7 @@ private slots:
     }
 
     // The walk of a real unit: Create, a second, StartMoving, a second; the hidden flare keeps
-    // the turn Create gave it (3DO models face the other way: turns about x show negated).
+    // the turn Create gave it.
     void gameScriptPlaysTheUnitsOwnScript()
     {
         const QString model = VELDRIMAX_CORPUS_DIR "/scripts/ba/objects3d/armpw.3do";
@@ -159,7 +159,7 @@ private slots:
         QVERIFY2(run.err.isEmpty(), run.err.constData());
         const QJsonObject rfire = partNamed(run.out, "rfire").value("gameScript").toObject();
         QCOMPARE(rfire.value("visible").toBool(), false);
-        QCOMPARE(float(rfire.value("angle").toArray()[0].toDouble()), -1820 * 360.0f / 65536);
+        QCOMPARE(float(rfire.value("angle").toArray()[0].toDouble()), 1820 * 360.0f / 65536);
         const QJsonObject thigh = partNamed(run.out, "lthigh").value("gameScript").toObject();
         QCOMPARE(thigh.value("turning").toBool(), true);
         QCOMPARE(thigh.keys(),
