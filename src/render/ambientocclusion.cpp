@@ -2,6 +2,7 @@
 
 #include "gfx.h"
 #include "glstate.h"
+#include "occlusioncount.h"
 #include "occlusiongl.h"
 #include "occlusionscene.h"
 
@@ -16,8 +17,11 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using namespace Occlusion;
@@ -58,8 +62,8 @@ class Baker
 {
 public:
     Baker(const Scene& scene_, const std::vector<Vec3>& directions_, int width_, int height_,
-          const BakeProgress& progress_)
-        : scene(scene_), directions(directions_), width(width_), height(height_),
+          int threads_, const BakeProgress& progress_)
+        : scene(scene_), directions(directions_), width(width_), height(height_), threads(threads_),
           progress(progress_), context(QOpenGLContext::currentContext()),
           surface(context->surface()), gl(glFunctions())
     {}
@@ -84,6 +88,7 @@ private:
     const std::vector<Vec3>& directions;
     const int width;
     const int height;
+    const int threads; // that count on the processor path
     const BakeProgress& progress;
     QOpenGLContext* const context;
     QSurface* const surface;
@@ -255,38 +260,38 @@ QImage Baker::onProcessor()
     }
     setDrawingState(gl);
     gl->glEnable(GL_CULL_FACE);
-    const size_t texels = size_t(width) * size_t(height);
-    std::vector<uint16_t> pixels(3 * size_t(frameSize) * frameSize);
-    std::vector<int> total(texels, 0), lastSeenFrom(texels, -1);
+    // Two frames: the threads count the one read back while the GL draws and reads the next.
+    constexpr size_t pixels = size_t(frameSize) * frameSize;
+    std::vector<uint16_t> frames[2] = {std::vector<uint16_t>(TexelCounter::channels * pixels),
+                                       std::vector<uint16_t>(TexelCounter::channels * pixels)};
+    TexelCounter counter(width, height, threads);
+    std::thread counting;
+    const auto countingDone = [&] {
+        if (counting.joinable())
+            counting.join();
+    };
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 2);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     for (size_t k = 0; k < directions.size(); ++k) {
+        const uint16_t* read = frames[k % 2].data();
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         loadMatrices(gl, lightView(directions[k], scene, 1000.0f));
         drawScene(true);
-        gl->glReadPixels(0, 0, frameSize, frameSize, GL_RGB, GL_UNSIGNED_SHORT, pixels.data());
-        constexpr float unit = 1.0f / 65535.0f;
-        for (size_t p = 0; p < pixels.size(); p += 3) {
-            if (pixels[p + 2] == 0)
-                continue;
-            const int column = static_cast<int>(float(width) * (float(pixels[p]) * unit));
-            const int row = static_cast<int>(float(height) * (float(pixels[p + 1]) * unit));
-            if (column < 0 || column >= width || row < 0 || row >= height)
-                continue;
-            const size_t texel = size_t(row) * width + column;
-            if (lastSeenFrom[texel] != int(k)) {
-                lastSeenFrom[texel] = int(k);
-                ++total[texel];
-            }
-        }
-        if (!report(percentAfter(k + 1)))
+        gl->glReadPixels(0, 0, frameSize, frameSize, GL_RGBA, GL_UNSIGNED_SHORT,
+                         frames[k % 2].data());
+        countingDone();
+        counting = std::thread([&counter, read, k] { counter.count(read, pixels, int(k)); });
+        if (!report(percentAfter(k + 1))) {
+            countingDone();
             return {};
+        }
     }
+    countingDone();
     // Row `row` holds v = row / height: the picture's row of that number (v = 0
     // at the top).
     const float scale = 255.0f / float(directions.size() / 2);
     return greyImage(width, height, [&](int texel) {
-        return static_cast<int>(std::min(scale * float(total[texel]), 255.0f));
+        return static_cast<int>(std::min(scale * float(counter.total(size_t(texel))), 255.0f));
     });
 }
 
@@ -312,7 +317,7 @@ bool canBakeAmbientOcclusion(const Mesh& part)
 }
 
 BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precision,
-                                 const BakeProgress& progress, BakePath path)
+                                 const BakeProgress& progress, BakePath path, int threads)
 {
     if (!canBakeAmbientOcclusion(part))
         return {BakeStatus::NoTextureCoordinates, path};
@@ -334,7 +339,8 @@ BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precisio
         return outcome;
     }
     QImage image;
-    Baker baker(scene, directions, width, height, progress);
+    Baker baker(scene, directions, width, height,
+                threads > 0 ? threads : QThread::idealThreadCount(), progress);
     {
         SavedGlState saved(gl, QOpenGLContext::currentContext()->functions());
         if (path == BakePath::Shader && !fallbackForced() && offersShaderPath()) {

@@ -329,6 +329,25 @@ private slots:
         QVERIFY2(beyond < size * size / 25, qPrintable(QString::number(beyond)));
     }
 
+    // The processor path counts on several threads what one thread counts, to the bit.
+    void fallbackThreadsAgreeToTheBit()
+    {
+        Mesh* ground = planeWithBox();
+        setModel(ground);
+        QImage pictures[2];
+        const int threads[2] = {1, 6};
+        const uint32_t start = randomState();
+        for (int i = 0; i < 2; ++i) {
+            setRandomState(start);
+            const BakeOutcome outcome =
+                bakeAmbientOcclusion(*ground, size, size, 32, {}, BakePath::Fallback, threads[i]);
+            QCOMPARE(outcome.status, BakeStatus::Baked);
+            pictures[i] = bakedPicture(ground);
+        }
+        QVERIFY(!pictures[0].isNull());
+        QCOMPARE(pictures[1], pictures[0]);
+    }
+
     void precisionOneUsesOneOppositePair_data()
     {
         QTest::addColumn<BakePath>("path");
