@@ -2,6 +2,7 @@
 
 #include "gamefolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -32,6 +33,16 @@ Textures3DO::Textures3DO(const QString& modelPath)
                                     QStringLiteral("tatex"));
     if (folder.isEmpty())
         return;
+    const QDir dir(folder);
+    for (const char* extension : {"*.tga", "*.bmp"}) {
+        const QStringList files =
+            dir.entryList({QLatin1String(extension)}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& file : files) {
+            const QString key = file.left(file.size() - 4).toLower();
+            if (!pictureFiles.contains(key))
+                pictureFiles.insert(key, dir.filePath(file));
+        }
+    }
 
     const QString teamList = GameFolder::findFile(folder, QStringLiteral("teamtex.txt"));
     // Its lines end in CR LF.
@@ -61,17 +72,10 @@ bool Textures3DO::isTeamTexture(const QByteArray& name) const
 
 QString Textures3DO::fileOf(const QByteArray& name) const
 {
-    if (folder.isEmpty() || name.isEmpty() || name.contains('/') || name.contains('\\'))
-        return {};
     QString key = QString::fromLatin1(name.toLower());
     if (!isTeamTexture(name))
         key += QLatin1String("00");
-    for (const char* extension : {".tga", ".bmp"}) {
-        const QString found = GameFolder::findFile(folder, key + QLatin1String(extension));
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
+    return pictureFiles.value(key);
 }
 
 UnitSurface unitSurface(const QImage& picture, bool teamColoured)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QSet>
 #include <QString>
@@ -32,6 +33,9 @@ public:
 
 private:
     QString folder;
+    // Every .tga and then every .bmp file of the folder by its name in lower case without the
+    // extension, the first one listed keeping the name: the game's own texture set.
+    QHash<QString, QString> pictureFiles;
     QSet<QByteArray> teamNames;
     std::array<QRgb, 256> palette;
     QStringList read;

@@ -28,8 +28,8 @@ const QRgb standInColour = qRgb(128, 128, 128);
 class Covers
 {
 public:
-    Covers(const std::vector<QByteArray>& names, const QString& modelPath)
-        : names(names), set(modelPath), ofTexture(names.size(), unknown)
+    Covers(const std::vector<QByteArray>& names, const QString& modelPath, int sizeLimit)
+        : names(names), set(modelPath), limit(sizeLimit), ofTexture(names.size(), unknown)
     {
         ofColour.fill(unknown);
         for (const QString& file : set.filesRead())
@@ -68,6 +68,7 @@ public:
     std::vector<UnitSurface> surfaces;
     std::vector<bool> stretched; // a texture's picture, stretched over its face
     QStringList missing;
+    bool oversized = false; // a picture was larger than any texture
 
 private:
     static constexpr int unknown = -1, absent = -2, emptyName = -3;
@@ -110,11 +111,18 @@ private:
             return absent;
         }
         ModelFiles::add(file);
+        // A picture larger than any texture leaves its faces in their palette colours at once,
+        // before it takes more memory.
+        if (picture.width() > limit || picture.height() > limit) {
+            oversized = true;
+            return absent;
+        }
         return add(unitSurface(picture, set.isTeamTexture(name)), true);
     }
 
     const std::vector<QByteArray>& names;
     const Textures3DO set;
+    const int limit;
     std::vector<int> ofTexture;
     QHash<QByteArray, int> ofName; // 1 + the cover of each name in lower case
     std::array<int, 256> ofColour;
@@ -290,12 +298,12 @@ Texturing3DO texture3DOModel(Mesh& root, std::vector<Piece3DO>& pieces,
                              const std::vector<QByteArray>& names, const QString& modelPath)
 {
     Texturing3DO result;
-    Covers covers(names, modelPath);
-    std::vector<std::vector<int>> faceCovers = coverFaces(covers, pieces);
     const int limit = Gpu::current()->maxTextureSize();
+    Covers covers(names, modelPath, limit);
+    std::vector<std::vector<int>> faceCovers = coverFaces(covers, pieces);
     std::optional<AtlasLayout> layout = packAtlas(sizesOf(covers.surfaces), limit);
+    result.tooLarge = covers.oversized || !layout;
     if (!layout) {
-        result.tooLarge = true;
         covers.dropTextures();
         faceCovers = coverFaces(covers, pieces);
         layout = packAtlas(sizesOf(covers.surfaces), limit);

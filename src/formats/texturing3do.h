@@ -28,9 +28,10 @@ struct Piece3DO
 
 struct Texturing3DO
 {
-    QStringList missing;   // texture names that give no picture, once each, in the order met
-    bool tooLarge = false; // the pictures did not fit in one texture: palette colours instead
-    QSize atlas;           // the size of the model's texture; empty for a model without faces
+    QStringList missing; // texture names that give no picture, once each, in the order met
+    // Some pictures did not fit in one texture: their faces show palette colours instead.
+    bool tooLarge = false;
+    QSize atlas; // the size of the model's texture; empty for a model without faces
 };
 
 // Cuts the polygons into triangles and covers them as the game does: the picture of the

@@ -311,8 +311,7 @@ Vec3 GamePlayer::partOrigin(int index) const
     const GameModel& model = script->model();
     if (index < 0 || index >= int(model.parts.size()))
         return Vec3();
-    const Vec3 elmos = model.origin(script->animation(), index);
-    return Vec3(elmos.x, elmos.y, model.mirrorZ ? -elmos.z : elmos.z) * model.unitsPerElmo;
+    return model.origin(script->animation(), index) * model.unitsPerElmo;
 }
 
 void GamePlayer::applyPose(Mesh* root)

@@ -105,6 +105,7 @@ private slots:
             logo.setPixel(k % 2, k / 2, uint(k));
         writeFile(textures, "logo.bmp", bmp(logo));
         writeFile(textures, "broken00.bmp", "BM not a picture");
+        writeFile(textures, "wide00.bmp", bmp(QImage(8, 2, QImage::Format_RGB32)));
         writeFile(textures, "teamtex.txt", "Logo\r\nOther\r\n");
         writeFile(textures, "palette.pal", gamePalette());
     }
@@ -220,25 +221,38 @@ private slots:
         QCOMPARE(cornerPixel(model, model, 0, 0), withAlpha(numbered(4, 3).pixel(0, 0), 0));
     }
 
-    // Pictures too large for one texture of the GPU leave the model whole, in palette colours,
-    // with a message that says so.
+    // Pictures too large for one texture of the GPU leave the model whole, with a message that
+    // says so: pictures that fit only one by one all give way to palette colours, a picture
+    // larger than any texture alone.
+    void picturesTooLargeForOneTexture_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QRgb>("second"); // the second face's first corner
+        QTest::newRow("together too large") << 4 << QByteArray("skin") << qRgba(0, 0, 0, 0);
+        QTest::newRow("one too large") << 6 << QByteArray("wide") << qRgba(0, 0, 0, 255);
+    }
     void picturesTooLargeForOneTexture()
     {
+        QFETCH(int, limit);
+        QFETCH(QByteArray, first);
+        QFETCH(QRgb, second);
         auto* gpu = static_cast<MemoryGpu*>(Gpu::current());
-        gpu->limitTextureSize(4);
+        gpu->limitTextureSize(limit);
         Piece root{"base",
                    {},
                    squareCorners,
                    {{0, 1, 2, 3}, {0, 1, 2}},
                    {},
-                   {{0, QByteArray("skin")}, {0, QByteArray("logo")}}};
+                   {{0, first}, {0, QByteArray("logo")}}};
         Mesh model;
         const Outcome outcome = model.load3DO(unitFile(root));
         gpu->limitTextureSize(8192);
         QVERIFY(outcome.message.contains("unit.3do"));
-        QVERIFY(outcome.message.contains("4 x 4"));
+        QVERIFY(outcome.message.contains(QStringLiteral("%1 x %1").arg(limit)));
         QCOMPARE(model.index.size(), size_t(9));
         QCOMPARE(cornerPixel(model, model, 0, 0), qRgba(0, 0, 0, 0));
+        QCOMPARE(cornerPixel(model, model, 6, 0), second);
     }
 
     // The faces the game does not draw are left out: the root's selection primitive, base
