@@ -264,6 +264,44 @@ int countedCollect(lua_State* L)
     return lua_gettop(L);
 }
 
+// A function of the table library (its upvalue 1) whose loop in C walks the table it is given:
+// the call costs the table's length (sort: times its logarithm, a comparison each), or a loop of
+// calls over a long table would run for minutes between two checks of the count hook.
+int countedTableWalk(lua_State* L)
+{
+    const size_t length = lua_istable(L, 1) ? lua_objlen(L, 1) : 0;
+    size_t cost = length;
+    if (lua_toboolean(L, lua_upvalueindex(2)))
+        for (size_t n = length; n > 1; n /= 2)
+            cost += length;
+    if (!charge(sandboxOf(L), cost))
+        return raiseSpent(L, 1);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void countTableWalks(lua_State* L)
+{
+    lua_getglobal(L, "table");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    for (const char* name : {"insert", "remove", "concat", "maxn", "sort"}) {
+        lua_getfield(L, -1, name);
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushboolean(L, qstrcmp(name, "sort") == 0);
+        lua_pushcclosure(L, countedTableWalk, 2);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
+}
+
 // What load and loadstring answer: the function, or nil and the message.
 int loaded(lua_State* L, int status)
 {
@@ -383,6 +421,7 @@ void confineLibraries(lua_State* L)
     lua_register(L, "print", luaBoundary<printToSink>);
     replaceField(L, "coroutine", "resume", guardedResume);
     replaceField(L, "coroutine", "wrap", guardedWrap);
+    countTableWalks(L);
     lua_getglobal(L, "collectgarbage");
     if (lua_isfunction(L, -1)) {
         lua_pushcclosure(L, countedCollect, 1);

@@ -30,7 +30,8 @@ void closeSandboxState(lua_State* L);
 // `newproxy`; `print` writes to the message sink (scriptmessages.h) as "[info] [lua] " messages;
 // `load` and `loadstring` refuse precompiled chunks; `pcall`, `xpcall`,
 // `coroutine.resume` and the functions of `coroutine.wrap` let the error of a spent pass go on up,
-// and no coroutine is resumed once it is spent; `collectgarbage` counts the heap it walks.
+// and no coroutine is resumed once it is spent; `collectgarbage` counts the heap it walks, and the
+// table library's insert, remove, concat, maxn and sort (when it is open) the table they walk.
 void confineLibraries(lua_State* L);
 
 // luaL_loadbuffer for text from scripts: a precompiled chunk (its first byte ESC) is refused with

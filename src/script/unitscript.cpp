@@ -295,16 +295,25 @@ bool UnitScript::bindUnit()
     if (toField(L, QStringLiteral("__piece_list")) && lua_istable(L, -1)) {
         const QHash<QString, Mesh*> parts = partsByName(root);
         const int count = int(lua_objlen(L, -1));
+        QStringList lacking;
         for (int j = 1; j <= count; ++j) {
             lua_rawgeti(L, -1, j);
             // An entry that is no name (a hole, a table) names no part.
             if (lua_isstring(L, -1)) {
-                Mesh* part = parts.value(QString::fromLatin1(lua_tostring(L, -1)).toCaseFolded());
-                if (part)
+                const QString pieceName = QString::fromLatin1(lua_tostring(L, -1));
+                if (Mesh* part = parts.value(pieceName.toCaseFolded()))
                     part->scriptIndex = j - 1;
+                else
+                    lacking << pieceName;
             }
             lua_pop(L, 1);
         }
+        // The script runs all the same: what it does to these pieces shows nowhere.
+        if (!lacking.isEmpty())
+            writeMessage(Level::Info, Source::Script,
+                         QStringLiteral("the model has no piece named %1; the script's commands "
+                                        "on it are ignored")
+                             .arg(lacking.join(QStringLiteral(", "))));
     }
     pieces.bind(root);
     lua_settop(L, 0);

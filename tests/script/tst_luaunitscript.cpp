@@ -178,6 +178,20 @@ private slots:
         QVERIFY2(error.startsWith("unit.lua") && error.contains(message), qPrintable(error));
     }
 
+    // Patterns within reach work, as methods too.
+    void patternsWithinReachMatch()
+    {
+        auto s = load(
+            "function script.Create()\n"
+            "  local a, b = ('arm_flare2'):match('(%a+)_flare(%d)')\n"
+            "  Turn(base, y_axis, tonumber(b) + #a + select(2, string.gsub('a.b.c', '%.', '')))\n"
+            "end\n");
+        QVERIFY(s);
+        s->start();
+        QCOMPARE(rot(*s, BASE), 7.0f);
+        QVERIFY(messages.isEmpty());
+    }
+
     // include reads scripts/…, in any case, once; the script shares its environment.
     void includesComeFromTheScriptsFolderOnce()
     {

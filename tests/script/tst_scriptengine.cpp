@@ -65,7 +65,10 @@ private slots:
     {
         MessageLog log;
         build(unitCode);
-        QCOMPARE(log.messages, QStringList());
+        // The piece the model lacks is named, once.
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.contains(QStringLiteral("the model has no piece named missing;")),
+                 qPrintable(log.messages.join('\n')));
         Mesh* root = Mesh::instance();
         QCOMPARE(root->getPieceByName("turret")->scriptIndex, 0);
         QCOMPARE(root->getPieceByName("gun")->scriptIndex, 1);

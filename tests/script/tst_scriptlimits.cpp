@@ -188,6 +188,39 @@ function Tank:starter() while true do start_thread(self, Tank.sleeper, self) end
         ORVA::closeSandboxState(L);
     }
 
+    // Our engine leaves the table library out; a host that opens it gets it counted.
+    void tableWalksCountInHostsThatOpenTheTableLibrary_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("sort") << "table.sort(t)";
+        QTest::newRow("insert at the front") << "table.insert(t, 1, 0) table.remove(t, 1)";
+        QTest::newRow("concat") << "table.concat(t, '', 1, 1)";
+        QTest::newRow("maxn") << "table.maxn(t)";
+    }
+
+    void tableWalksCountInHostsThatOpenTheTableLibrary()
+    {
+        QFETCH(QString, walk);
+        lua_State* L = ORVA::newSandboxState();
+        luaopen_base(L);
+        luaopen_table(L);
+        lua_settop(L, 0);
+        ORVA::confineLibraries(L);
+        const QByteArray code = "local t = {} for i = 1, 200000 do t[i] = i end while true do "
+            + walk.toLatin1() + " end";
+        QCOMPARE(ORVA::loadText(L, code.constData(), size_t(code.size()), "walks"), 0);
+        int status;
+        {
+            ORVA::ScriptEntry entry(L);
+            status = lua_pcall(L, 0, 0, 0);
+        }
+        QVERIFY(status != 0);
+        QVERIFY2(QString::fromLatin1(lua_tostring(L, -1))
+                     .endsWith(limitMessage + " (the limit of one step)"),
+                 lua_tostring(L, -1));
+        ORVA::closeSandboxState(L);
+    }
+
     void spentPassGoesUpThroughCoroutines_data()
     {
         QTest::addColumn<QString>("catcher");
