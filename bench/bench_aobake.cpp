@@ -43,11 +43,11 @@ Mesh* buildModel()
     return part;
 }
 
-void bake(benchmark::State& state, BakePath path)
+void bake(benchmark::State& state, BakePath path, int threads = 0)
 {
     Mesh* part = Mesh::instance()->child;
     for (auto _ : state) {
-        const BakeOutcome outcome = bakeAmbientOcclusion(*part, 512, 512, 128, {}, path);
+        const BakeOutcome outcome = bakeAmbientOcclusion(*part, 512, 512, 128, {}, path, threads);
         if (outcome.status != BakeStatus::Baked || outcome.path != path)
             state.SkipWithError("the bake did not take the path asked for");
         Gfx::instance()->destroyTexture(part->tex.back());
@@ -65,8 +65,15 @@ void fallback(benchmark::State& state)
     bake(state, BakePath::Fallback);
 }
 
+// The fallback counting on one thread, for the gain of counting on every core.
+void fallbackOneThread(benchmark::State& state)
+{
+    bake(state, BakePath::Fallback, 1);
+}
+
 BENCHMARK(shaderPath)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(fallback)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(fallbackOneThread)->Unit(benchmark::kSecond)->Iterations(3);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // The game unit scripts of the real-file corpus (the folder `scripts` of the corpus is the
 // first argument, else ../shared/corpus/scripts from the working folder): reading every COB
-// file, and one frame of 1,000 walking units, each its own script instance with its threads.
-#include "script/cobscript.h"
+// file, and one frame of 1,000 walking units, each its own script instance with its threads,
+// with a COB script and with a Lua one.
+#include "script/cobfile.h"
+#include "script/gamescript.h"
 
 #include "mesh/mesh.h"
 
@@ -48,39 +50,48 @@ void BM_ReadAllCorpusCobFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAllCorpusCobFiles);
 
-// armpw walking: its walk thread, the smoke thread and the aim restore of each unit.
-void BM_FrameOfThousandWalkers(benchmark::State& state)
+// 1,000 units walking, each its own script instance at another point of its walk.
+void frameOfThousandWalkers(benchmark::State& state, const char* script, const char* model)
 {
-    const QString model = corpus + QStringLiteral("/ba/objects3d/armpw.3do");
-    QFile file(corpus + QStringLiteral("/ba/scripts/armpw.cob"));
-    if (!Mesh::instance()->load(model).isOk() || !file.open(QIODevice::ReadOnly)) {
+    const QString modelPath = corpus + QLatin1String(model);
+    if (!Mesh::instance()->load(modelPath).isOk()) {
         state.SkipWithError("the corpus is not there");
         return;
     }
-    const QByteArray bytes = file.readAll();
-    CobFile cob;
+    const GameModel gameModel = GameModel::of(Mesh::instance(), modelPath);
+    std::vector<std::unique_ptr<GameScript>> units;
     QString error;
-    readCob(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
-            QStringLiteral("armpw.cob"), cob, error);
-    const GameModel gameModel = GameModel::of(Mesh::instance(), model);
-    std::vector<std::unique_ptr<CobScript>> units;
-    int threads = 0;
     for (int i = 0; i < UNITS; ++i) {
         units.push_back(
-            std::make_unique<CobScript>(QStringLiteral("armpw.cob"), cob, gameModel, UnitFacts()));
-        units.back()->start();
-        units.back()->step(30);
-        units.back()->call(QStringLiteral("StartMoving"), {0});
-        units.back()->call(QStringLiteral("AimPrimary"), {8192, 0});
-        units.back()->step(i % 60); // each at another point of its walk
-        threads += units.back()->threadCount();
+            GameScript::open(corpus + QLatin1String(script), gameModel, UnitFacts(), error));
+        if (!units.back()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        GameScript& unit = *units.back();
+        unit.setMessageSink([](const QString&) {});
+        unit.start();
+        unit.step(30);
+        unit.call(QStringLiteral("StartMoving"), {0});
+        unit.step(i % 60);
     }
     for (auto _ : state)
-        for (const std::unique_ptr<CobScript>& unit : units)
+        for (const std::unique_ptr<GameScript>& unit : units)
             unit->step(1);
-    state.counters["threads"] = double(threads);
 }
-BENCHMARK(BM_FrameOfThousandWalkers)->Unit(benchmark::kMillisecond);
+
+// The same kind of unit in both: a walking kbot (the corpus has no unit with both scripts).
+void BM_FrameOfThousandCobWalkers(benchmark::State& state)
+{
+    frameOfThousandWalkers(state, "/ba/scripts/armpw.cob", "/ba/objects3d/armpw.3do");
+}
+BENCHMARK(BM_FrameOfThousandCobWalkers)->Unit(benchmark::kMillisecond);
+
+void BM_FrameOfThousandLuaWalkers(benchmark::State& state)
+{
+    frameOfThousandWalkers(state, "/ba/scripts/coramph.lua", "/ba/objects3d/coramph.3do");
+}
+BENCHMARK(BM_FrameOfThousandLuaWalkers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // One step of a unit script with 1,000 threads, each turning a piece and sleeping to the next
 // step, beside as many plain steps of the model's animation. Also: how long an endless console
-// command runs before the instruction limit stops it.
+// command runs before the instruction limit stops it, and starting threads by the thousand (each
+// start takes the same time however many run).
 #include "script/scriptmessages.h"
 #include "script/unitscript.h"
 
@@ -88,6 +89,19 @@ void BM_EndlessCommandStopped(benchmark::State& state)
         ORVA::runCommand(QStringLiteral("while true do end"));
 }
 BENCHMARK(BM_EndlessCommandStopped)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartThreads(benchmark::State& state)
+{
+    const QString start = QStringLiteral("this:start(%1)").arg(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        startScript(); // a fresh VM with THREADS threads
+        state.ResumeTiming();
+        ORVA::runCommand(start);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StartThreads)->Unit(benchmark::kMillisecond)->Arg(2500)->Arg(5000)->Arg(9000);
 
 } // namespace
 

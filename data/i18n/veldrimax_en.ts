@@ -208,6 +208,22 @@
         <source>move parts in the tree</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Shown in the view</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Show &amp;all</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hidden in the view: click to show</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shown in the view: click to hide</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Gfx</name>
@@ -302,10 +318,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Error: could not read file %1</source>
         <translation type="unfinished" />
     </message>
@@ -315,6 +327,10 @@
     </message>
     <message>
         <source>Load the template? If not saved, current code will be lost.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1143,6 +1159,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1160,6 +1188,10 @@
     </message>
     <message>
         <source>no ambient occlusion: this part has no texture coordinates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -1249,10 +1281,6 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>edit the program</source>
         <translation type="unfinished" />
     </message>
@@ -1262,6 +1290,10 @@
     </message>
     <message>
         <source>Build succeeded</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -1514,6 +1546,24 @@
     </message>
 </context>
 <context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+    </message>
+</context>
+<context>
     <name>GameScriptPage</name>
     <message>
         <source>from the front</source>
@@ -1653,6 +1703,29 @@
     </message>
     <message>
         <source>muzzle</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>move part</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>y:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>z:</source>
         <translation type="unfinished" />
     </message>
 </context>

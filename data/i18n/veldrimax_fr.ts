@@ -208,6 +208,22 @@
         <source>move parts in the tree</source>
         <translation>déplacement de pièces dans l'arbre</translation>
     </message>
+    <message>
+        <source>Shown in the view</source>
+        <translation>Affichée dans la vue</translation>
+    </message>
+    <message>
+        <source>Show &amp;all</source>
+        <translation>Tout &amp;afficher</translation>
+    </message>
+    <message>
+        <source>Hidden in the view: click to show</source>
+        <translation>Cachée dans la vue : cliquez pour l'afficher</translation>
+    </message>
+    <message>
+        <source>Shown in the view: click to hide</source>
+        <translation>Affichée dans la vue : cliquez pour la cacher</translation>
+    </message>
 </context>
 <context>
     <name>Gfx</name>
@@ -302,10 +318,6 @@
         <translation>Erreur à l'ouverture du fichier</translation>
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
-    </message>
-    <message>
         <source>Error: could not read file %1</source>
         <translation>Erreur : impossible de lire le fichier %1</translation>
     </message>
@@ -316,6 +328,10 @@
     <message>
         <source>Load the template? If not saved, current code will be lost.</source>
         <translation>Charger le modèle ? Le code actuel sera perdu s'il n'a pas été enregistré.</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>
@@ -906,7 +922,7 @@
     </message>
     <message>
         <source>parts: %1, vertices: %2, triangles: %3, textures: %4</source>
-        <translation>parties : %1, sommets : %2, triangles : %3, textures : %4</translation>
+        <translation>pièces : %1, sommets : %2, triangles : %3, textures : %4</translation>
     </message>
     <message>
         <source>&amp;Wireframe</source>
@@ -1143,6 +1159,18 @@
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation>Les pièces sont imbriquées sur plus de %1 niveaux, ce qu'un fichier S3O ne peut contenir</translation>
     </message>
+    <message>
+        <source>the character "%1" (U+%2) on line %3</source>
+        <translation>le caractère « %1 » (U+%2) à la ligne %3</translation>
+    </message>
+    <message>
+        <source>the vertex program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation>le programme de sommets de la pièce %1 contient %2, que le texte Latin-1 du fichier ne peut pas contenir</translation>
+    </message>
+    <message>
+        <source>the fragment program of part %1 holds %2, which the file's Latin-1 text cannot hold</source>
+        <translation>le programme de fragments de la pièce %1 contient %2, que le texte Latin-1 du fichier ne peut pas contenir</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1161,6 +1189,10 @@
     <message>
         <source>no ambient occlusion: this part has no texture coordinates</source>
         <translation>pas d'occlusion ambiante : cette pièce n'a pas de coordonnées de texture</translation>
+    </message>
+    <message>
+        <source>no ambient occlusion: this part has no whole triangle</source>
+        <translation>pas d'occlusion ambiante : cette pièce n'a aucun triangle entier</translation>
     </message>
     <message>
         <source>ambient occlusion cancelled</source>
@@ -1249,10 +1281,6 @@
         <translation>Erreur : impossible de lire le fichier %1</translation>
     </message>
     <message>
-        <source>Error: could not open file %1 for writing</source>
-        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
-    </message>
-    <message>
         <source>edit the program</source>
         <translation>modification du programme</translation>
     </message>
@@ -1263,6 +1291,10 @@
     <message>
         <source>Build succeeded</source>
         <translation>Construction réussie</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
     </message>
 </context>
 <context>
@@ -1514,6 +1546,25 @@
     </message>
 </context>
 <context>
+    <name>ProgramSave</name>
+    <message>
+        <source>Program not saved</source>
+        <translation>Programme non enregistré</translation>
+    </message>
+    <message>
+        <source>Nothing was saved: a program file holds Latin-1 text only, and %1 is not Latin-1.</source>
+        <translation>Rien n'a été enregistré : un fichier de programme ne contient que du texte Latin-1, et %1 n'est pas du Latin-1.</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Erreur à l'ouverture du fichier</translation>
+    </message>
+    <message>
+        <source>Error: could not open file %1 for writing</source>
+        <translation>Erreur : impossible d'ouvrir le fichier %1 en écriture</translation>
+    </message>
+</context>
+<context>
     <name>GameScriptPage</name>
     <message>
         <source>from the front</source>
@@ -1654,6 +1705,29 @@
     <message>
         <source>muzzle</source>
         <translation>bouche</translation>
+    </message>
+</context>
+<context>
+    <name>PartProperties</name>
+    <message>
+        <source>vertices: %1, triangles: %2, textures: %3</source>
+        <translation>sommets : %1, triangles : %2, textures : %3</translation>
+    </message>
+    <message>
+        <source>move part</source>
+        <translation>déplacement de la pièce</translation>
+    </message>
+    <message>
+        <source>Offset x:</source>
+        <translation>Décalage x :</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y :</translation>
+    </message>
+    <message>
+        <source>z:</source>
+        <translation>z :</translation>
     </message>
 </context>
 </TS>

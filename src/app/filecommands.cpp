@@ -5,6 +5,7 @@
 #include "edit/history.h"
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
+#include "formats/readermessages.h"
 #include "mesh/mesh.h"
 #include "panels/animation.h"
 #include "panels/gamescriptpage.h"
@@ -149,13 +150,14 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     case Outcome::Partial:
         // Keep what was read, but never let "Save" write it over the damaged original.
         filename.clear();
-        reportFileProblem(tr("open"), outcome);
+        reportFileProblem(tr("open"), ReaderMessages::namingFile(name, outcome.message));
         break;
     case Outcome::Failed: {
         // The model on screen, its name and the title stay as they were.
         const ModelFormat* format = modelFormatOf(name);
-        reportFileProblem(
-            format && format->openErrorTitle ? tr(format->openErrorTitle) : tr("open"), outcome);
+        reportFileProblem(format && format->openErrorTitle ? tr(format->openErrorTitle)
+                                                           : tr("open"),
+                          ReaderMessages::namingFile(name, outcome.message));
         break;
     }
     }
@@ -186,7 +188,7 @@ bool MainWindow::saveTo(const QString& name)
 {
     const Outcome outcome = (Mesh::instance()->*native().write)(name);
     if (!outcome.isOk()) {
-        reportFileProblem(tr("save"), outcome);
+        reportFileProblem(tr("save"), outcome.message);
         return false;
     }
     filename = name;
@@ -220,7 +222,7 @@ bool MainWindow::exportTo(const QString& caption, const char* extension)
         return false;
     const Outcome outcome = (Mesh::instance()->*target.write)(withExtension(name, target.suffix()));
     if (!outcome.isOk()) {
-        reportFileProblem(caption, outcome);
+        reportFileProblem(caption, outcome.message);
         return false;
     }
     setStatusBarMessage(tr("mesh export succesful"));
@@ -228,10 +230,10 @@ bool MainWindow::exportTo(const QString& caption, const char* extension)
     return true;
 }
 
-void MainWindow::reportFileProblem(const QString& title, const Outcome& outcome)
+void MainWindow::reportFileProblem(const QString& title, const QString& message)
 {
-    setStatusBarMessage(outcome.message);
-    QMessageBox::critical(this, title, outcome.message);
+    setStatusBarMessage(message);
+    QMessageBox::critical(this, title, message);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

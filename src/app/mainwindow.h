@@ -160,7 +160,7 @@ private:
     // Shows the model that an undo or redo put back.
     void showRestored(int selection);
     bool exportTo(const QString& caption, const char* extension);
-    void reportFileProblem(const QString& title, const Outcome& outcome);
+    void reportFileProblem(const QString& title, const QString& message);
 
     void switchLanguage(const QString& code, const QString& languageName);
     // The user has already answered the unsaved-changes question for this close.

@@ -10,6 +10,7 @@
 
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
+#include "formats/readermessages.h"
 #include "mesh/mesh.h"
 #include "script/programversion.h"
 
@@ -49,9 +50,10 @@ Reads model files with the editor's own readers and writes them with its own wri
   --help          show this text
   --version       show the program's version and those of Qt and Lua
 
-Exit status: 0 on success, 1 when a conversion failed or a script did not build, 2 on a
-usage error. A failed conversion prints one line on standard error and leaves OUT as it was.
-A script's console messages go to standard error, one per line.
+Exit status: 0 on success, 1 when a conversion failed, a script did not build or a game
+script could not be found or read, 2 on a usage error. A failed conversion prints one line
+on standard error and leaves OUT as it was. A script's console messages go to standard
+error, one per line.
 )";
 
 struct Options
@@ -199,13 +201,6 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     return true;
 }
 
-// The reader's message, naming the file: some readers' messages do not.
-QString namingFile(const QString& in, const QString& message)
-{
-    return message.contains(QFileInfo(in).fileName()) ? message
-                                                      : in + QStringLiteral(": ") + message;
-}
-
 // Reads `in` into the model and applies the operations; false (with the message printed)
 // when the model could not be read whole, unless a partial read is taken (then the message
 // is printed as a warning).
@@ -215,11 +210,11 @@ bool readModel(const QString& in, const Options& options)
     const Outcome outcome = withQuietReaders([&] { return root->load(in); });
     const bool taken = outcome.isOk() || (outcome.status == Outcome::Partial && options.partial);
     if (!taken) {
-        printError(namingFile(in, outcome.message));
+        printError(ReaderMessages::namingFile(in, outcome.message));
         return false;
     }
     if (!outcome.isOk())
-        printWarning(namingFile(in, outcome.message));
+        printWarning(ReaderMessages::namingFile(in, outcome.message));
     for (const Operation& operation : options.operations)
         operation.apply(root, operation.value);
     return true;

@@ -1,6 +1,5 @@
 #include "scriptoptions.h"
 
-#include "script/scriptmessages.h"
 #include "script/scriptsource.h"
 #include "script/unitscript.h"
 
@@ -75,21 +74,6 @@ bool readScript(const QString& fileName, QString& text)
     return true;
 }
 
-// Builds the script; false when the build wrote an error.
-bool buildScript(const QString& code)
-{
-    bool failed = false;
-    const auto printing = [&failed](const QString& message) {
-        failed = failed || message.startsWith(QLatin1String("[error] "))
-            || message.startsWith(QLatin1String("[critical] "));
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-    };
-    const ORVA::MessageSink previous = ORVA::setMessageSink(printing);
-    ORVA::UnitScript::instance()->load(code);
-    ORVA::setMessageSink(previous);
-    return !failed;
-}
-
 } // namespace
 
 bool runScript(const ScriptOptions& options)
@@ -99,7 +83,7 @@ bool runScript(const ScriptOptions& options)
         printError(QStringLiteral("%1: cannot read the script").arg(options.script));
         return false;
     }
-    if (!buildScript(code)) {
+    if (!ORVA::UnitScript::instance()->load(code)) {
         printError(QStringLiteral("%1: the script did not build").arg(options.script));
         return false;
     }

@@ -40,6 +40,16 @@ bool programBuilt(const PartState& state)
     return state.programBuilt;
 }
 
+const DefaultAnimation& animationOf(const Mesh& part)
+{
+    return part.defaultAnimation();
+}
+
+const DefaultAnimation& animationOf(const PartState& state)
+{
+    return state.animation;
+}
+
 // Exact comparison of everything but the textures, floats by their bits: an edit that changes
 // a sign of zero is an edit. `Other` is a part or another state.
 template <class Other>
@@ -50,10 +60,7 @@ bool sameData(const PartState& s, const Other& o)
         && sameBytes(s.tcoord, o.tcoord) && s.type == o.type && s.flag == o.flag
         && s.color == o.color && s.rColor == o.rColor && s.fragmentProgram == o.fragmentProgram
         && s.vertexProgram == o.vertexProgram && s.programBuilt == programBuilt(o)
-        && s.animFlags == o.animFlags && sameBytes(s.angle0, o.angle0)
-        && sameBytes(s.angle1, o.angle1) && sameBytes(s.angleW, o.angleW)
-        && sameBytes(s.translate0, o.translate0) && sameBytes(s.translate1, o.translate1)
-        && sameBytes(s.translateW, o.translateW);
+        && s.animation == animationOf(o);
 }
 
 std::shared_ptr<const PartState> stateOf(const Mesh& part,
@@ -74,13 +81,7 @@ std::shared_ptr<const PartState> stateOf(const Mesh& part,
     s->fragmentProgram = part.fragmentProgram;
     s->vertexProgram = part.vertexProgram;
     s->programBuilt = part.shader.loaded;
-    s->animFlags = part.animFlags;
-    s->angle0 = part.angle0;
-    s->angle1 = part.angle1;
-    s->angleW = part.angleW;
-    s->translate0 = part.translate0;
-    s->translate1 = part.translate1;
-    s->translateW = part.translateW;
+    s->animation = part.defaultAnimation();
     return s;
 }
 
@@ -99,39 +100,16 @@ void fill(Mesh& part, const PartState& s)
     part.rColor = s.rColor;
     part.fragmentProgram = s.fragmentProgram;
     part.vertexProgram = s.vertexProgram;
-    part.animFlags = s.animFlags;
-    part.angle0 = s.angle0;
-    part.angle1 = s.angle1;
-    part.angleW = s.angleW;
-    part.translate0 = s.translate0;
-    part.translate1 = s.translate1;
-    part.translateW = s.translateW;
+    part.defaultAnimation() = s.animation;
     part.geometryChanged();
 }
 
 // A running script keeps its pieces where the restored part has the name of the part it
 // replaces at the same place in the tree.
-struct ScriptState
+struct Piece
 {
     QString name;
-    AxisAnimation axis[3];
-    float explodeTime;
-    uint32_t scriptFlags;
-    int32_t explodeFlags;
-    int32_t scriptIndex;
-
-    explicit ScriptState(const Mesh& p)
-        : name(p.name), axis{p.axis[0], p.axis[1], p.axis[2]}, explodeTime(p.explodeTime),
-          scriptFlags(p.scriptFlags), explodeFlags(p.explodeFlags), scriptIndex(p.scriptIndex)
-    {}
-    void giveTo(Mesh& p) const
-    {
-        std::copy(axis, axis + 3, p.axis);
-        p.explodeTime = explodeTime;
-        p.scriptFlags = scriptFlags;
-        p.explodeFlags = explodeFlags;
-        p.scriptIndex = scriptIndex;
-    }
+    ScriptState state;
 };
 
 } // namespace
@@ -239,7 +217,7 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
     std::unordered_map<uint64_t, uint32_t> textures;
     std::vector<uint32_t> untracked;
     std::multimap<std::pair<QString, QString>, Shader> programs;
-    std::vector<ScriptState> scripts;
+    std::vector<Piece> pieces;
     for (Mesh* part : old) {
         for (uint32_t id : part->tex) {
             if (const uint64_t stamp = gpu.textureStamp(id))
@@ -252,13 +230,11 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
             programs.emplace(std::make_pair(part->vertexProgram, part->fragmentProgram),
                              std::move(part->shader));
         }
-        scripts.emplace_back(*part);
+        pieces.push_back({part->name, part->scriptState()});
     }
     delete std::exchange(root->child, nullptr);
     delete std::exchange(root->next, nullptr);
 
-    const Mesh fresh;
-    const ScriptState noScript(fresh);
     std::vector<Mesh*> parts;
     std::vector<Mesh*> lastChild(snapshot.parts.size(), nullptr);
     Mesh* lastTop = nullptr;
@@ -294,8 +270,8 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
             }
         }
         const size_t index = parts.size();
-        const bool samePiece = index < scripts.size() && scripts[index].name == s.name;
-        (samePiece ? scripts[index] : noScript).giveTo(*part);
+        const bool samePiece = index < pieces.size() && pieces[index].name == s.name;
+        part->scriptState() = samePiece ? pieces[index].state : ScriptState();
 
         if (entry.parent < 0) {
             if (lastTop)

@@ -37,13 +37,7 @@ struct PartState
     QString fragmentProgram;
     QString vertexProgram;
     bool programBuilt = false;
-    uint8_t animFlags = 0;
-    Vec3 angle0;
-    Vec3 angle1;
-    float angleW = 0.0f;
-    Vec3 translate0;
-    Vec3 translate1;
-    float translateW = 0.0f;
+    DefaultAnimation animation;
 
     // The bytes of its own data; the pictures of its textures are counted by whoever holds them.
     size_t bytes() const;

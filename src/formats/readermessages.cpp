@@ -1,5 +1,7 @@
 #include "readermessages.h"
 
+#include <QFileInfo>
+
 #include "../mesh/mesh.h"
 
 namespace ReaderMessages {
@@ -38,6 +40,13 @@ QString texturesTooLarge(const QString& fileName, int side)
                     "show their palette colours.")
         .arg(fileName)
         .arg(side);
+}
+
+QString namingFile(const QString& fileName, const QString& message)
+{
+    return message.contains(QFileInfo(fileName).fileName())
+        ? message
+        : fileName + QStringLiteral(": ") + message;
 }
 
 } // namespace ReaderMessages

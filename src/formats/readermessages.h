@@ -19,5 +19,8 @@ QString missingVertices(const QString& fileName);
 QString leftOut(const QString& fileName);
 // The pictures of a model's textures do not fit in one texture of `side` x `side` pixels.
 QString texturesTooLarge(const QString& fileName, int side);
+// A reader's `message` about `fileName`, naming the file ("FILE: message") when it does not
+// already (the S3O reader's own messages do not).
+QString namingFile(const QString& fileName, const QString& message);
 
 } // namespace ReaderMessages

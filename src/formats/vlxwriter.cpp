@@ -4,6 +4,7 @@
 #include "../mesh/color.h"
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
+#include "../mesh/programfile.h"
 #include "../mesh/triangles.h"
 
 #include <QDebug>
@@ -256,6 +257,16 @@ QString whyPartDoesNotFit(const Mesh& part)
             .arg(label)
             .arg(part.tex.size())
             .arg(Vlx::maxTextures);
+    }
+    if (part.flag & SURFACE_GLSL) {
+        if (const QString trouble = latin1Trouble(part.vertexProgram); !trouble.isEmpty())
+            return Mesh::tr("the vertex program of part %1 holds %2, which the file's Latin-1 "
+                            "text cannot hold")
+                .arg(label, trouble);
+        if (const QString trouble = latin1Trouble(part.fragmentProgram); !trouble.isEmpty())
+            return Mesh::tr("the fragment program of part %1 holds %2, which the file's Latin-1 "
+                            "text cannot hold")
+                .arg(label, trouble);
     }
     for (size_t t = 0; t < part.tex.size(); ++t) {
         const int width = Gpu::current()->textureWidth(part.tex[t]);

@@ -3,6 +3,7 @@
 #include "mesh.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -29,7 +30,20 @@ Vec3 evaluate(unsigned flags, unsigned on, unsigned periodic, unsigned sinus, co
     return v1 * (1.0f - s) + v0 * s;
 }
 
+template <class T>
+bool sameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 } // namespace
+
+bool DefaultAnimation::operator==(const DefaultAnimation& o) const
+{
+    return animFlags == o.animFlags && sameBits(angle0, o.angle0) && sameBits(angle1, o.angle1)
+        && sameBits(angleW, o.angleW) && sameBits(translate0, o.translate0)
+        && sameBits(translate1, o.translate1) && sameBits(translateW, o.translateW);
+}
 
 Vec3 defaultRotation(const Mesh& part, double t)
 {

@@ -63,19 +63,8 @@ void Mesh::takeContents(Mesh& source)
     take(vertexProgram, source.vertexProgram, fresh.vertexProgram);
     take(ID, source.ID, fresh.ID);
     take(nbSubObj, source.nbSubObj, fresh.nbSubObj);
-    take(animFlags, source.animFlags, fresh.animFlags);
-    take(angle0, source.angle0, fresh.angle0);
-    take(angle1, source.angle1, fresh.angle1);
-    take(angleW, source.angleW, fresh.angleW);
-    take(translate0, source.translate0, fresh.translate0);
-    take(translate1, source.translate1, fresh.translate1);
-    take(translateW, source.translateW, fresh.translateW);
-    for (int k = 0; k < 3; ++k)
-        take(axis[k], source.axis[k], fresh.axis[k]);
-    take(explodeTime, source.explodeTime, fresh.explodeTime);
-    take(scriptFlags, source.scriptFlags, fresh.scriptFlags);
-    take(explodeFlags, source.explodeFlags, fresh.explodeFlags);
-    take(scriptIndex, source.scriptIndex, fresh.scriptIndex);
+    take(defaultAnimation(), source.defaultAnimation(), fresh.defaultAnimation());
+    take(scriptState(), source.scriptState(), fresh.scriptState());
     geometryChanged();
     source.geometryChanged();
 }
@@ -89,19 +78,8 @@ void Mesh::clearModel()
     shader.destroy();
     fragmentProgram.clear();
     vertexProgram.clear();
-    animFlags = fresh.animFlags;
-    angle0 = fresh.angle0;
-    angle1 = fresh.angle1;
-    angleW = fresh.angleW;
-    translate0 = fresh.translate0;
-    translate1 = fresh.translate1;
-    translateW = fresh.translateW;
+    defaultAnimation() = fresh.defaultAnimation();
     radius = squaredRadius = 0.0f;
     nbSubObj = 0;
-    for (AxisAnimation& a : axis)
-        a = AxisAnimation();
-    explodeTime = 0.0f;
-    scriptFlags = 0;
-    explodeFlags = 0;
-    scriptIndex = -1;
+    scriptState() = fresh.scriptState();
 }

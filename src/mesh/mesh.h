@@ -80,9 +80,38 @@ struct AxisAnimation
     float rotTargetSpeed = 0.0f;
 };
 
+// What a part does in animation mode when no script drives it: a rotation and a translation,
+// each steady or periodic, linear or sinusoidal (the ANIM_ bits of `animFlags`).
+struct DefaultAnimation
+{
+    uint8_t animFlags = 0;
+    Vec3 angle0;
+    Vec3 angle1;
+    float angleW = 0.0f;
+    Vec3 translate0;
+    Vec3 translate1;
+    float translateW = 0.0f;
+
+    // The same values to the bit: an edit that changes a sign of zero is an edit.
+    bool operator==(const DefaultAnimation& o) const;
+    bool operator!=(const DefaultAnimation& o) const { return !(*this == o); }
+};
+
+// What a built unit script drives on a part, and the piece number the build gave it.
+struct ScriptState
+{
+    AxisAnimation axis[3];
+    float explodeTime = 0.0f;
+    uint32_t scriptFlags = 0;
+    int32_t explodeFlags = 0;
+    int32_t scriptIndex = -1;
+};
+
 // One part ("piece") of the model. Parts form a first-child / next-sibling tree; a part owns its
 // `child` and its `next`. The model is the chain of top-level parts that starts at instance().
-class Mesh : public QObject
+// Its default animation and its script state are two groups of fields that a part is made of
+// (so `part.angle0`, `part.scriptFlags` name them), copied and compared group by group.
+class Mesh : public QObject, public DefaultAnimation, public ScriptState
 {
     Q_OBJECT
 
@@ -107,18 +136,6 @@ public:
     QString vertexProgram;
     int32_t ID = 0;
     int32_t nbSubObj = 0;
-    uint8_t animFlags = 0;
-    Vec3 angle0;
-    Vec3 angle1;
-    float angleW = 0.0f;
-    Vec3 translate0;
-    Vec3 translate1;
-    float translateW = 0.0f;
-    AxisAnimation axis[3];
-    float explodeTime = 0.0f;
-    uint32_t scriptFlags = 0;
-    int32_t explodeFlags = 0;
-    int32_t scriptIndex = -1;
     // Left out of the viewport's drawing by the user (the geometry graph's eye): a way of seeing
     // the rest, neither saved nor a change of the model.
     bool hiddenInView = false;
@@ -132,6 +149,11 @@ public:
     // A part that is not the current root is first cleared with destroy() (children, following
     // siblings, textures); every part then releases its program.
     ~Mesh() override;
+
+    DefaultAnimation& defaultAnimation() { return *this; }
+    const DefaultAnimation& defaultAnimation() const { return *this; }
+    ScriptState& scriptState() { return *this; }
+    const ScriptState& scriptState() const { return *this; }
 
     // The current model root of this thread, made empty on the first call there.
     static Mesh* instance();

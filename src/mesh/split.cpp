@@ -114,13 +114,7 @@ void fillComponent(Mesh* part, const Mesh* source, const std::vector<uint32_t>& 
 void takeLook(Mesh* piece, const Mesh* source)
 {
     piece->pos = source->pos;
-    piece->animFlags = source->animFlags;
-    piece->angle0 = source->angle0;
-    piece->angle1 = source->angle1;
-    piece->angleW = source->angleW;
-    piece->translate0 = source->translate0;
-    piece->translate1 = source->translate1;
-    piece->translateW = source->translateW;
+    piece->defaultAnimation() = source->defaultAnimation();
     piece->flag = source->flag;
     piece->color = source->color;
     piece->rColor = source->rColor;

@@ -201,11 +201,9 @@ Mesh* Mesh::getPieceByScriptIndex(int scriptPosition)
 void Mesh::resetScriptData()
 {
     forEachPart(this, [](Mesh* part) {
-        for (AxisAnimation& a : part->axis)
-            a = AxisAnimation();
-        part->explodeTime = 0.0f;
-        part->scriptFlags = 0;
-        part->explodeFlags = 0;
+        ScriptState reset;
+        reset.scriptIndex = part->scriptIndex;
+        part->scriptState() = reset;
     });
 }
 
@@ -221,7 +219,5 @@ bool Mesh::isEmptyModel() const
     return !child && !next && vertex.empty() && index.empty() && tcoord.empty() && tex.empty()
         && name.isEmpty() && pos == fresh.pos && flag == fresh.flag && color == fresh.color
         && rColor == fresh.rColor && vertexProgram.isEmpty() && fragmentProgram.isEmpty()
-        && animFlags == fresh.animFlags && angle0 == fresh.angle0 && angle1 == fresh.angle1
-        && angleW == fresh.angleW && translate0 == fresh.translate0
-        && translate1 == fresh.translate1 && translateW == fresh.translateW;
+        && defaultAnimation() == fresh.defaultAnimation();
 }

@@ -23,21 +23,9 @@ constexpr uint8_t flagBits[6] = {
     ANIM_TRANSLATION, ANIM_TRANSLATION_PERIODIC, ANIM_TRANSLATION_SINUS};
 
 // A part's default animation; all zeros for no part.
-struct Fields
+DefaultAnimation fieldsOf(const Mesh* part)
 {
-    uint8_t flags = 0;
-    Vec3 angle0, angle1;
-    float angleW = 0.0f;
-    Vec3 translate0, translate1;
-    float translateW = 0.0f;
-};
-
-Fields fieldsOf(const Mesh* part)
-{
-    if (!part)
-        return {};
-    return {part->animFlags,  part->angle0,     part->angle1,    part->angleW,
-            part->translate0, part->translate1, part->translateW};
+    return part ? part->defaultAnimation() : DefaultAnimation();
 }
 
 void showVectors(QDoubleSpinBox* const* boxes, const Vec3& first, const Vec3& second)
@@ -47,10 +35,12 @@ void showVectors(QDoubleSpinBox* const* boxes, const Vec3& first, const Vec3& se
         boxes[i]->setValue(values[i]);
 }
 
-Vec3 vectorOf(QDoubleSpinBox* const* boxes)
+// The field of a part that the spin box number `i` of a page edits: x, y, z of the first
+// vector, then of the second.
+float& component(Vec3& first, Vec3& second, int i)
 {
-    return Vec3(static_cast<float>(boxes[0]->value()), static_cast<float>(boxes[1]->value()),
-                static_cast<float>(boxes[2]->value()));
+    Vec3& v = i < 3 ? first : second;
+    return i % 3 == 0 ? v.x : i % 3 == 1 ? v.y : v.z;
 }
 
 } // namespace
@@ -94,18 +84,24 @@ QCheckBox* Animation::addCheckBox(QFormLayout* form, const QString& label, const
     auto* box = new QCheckBox;
     box->setObjectName(QLatin1String(name));
     form->addRow(label, box);
-    connect(box, &QCheckBox::toggled, this, &Animation::updateData);
+    connect(box, &QCheckBox::toggled, this,
+            [this, box] { write(box, [this](Mesh& part) { part.animFlags = checkedFlags(); }); });
     return box;
 }
 
-QDoubleSpinBox* Animation::addSpinBox(QFormLayout* form, const QString& label, const char* name)
+// A spin box writes its own field alone: the others keep what the boxes could not show (values
+// beyond their range, finer than their decimals).
+QDoubleSpinBox* Animation::addSpinBox(QFormLayout* form, const QString& label, const char* name,
+                                      std::function<float&(Mesh&)> field)
 {
     auto* box = new QDoubleSpinBox;
     box->setObjectName(QLatin1String(name));
     box->setRange(-32767.0, 32767.0);
     box->setDecimals(4);
     form->addRow(label, box);
-    connect(box, &QDoubleSpinBox::valueChanged, this, &Animation::updateData);
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this, box, field](double value) {
+        write(box, [&](Mesh& part) { field(part) = static_cast<float>(value); });
+    });
     return box;
 }
 
@@ -126,9 +122,13 @@ QWidget* Animation::makeDefaultAnimationPage()
                                     tr("angle1 X :"), tr("angle1 Y :"), tr("angle1 Z :")};
     const char* const angleNames[6] = {"angle0X", "angle0Y", "angle0Z",
                                        "angle1X", "angle1Y", "angle1Z"};
-    for (int i = 0; i < 6; ++i)
-        angle[i] = addSpinBox(form, angleLabels[i], angleNames[i]);
-    rotationW = addSpinBox(form, tr("w :"), "rotationW");
+    for (int i = 0; i < 6; ++i) {
+        angle[i] = addSpinBox(form, angleLabels[i], angleNames[i], [i](Mesh& part) -> float& {
+            return component(part.angle0, part.angle1, i);
+        });
+    }
+    rotationW =
+        addSpinBox(form, tr("w :"), "rotationW", [](Mesh& part) -> float& { return part.angleW; });
 
     form = new QFormLayout(right);
     flagBox[3] = addCheckBox(form, tr("translation :"), "translation");
@@ -139,9 +139,14 @@ QWidget* Animation::makeDefaultAnimationPage()
                                        tr("position1 Y :"), tr("position1 Z :")};
     const char* const positionNames[6] = {"position0X", "position0Y", "position0Z",
                                           "position1X", "position1Y", "position1Z"};
-    for (int i = 0; i < 6; ++i)
-        position[i] = addSpinBox(form, positionLabels[i], positionNames[i]);
-    translationW = addSpinBox(form, tr("w :"), "translationW");
+    for (int i = 0; i < 6; ++i) {
+        position[i] =
+            addSpinBox(form, positionLabels[i], positionNames[i], [i](Mesh& part) -> float& {
+                return component(part.translate0, part.translate1, i);
+            });
+    }
+    translationW = addSpinBox(form, tr("w :"), "translationW",
+                              [](Mesh& part) -> float& { return part.translateW; });
     return page;
 }
 
@@ -167,7 +172,16 @@ Mesh* Animation::selectedPart() const
     return id >= 0 ? Mesh::instance()->getMesh(id) : nullptr;
 }
 
-void Animation::updateData()
+uint8_t Animation::checkedFlags() const
+{
+    uint8_t flags = 0;
+    for (int i = 0; i < 6; ++i)
+        if (flagBox[i]->isChecked())
+            flags |= flagBits[i];
+    return flags;
+}
+
+void Animation::write(const QObject* control, const std::function<void(Mesh&)>& edit)
 {
     if (updating)
         return;
@@ -178,21 +192,7 @@ void Animation::updateData()
     }
     // The edits of one control, while it keeps the focus, are one step.
     History::record(
-        tr("edit the default animation"),
-        [&] {
-            uint8_t flags = 0;
-            for (int i = 0; i < 6; ++i)
-                if (flagBox[i]->isChecked())
-                    flags |= flagBits[i];
-            part->animFlags = flags;
-            part->angle0 = vectorOf(angle);
-            part->angle1 = vectorOf(angle + 3);
-            part->angleW = static_cast<float>(rotationW->value());
-            part->translate0 = vectorOf(position);
-            part->translate1 = vectorOf(position + 3);
-            part->translateW = static_cast<float>(translationW->value());
-        },
-        sender());
+        tr("edit the default animation"), [&] { edit(*part); }, control);
     emit animationChanged();
 }
 
@@ -201,9 +201,9 @@ void Animation::updateGUI()
     if (updating)
         return;
     updating = true;
-    const Fields fields = fieldsOf(selectedPart());
+    const DefaultAnimation fields = fieldsOf(selectedPart());
     for (int i = 0; i < 6; ++i)
-        flagBox[i]->setChecked(fields.flags & flagBits[i]);
+        flagBox[i]->setChecked(fields.animFlags & flagBits[i]);
     showVectors(angle, fields.angle0, fields.angle1);
     showVectors(position, fields.translate0, fields.translate1);
     rotationW->setValue(fields.angleW);

@@ -3,6 +3,9 @@
 #include <QDockWidget>
 #include <QPointer>
 
+#include <cstdint>
+#include <functional>
+
 class GameScriptPage;
 class Mesh;
 class QCheckBox;
@@ -40,17 +43,20 @@ signals:
     void luaEditorRequested();
 
 public slots:
-    // Controls to the selected part: the six bits of the check boxes (every other bit of the
-    // flags cleared) and the fourteen values. With no selection the controls go back to zero.
-    void updateData();
     // The selected part to the controls, writing nothing back.
     void updateGUI();
 
 private:
     QWidget* makeDefaultAnimationPage();
     QWidget* makeScriptingPage();
+    // A check box writes the flags: the six bits of the boxes, every other bit cleared.
     QCheckBox* addCheckBox(QFormLayout* form, const QString& label, const char* name);
-    QDoubleSpinBox* addSpinBox(QFormLayout* form, const QString& label, const char* name);
+    QDoubleSpinBox* addSpinBox(QFormLayout* form, const QString& label, const char* name,
+                               std::function<float&(Mesh&)> field);
+    uint8_t checkedFlags() const;
+    // The edit of one control to the selected part; with no selection the controls go back to
+    // zero.
+    void write(const QObject* control, const std::function<void(Mesh&)>& edit);
     Mesh* selectedPart() const;
     void showGamePage();
 

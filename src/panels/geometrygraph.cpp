@@ -1,14 +1,16 @@
 #include "geometrygraph.h"
 
+#include "edit/commands.h"
 #include "edit/history.h"
+#include "partproperties.h"
 #include "programicon.h"
 #include "treewidget.h"
 
 #include "mesh/mesh.h"
-#include "mesh/reparent.h"
 #include "render/gfx.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,25 +32,36 @@ GeometryGraph::GeometryGraph(QWidget* parent) : QDockWidget(parent)
     auto* layout = new QVBoxLayout(content);
     tree = new TreeWidget;
     tree->setObjectName(QStringLiteral("tree"));
-    tree->setHeaderLabels({tr("Parts"), tr("ID")});
+    tree->setHeaderLabels({tr("Parts"), tr("ID"), QString()});
+    tree->headerItem()->setIcon(eyeColumn, programIcon("view"));
+    tree->headerItem()->setToolTip(eyeColumn, tr("Shown in the view"));
+    // The names take the room they need; the tree scrolls sideways when the dock is narrower.
+    tree->header()->setStretchLastSection(false);
+    connect(tree, &QTreeWidget::itemExpanded, this, &GeometryGraph::fitColumns);
     connect(tree, &QTreeWidget::itemClicked, this, &GeometryGraph::updateSelection);
     connect(tree, &TreeWidget::itemsMoved, this, &GeometryGraph::rearrangeModel);
     layout->addWidget(tree);
     connect(tree, &TreeWidget::deleteRequested, this, &GeometryGraph::deleteSelection);
     connect(tree, &TreeWidget::renameRequested, this, &GeometryGraph::renameSelection);
 
-    auto* buttons = new QHBoxLayout;
+    // Two by two, so the dock can stay narrow.
+    auto* buttons = new QGridLayout;
     const auto addButton = [&](const char* icon, const QString& text, const char* name,
                                void (GeometryGraph::*slot)()) {
         auto* button = new QPushButton(programIcon(icon), text);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
-        buttons->addWidget(button);
+        const int n = buttons->count();
+        buttons->addWidget(button, n / 2, n % 2);
     };
     addButton("rename", tr("&Rename"), "rename", &GeometryGraph::renameSelection);
     addButton("delete", tr("&Delete"), "delete", &GeometryGraph::deleteSelection);
     addButton("merge", tr("&Merge"), "merge", &GeometryGraph::mergeSelection);
+    addButton("view", tr("Show &all"), "showAll", &GeometryGraph::showAllParts);
     layout->addLayout(buttons);
+    properties = new PartProperties;
+    connect(properties, &PartProperties::partMoved, Gfx::instance(), &Gfx::updateGL);
+    layout->addWidget(properties);
     setWidget(content);
 }
 
@@ -102,6 +115,8 @@ void GeometryGraph::rebuildTree()
         pending.pop_front();
         auto* item = new QTreeWidgetItem(p.parent, {p.part->name, QString::number(p.part->ID)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(p.part)));
+        item->setToolTip(0, p.part->name);
+        showVisibility(item, *p.part);
         if (!p.parent)
             topLevel.append(item);
         if (p.part->child)
@@ -110,17 +125,33 @@ void GeometryGraph::rebuildTree()
             pending.push_back({p.part->next, p.parent});
     }
     tree->insertTopLevelItems(0, topLevel);
+    fitColumns();
+    properties->showPart(Gfx::instance()->selection());
     tree->update();
 }
 
-void GeometryGraph::updateSelection(QTreeWidgetItem* item, int)
+void GeometryGraph::updateSelection(QTreeWidgetItem* item, int column)
 {
+    if (column == eyeColumn) {
+        if (Mesh* part = Mesh::instance()->getMesh(item->text(1).toInt())) {
+            part->hiddenInView = !part->hiddenInView;
+            showVisibility(item, *part);
+            Gfx::instance()->updateGL();
+        }
+    }
     if (tree->selectedItems().size() == 1)
         emit objectSelected(item->text(1).toInt());
 }
 
 void GeometryGraph::updateSelectionID(int id)
 {
+    properties->showPart(id);
+    // No part selected: no item looks selected either.
+    if (id < 0) {
+        tree->clearSelection();
+        tree->setCurrentItem(nullptr);
+        return;
+    }
     // The first item in pre-order whose ID text is exactly `id`. The iterator keeps its own
     // stack, so any depth of the tree is searched.
     const QString text = QString::number(id);
@@ -130,6 +161,36 @@ void GeometryGraph::updateSelectionID(int id)
             return;
         }
     }
+}
+
+void GeometryGraph::showVisibility(QTreeWidgetItem* item, const Mesh& part)
+{
+    static const QIcon eye = programIcon("view");
+    item->setIcon(eyeColumn, part.hiddenInView ? QIcon(eye.pixmap(16, QIcon::Disabled)) : eye);
+    item->setToolTip(eyeColumn,
+                     part.hiddenInView ? tr("Hidden in the view: click to show")
+                                       : tr("Shown in the view: click to hide"));
+}
+
+void GeometryGraph::showAllParts()
+{
+    for (Mesh* part : Mesh::instance()->getTree())
+        part->hiddenInView = false;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (const Mesh* part = Mesh::instance()->getMesh((*it)->text(1).toInt()))
+            showVisibility(*it, *part);
+    Gfx::instance()->updateGL();
+}
+
+void GeometryGraph::fitColumns()
+{
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+}
+
+void GeometryGraph::showSelectedPart()
+{
+    properties->showPart(Gfx::instance()->selection());
 }
 
 void GeometryGraph::makeCurrent(QTreeWidgetItem* item)
@@ -149,8 +210,7 @@ void GeometryGraph::deleteSelection()
     if (selected < 0)
         return;
     History::record(tr("delete part"), [&] {
-        Mesh::instance()->deleteMesh(selected);
-        Mesh::instance()->computeInfo();
+        deletePart(selected);
         gfx->updateSelection(-1);
     });
     refreshTree();
@@ -178,31 +238,20 @@ void GeometryGraph::mergeSelection()
     const QList<int> ids = selectedIDs();
     if (ids.isEmpty())
         return;
-    Mesh* root = Mesh::instance();
-    const int parent = root->getParentID(ids.first());
-    QList<Mesh*> parts;
-    QSet<Mesh*> listed;
-    for (int id : ids) {
-        Mesh* part = root->getMesh(id);
-        if (root->getParentID(id) != parent || !part) {
-            QMessageBox::critical(this, tr("Merging error"),
-                                  tr("Could not merge selected objects. You must select objects "
-                                     "with the same parent"),
-                                  QMessageBox::Ok);
-            return;
-        }
-        if (!listed.contains(part)) {
-            listed.insert(part);
-            parts.append(part);
-        }
-    }
     Gfx* gfx = Gfx::instance();
+    bool merged = false;
     History::record(tr("merge parts"), [&] {
-        Mesh::mergeParts(parts);
-        // Merging the root into another top-level part makes that part the root.
-        Mesh::instance()->computeInfo();
-        gfx->updateSelection(-1);
+        merged = mergeSiblings(ids);
+        if (merged)
+            gfx->updateSelection(-1);
     });
+    if (!merged) {
+        QMessageBox::critical(this, tr("Merging error"),
+                              tr("Could not merge selected objects. You must select objects "
+                                 "with the same parent"),
+                              QMessageBox::Ok);
+        return;
+    }
     refreshTree();
     gfx->updateGL();
 }
@@ -217,13 +266,9 @@ QList<int> GeometryGraph::selectedIDs() const
 
 void GeometryGraph::rearrangeModel()
 {
-    History::record(tr("move parts in the tree"), [this] {
-        Mesh* root = reparentParts(Mesh::instance(), tree->placements());
-        // Null when the items no longer matched the model's parts: the tree shows the model
-        // again.
-        if (root)
-            Mesh::setInstance(root);
-    });
+    // When the items no longer match the model's parts nothing changes: the tree shows the
+    // model again.
+    History::record(tr("move parts in the tree"), [this] { arrangeParts(tree->placements()); });
     refreshTree();
     Gfx* gfx = Gfx::instance();
     // The selection keeps its number, which may now name another part.

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointer>
 
+class Mesh;
+class PartProperties;
 class QTreeWidgetItem;
 class TreeWidget;
 
@@ -36,16 +38,27 @@ public slots:
     void deleteSelection();
     void renameSelection();
     void mergeSelection();
+    // Clears every part's "hidden in the view" (the eyes of column 2).
+    void showAllParts();
+    // Shows the selected part's offset and counts again, after a change made elsewhere (a drag
+    // in the viewport).
+    void showSelectedPart();
 
 private:
     static inline QPointer<GeometryGraph> current;
 
     void rebuildTree();
+    // Every column as wide as its texts (the names in full).
+    void fitColumns();
+    // The eye of column 2: open while the part is drawn, dimmed while it is hidden.
+    void showVisibility(QTreeWidgetItem* item, const Mesh& part);
     QList<int> selectedIDs() const;
     // Makes `item` current, scrolled into view unless it lies too deep to be shown.
     void makeCurrent(QTreeWidgetItem* item);
     // The model follows a drop in the tree.
     void rearrangeModel();
 
+    static constexpr int eyeColumn = 2;
     TreeWidget* tree = nullptr;
+    PartProperties* properties = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "luaeditor.h"
 
 #include "luasyntaxhighlighter.h"
-#include "programfile.h"
 #include "programicon.h"
+#include "programsave.h"
 
+#include "mesh/programfile.h"
 #include "script/scriptsource.h"
 #include "script/unitscript.h"
 
@@ -146,8 +147,12 @@ void LuaEditor::updateWindowTitle()
 void LuaEditor::appendToConsole(const QString& text)
 {
     pendingLines.append(text);
-    if (pendingLines.size() > CONSOLE_LINES)
+    pendingCharacters += text.size() + 1;
+    while (pendingLines.size() > 1
+           && (pendingLines.size() > CONSOLE_LINES || pendingCharacters > CONSOLE_CHARACTERS)) {
+        pendingCharacters -= pendingLines.first().size() + 1;
         pendingLines.removeFirst();
+    }
     if (!showTimer.isActive())
         showTimer.start();
 }
@@ -157,21 +162,32 @@ void LuaEditor::showPendingLines()
     if (pendingLines.isEmpty())
         return;
     consoleView->appendPlainText(pendingLines.join(QLatin1Char('\n')));
-    pendingLines.clear();
+    clearPendingLines();
     // Cut by position: the view's own line limit walks a cursor over the lines it cuts, laying
     // out each of them first.
     QTextDocument* document = consoleView->document();
-    const int excess = document->blockCount() - CONSOLE_LINES;
-    if (excess > 0) {
+    QTextBlock first = document->findBlockByNumber(qMax(0, document->blockCount() - CONSOLE_LINES));
+    int characters = document->characterCount() - first.position();
+    while (characters > CONSOLE_CHARACTERS && first.next().isValid()) {
+        characters -= first.length();
+        first = first.next();
+    }
+    if (first.position() > 0) {
         QTextCursor cut(document);
-        cut.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+        cut.setPosition(first.position(), QTextCursor::KeepAnchor);
         cut.removeSelectedText();
     }
 }
 
-void LuaEditor::compileCode()
+void LuaEditor::clearPendingLines()
 {
     pendingLines.clear();
+    pendingCharacters = 0;
+}
+
+void LuaEditor::compileCode()
+{
+    clearPendingLines();
     consoleView->clear();
     ORVA::writeMessage(ORVA::Level::Info, ORVA::Source::None, tr("building Lua code"));
     ORVA::UnitScript::instance()->load(codeEditor->toPlainText());
@@ -226,11 +242,7 @@ void LuaEditor::saveProgram()
     const QString name = askSaveFileName(tr("save Lua progam as"), programFilter());
     if (name.isEmpty())
         return;
-    if (!writeProgramFile(name, codeEditor->toPlainText())) {
-        QMessageBox::critical(this, tr("Error opening file"),
-                              tr("Error: could not open file %1 for writing").arg(name),
-                              QMessageBox::Ok);
-    }
+    saveProgramText(this, name, codeEditor->toPlainText());
 }
 
 void LuaEditor::loadProgram()

@@ -33,8 +33,9 @@ public:
 
     // Milliseconds between two steps while "&Start" is down.
     static constexpr int STEP_INTERVAL = 33;
-    // The console keeps this many of the last lines.
+    // The console keeps this many of the last lines, and of the last characters.
     static constexpr int CONSOLE_LINES = 10'000;
+    static constexpr int CONSOLE_CHARACTERS = 1'000'000;
 
     // The file dialogs (caption, filter) -> chosen name, empty for none; tests answer them
     // instead of a person.
@@ -75,16 +76,19 @@ private:
     QWidget* makeConsolePage();
     float nextStepLength();
     void showPendingLines();
+    void clearPendingLines();
     // Puts the program of the file into the code editor, or says that it could not be read.
     void showProgramFile(const QString& name);
 
     QTextEdit* codeEditor = nullptr;
     QPlainTextEdit* consoleView = nullptr;
     QTimer timer;
-    // Messages not shown yet (at most CONSOLE_LINES: older ones would be cut at once), put into
+    // Messages not shown yet (at most CONSOLE_LINES and about CONSOLE_CHARACTERS: older ones
+    // would be cut at once), put into
     // the console together on the next turn of the event loop, which then cuts its oldest lines:
     // a script that logs in a loop costs one layout of the console per turn, not one per message.
     QStringList pendingLines;
+    qsizetype pendingCharacters = 0;
     QTimer showTimer;
     QPushButton* startButton = nullptr;
     QLineEdit* commandLine = nullptr;

@@ -75,6 +75,8 @@ QString ProgressDialog::outcomeMessage(BakeStatus status)
         return tr("ambient occlusion baked");
     case BakeStatus::NoTextureCoordinates:
         return tr("no ambient occlusion: this part has no texture coordinates");
+    case BakeStatus::NoTriangles:
+        return tr("no ambient occlusion: this part has no whole triangle");
     case BakeStatus::Cancelled:
         return tr("ambient occlusion cancelled");
     case BakeStatus::Failed:

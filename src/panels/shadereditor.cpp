@@ -1,10 +1,11 @@
 #include "shadereditor.h"
 
 #include "edit/history.h"
-#include "programfile.h"
+#include "programsave.h"
 #include "syntaxhighlighter.h"
 
 #include "mesh/mesh.h"
+#include "mesh/programfile.h"
 #include "render/gfx.h"
 
 #include <QFileDialog>
@@ -180,11 +181,7 @@ void ShaderEditor::saveProgram(const QTextEdit* editor, const QString& caption,
     const QString name = askSaveFileName(caption, filter);
     if (name.isEmpty())
         return;
-    if (!writeProgramFile(name, editor->toPlainText())) {
-        QMessageBox::critical(this, tr("Error opening file"),
-                              tr("Error: could not open file %1 for writing").arg(name),
-                              QMessageBox::Ok);
-    }
+    saveProgramText(this, name, editor->toPlainText());
 }
 
 void ShaderEditor::loadVertexProgram()

@@ -7,7 +7,7 @@
 
 TreeWidget::TreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
-    setColumnCount(2);
+    setColumnCount(3);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-// The geometry graph's tree: one item per part, the part's ID as the text of column 1. Items are
+// The geometry graph's tree: one item per part, the part's ID as the text of column 1 (column 2
+// holds the eye that hides the part in the view). Items are
 // rearranged by dragging them inside the tree; the parts follow through itemsMoved().
 class TreeWidget : public QTreeWidget
 {

@@ -2,12 +2,13 @@
 
 #include "gfx.h"
 #include "glstate.h"
+#include "occlusioncount.h"
+#include "occlusiongl.h"
+#include "occlusionscene.h"
 
 #include "formats/datafolder.h"
 #include "mesh/matrix4.h"
 #include "mesh/mesh.h"
-#include "mesh/random.h"
-#include "mesh/triangles.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -16,132 +17,20 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
 
+#include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+using namespace Occlusion;
+
 namespace {
-
-// Every view of the model is rendered at this size, whatever the texture's
-// size.
-constexpr int frameSize = 1024;
-// Shadow maps compared in one pass of the map program.
-constexpr int batchSize = 8;
-
-// The model at rest in model space, every part moved by the positions of its
-// chain, as one triangle list.
-struct Scene
-{
-    std::vector<Vec3> position;
-    // Per vertex (u, v, 1) on the target part, (0, 0, 0) elsewhere: what the
-    // fallback reads back to know which texel a pixel shows.
-    std::vector<float> code;
-    std::vector<uint32_t> index;
-    // The target part alone, one entry per triangle corner: model-space
-    // positions, texture coordinates and the triangle's own normal (the side its
-    // winding makes the front).
-    std::vector<Vec3> targetPosition;
-    std::vector<Vec3> targetNormal;
-    std::vector<float> targetUV;
-    float radius = 0.0f; // of the sphere about the origin holding the whole model
-};
-
-void addPart(Scene& scene, const Mesh& part, const Vec3& offset, bool isTarget)
-{
-    const auto first = static_cast<uint32_t>(scene.position.size());
-    const auto count = static_cast<uint32_t>(part.vertex.size());
-    for (uint32_t i = 0; i < count; ++i) {
-        const Vec3 p = part.vertex[i] + offset;
-        scene.position.push_back(p);
-        scene.radius = std::max(scene.radius, p.norm());
-        if (isTarget)
-            scene.code.insert(scene.code.end(), {part.tcoord[2 * i], part.tcoord[2 * i + 1], 1});
-        else
-            scene.code.insert(scene.code.end(), {0, 0, 0});
-    }
-    forEachTriangle(part.type, part.index, Winding::Drawn, [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (a >= count || b >= count || c >= count)
-            return;
-        scene.index.insert(scene.index.end(), {first + a, first + b, first + c});
-        if (!isTarget)
-            return;
-        const Vec3 normal =
-            (part.vertex[b] - part.vertex[a]).cross(part.vertex[c] - part.vertex[a]);
-        for (uint32_t corner : {a, b, c}) {
-            scene.targetPosition.push_back(part.vertex[corner] + offset);
-            scene.targetNormal.push_back(normal);
-            scene.targetUV.insert(scene.targetUV.end(),
-                                  {part.tcoord[2 * corner], part.tcoord[2 * corner + 1]});
-        }
-    });
-}
-
-// False when the target is not a part of the model.
-bool buildScene(Scene& scene, Mesh* root, const Mesh& target)
-{
-    struct Pending
-    {
-        const Mesh* part;
-        Vec3 parentOffset;
-    };
-    bool found = false;
-    std::vector<Pending> pending{{root, {}}};
-    while (!pending.empty()) {
-        const Pending p = pending.back();
-        pending.pop_back();
-        const Vec3 offset = p.parentOffset + p.part->pos;
-        const bool isTarget = p.part == &target;
-        found = found || isTarget;
-        addPart(scene, *p.part, offset, isTarget);
-        if (p.part->next)
-            pending.push_back({p.part->next, p.parentOffset});
-        if (p.part->child)
-            pending.push_back({p.part->child, offset});
-    }
-    return found;
-}
-
-// Pairs of opposite directions, uniform over the sphere.
-std::vector<Vec3> bakeDirections(int precision)
-{
-    std::vector<Vec3> directions;
-    for (int i = 0; i < std::max(precision, 1); ++i) {
-        const int r1 = nextRandom();
-        const int r2 = nextRandom();
-        const float theta = (3.14159265f * static_cast<float>(r1 % 10000)) * 0.0002f;
-        const float phi = std::asin(0.0001f * static_cast<float>(r2 % 20000) - 1.0f);
-        const Vec3 d(std::cos(theta) * std::cos(phi), std::sin(theta) * std::cos(phi),
-                     std::sin(phi));
-        directions.push_back(d);
-        directions.push_back(-d);
-    }
-    return directions;
-}
-
-// The model seen from far away along `direction`, framing the target exactly,
-// both screen axes mirrored. `depthMargin` widens the depth range beyond the
-// model's sphere on both sides.
-Matrix4 lightView(const Vec3& direction, const Scene& scene, float depthMargin)
-{
-    const float diameter = 2.0f * scene.radius;
-    const Vec3 side = direction.cross({0, 1, 0}).normalized();
-    const Vec3 up = direction.cross(side).normalized();
-    float sMin = INFINITY, sMax = -INFINITY, uMin = INFINITY, uMax = -INFINITY;
-    for (const Vec3& p : scene.targetPosition) {
-        sMin = std::min(sMin, p.dot(side));
-        sMax = std::max(sMax, p.dot(side));
-        uMin = std::min(uMin, p.dot(up));
-        uMax = std::max(uMax, p.dot(up));
-    }
-    // A part seen edge-on has no width: keep the projection finite.
-    constexpr float least = 1e-6f;
-    sMax = std::max(sMax, sMin + least);
-    uMax = std::max(uMax, uMin + least);
-    // The eye stands diameter + 10 from the origin: the model lies 10 ... 2 x
-    // diameter + 10 before it.
-    return Matrix4::ortho(sMax, sMin, uMax, uMin, -depthMargin, 2.0f * diameter + depthMargin)
-        * Matrix4::lookAt(direction * (diameter + 10.0f), {}, up);
-}
 
 bool fallbackForced()
 {
@@ -170,184 +59,18 @@ QImage greyImage(int width, int height, const std::function<int(int texel)>& val
     return image;
 }
 
-// Everything the bake changes in the context it runs in, given back at the end:
-// enables, viewport, colour mask, blending, clear colour, depth and polygon
-// offset, the texture units with their bindings (the attribute stacks), the
-// client arrays, both matrices, the frame buffer and the program.
-class SavedGlState
-{
-public:
-    SavedGlState(QOpenGLFunctions_2_1* gl_, QOpenGLFunctions* f_) : gl(gl_), f(f_)
-    {
-        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameBuffer);
-        gl->glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        gl->glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-        gl->glPushAttrib(GL_ALL_ATTRIB_BITS);
-        gl->glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        for (GLenum mode : {GL_PROJECTION, GL_MODELVIEW}) {
-            gl->glMatrixMode(mode);
-            gl->glPushMatrix();
-        }
-    }
-    ~SavedGlState()
-    {
-        for (GLenum mode : {GL_PROJECTION, GL_MODELVIEW}) {
-            gl->glMatrixMode(mode);
-            gl->glPopMatrix();
-        }
-        gl->glMatrixMode(matrixMode);
-        // The frame buffer first: the draw and read buffers given back belong to
-        // it.
-        f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        gl->glUseProgram(program);
-        gl->glPopClientAttrib();
-        gl->glPopAttrib();
-    }
-    SavedGlState(const SavedGlState&) = delete;
-    SavedGlState& operator=(const SavedGlState&) = delete;
-
-private:
-    QOpenGLFunctions_2_1* gl;
-    QOpenGLFunctions* f;
-    GLint frameBuffer = 0;
-    GLint program = 0;
-    GLint matrixMode = GL_MODELVIEW;
-};
-
-// A frame buffer of the given size with a colour texture of `colourFormat` (0:
-// none, drawing depth alone) and, when asked, a depth buffer; bound while it
-// lives, until another one is.
-class FrameBuffer
-{
-public:
-    FrameBuffer(QOpenGLFunctions_2_1* gl_, int width, int height, GLenum colourFormat,
-                bool withDepth)
-        : gl(gl_), f(QOpenGLContext::currentContext()->functions())
-    {
-        f->glGenFramebuffers(1, &frame);
-        bind();
-        if (colourFormat) {
-            gl->glGenTextures(1, &colour);
-            gl->glBindTexture(GL_TEXTURE_2D, colour);
-            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            gl->glTexImage2D(GL_TEXTURE_2D, 0, colourFormat, width, height, 0, GL_RGBA, GL_FLOAT,
-                             nullptr);
-            gl->glBindTexture(GL_TEXTURE_2D, 0);
-            f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour,
-                                      0);
-        }
-        if (withDepth) {
-            f->glGenRenderbuffers(1, &depth);
-            f->glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-            f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                         depth);
-        }
-        const GLenum buffer = colourFormat ? GL_COLOR_ATTACHMENT0 : GL_NONE;
-        gl->glReadBuffer(buffer);
-        gl->glDrawBuffer(buffer);
-    }
-    ~FrameBuffer()
-    {
-        f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        f->glDeleteFramebuffers(1, &frame);
-        f->glDeleteRenderbuffers(1, &depth);
-        gl->glDeleteTextures(1, &colour);
-    }
-    FrameBuffer(const FrameBuffer&) = delete;
-    FrameBuffer& operator=(const FrameBuffer&) = delete;
-
-    void bind() { f->glBindFramebuffer(GL_FRAMEBUFFER, frame); }
-
-    // Of the bound frame buffer.
-    bool complete() const
-    {
-        return f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-
-    // Attaches a depth texture to the bound frame buffer.
-    void attachDepth(GLuint texture)
-    {
-        f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    }
-
-private:
-    QOpenGLFunctions_2_1* gl;
-    QOpenGLFunctions* f;
-    GLuint frame = 0;
-    GLuint colour = 0;
-    GLuint depth = 0;
-};
-
-// Depth textures that compare a reference depth with what they hold (1 where
-// the reference is not behind it), filtered between neighbours.
-std::vector<GLuint> createShadowMaps(QOpenGLFunctions_2_1* gl)
-{
-    std::vector<GLuint> maps(batchSize);
-    gl->glGenTextures(batchSize, maps.data());
-    for (GLuint map : maps) {
-        gl->glBindTexture(GL_TEXTURE_2D, map);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, frameSize, frameSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_INTENSITY);
-    }
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return maps;
-}
-
-void loadMatrices(QOpenGLFunctions_2_1* gl, const Matrix4& projection)
-{
-    gl->glMatrixMode(GL_PROJECTION);
-    gl->glLoadMatrixf(projection.m);
-    gl->glMatrixMode(GL_MODELVIEW);
-    gl->glLoadIdentity();
-}
-
-// The state both paths draw in: plain untextured, unlit triangles with the
-// depth test, no blending, into the whole frame.
-void setDrawingState(QOpenGLFunctions_2_1* gl)
-{
-    for (int unit = batchSize - 1; unit >= 0; --unit) {
-        gl->glActiveTexture(GL_TEXTURE0 + unit);
-        gl->glDisable(GL_TEXTURE_2D);
-        gl->glDisable(GL_TEXTURE_GEN_S);
-        gl->glDisable(GL_TEXTURE_GEN_T);
-    }
-    gl->glDisable(GL_LIGHTING);
-    gl->glDisable(GL_BLEND);
-    gl->glDisable(GL_ALPHA_TEST);
-    gl->glDisable(GL_SCISSOR_TEST);
-    gl->glDisable(GL_STENCIL_TEST);
-    gl->glDisable(GL_DITHER);
-    gl->glEnable(GL_DEPTH_TEST);
-    gl->glDepthFunc(GL_LESS);
-    gl->glDepthMask(GL_TRUE);
-    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    gl->glShadeModel(GL_SMOOTH);
-    gl->glFrontFace(GL_CCW);
-    gl->glCullFace(GL_BACK);
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl->glClearDepth(1.0);
-    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl->glViewport(0, 0, frameSize, frameSize);
-}
-
 // One bake's GL work, in the context current when it was made: the progress
 // callback may paint other windows, which makes their contexts current, so each
 // report comes back to it.
+struct ViewQueue;
+struct ViewThread;
+
 class Baker
 {
 public:
     Baker(const Scene& scene_, const std::vector<Vec3>& directions_, int width_, int height_,
-          const BakeProgress& progress_)
-        : scene(scene_), directions(directions_), width(width_), height(height_),
+          int threads_, const BakeProgress& progress_)
+        : scene(scene_), directions(directions_), width(width_), height(height_), threads(threads_),
           progress(progress_), context(QOpenGLContext::currentContext()),
           surface(context->surface()), gl(glFunctions())
     {}
@@ -363,7 +86,9 @@ private:
     // Reports the progress; false once the callback has asked to stop.
     bool report(int percent);
     int percentAfter(size_t done) const { return static_cast<int>(100 * done / directions.size()); }
-    void drawScene(bool withCode);
+    void drawScene(QOpenGLFunctions_2_1* functions, bool withCode) const;
+    // One thread of the processor path, in its own context.
+    void countViews(ViewThread& view, ViewQueue& queue) const;
     void drawTarget();
     void accumulate(Shader& map, const std::vector<GLuint>& maps, const Matrix4* lookups,
                     int count);
@@ -372,6 +97,7 @@ private:
     const std::vector<Vec3>& directions;
     const int width;
     const int height;
+    const int threads; // that draw and count on the processor path
     const BakeProgress& progress;
     QOpenGLContext* const context;
     QSurface* const surface;
@@ -388,18 +114,18 @@ bool Baker::report(int percent)
     return !stopped;
 }
 
-void Baker::drawScene(bool withCode)
+void Baker::drawScene(QOpenGLFunctions_2_1* functions, bool withCode) const
 {
-    gl->glEnableClientState(GL_VERTEX_ARRAY);
-    gl->glVertexPointer(3, GL_FLOAT, 0, scene.position.data());
+    functions->glEnableClientState(GL_VERTEX_ARRAY);
+    functions->glVertexPointer(3, GL_FLOAT, 0, scene.position.data());
     if (withCode) {
-        gl->glEnableClientState(GL_COLOR_ARRAY);
-        gl->glColorPointer(3, GL_FLOAT, 0, scene.code.data());
+        functions->glEnableClientState(GL_COLOR_ARRAY);
+        functions->glColorPointer(3, GL_FLOAT, 0, scene.code.data());
     }
-    gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.index.size()), GL_UNSIGNED_INT,
-                       scene.index.data());
-    gl->glDisableClientState(GL_COLOR_ARRAY);
-    gl->glDisableClientState(GL_VERTEX_ARRAY);
+    functions->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.index.size()),
+                              GL_UNSIGNED_INT, scene.index.data());
+    functions->glDisableClientState(GL_COLOR_ARRAY);
+    functions->glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void Baker::drawTarget()
@@ -425,6 +151,12 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
 {
     const std::vector<GLuint> maps = createShadowMaps(gl);
     FrameBuffer sums(gl, width, height, GL_RGBA32F, true);
+    // A driver without float colour buffers would add up nothing: a black picture.
+    if (!sums.complete()) {
+        qDebug() << "ambient occlusion: no float frame buffer to add up the directions in";
+        gl->glDeleteTextures(batchSize, maps.data());
+        return {};
+    }
     setDrawingState(gl);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     FrameBuffer shadows(gl, frameSize, frameSize, 0, false);
@@ -451,7 +183,7 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
         lookups[slot] = toMap * view;
         loadMatrices(gl, view);
         occluder.bind();
-        drawScene(false);
+        drawScene(gl, false);
         occluder.unbind();
         if (slot == batchSize - 1 || e + 1 == directions.size()) {
             sums.bind();
@@ -528,47 +260,112 @@ void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matri
 
 // The model drawn with its colour code, front faces only, from every direction;
 // a texel counts once per direction from which at least one pixel shows it.
+// The views of the processor path, taken by threads one at a time: which comes next, how many
+// are counted, and the stop the Cancel button gives.
+struct ViewQueue
+{
+    std::atomic<size_t> next{0};
+    std::atomic<bool> halt{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t counted = 0;     // guarded by the mutex, as the next one
+    size_t threadsDone = 0; //
+};
+
+// One thread of the processor path: a GL context of its own (made on the GUI thread, as Qt needs)
+// that draws the views the thread takes, and the count of what they show.
+struct ViewThread
+{
+    ViewThread(int width, int height, const QSurfaceFormat& format) : counter(width, height)
+    {
+        context.setFormat(format);
+        context.create();
+        surface.setFormat(context.format());
+        surface.create();
+    }
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    TexelCounter counter;
+    bool noFrameBuffer = false;
+};
+
+void Baker::countViews(ViewThread& view, ViewQueue& queue) const
+{
+    view.context.makeCurrent(&view.surface);
+    QOpenGLFunctions_2_1* functions = glFunctions();
+    {
+        FrameBuffer frame(functions, frameSize, frameSize, GL_RGB16, true);
+        view.noFrameBuffer = !frame.complete();
+        setDrawingState(functions);
+        functions->glEnable(GL_CULL_FACE);
+        functions->glPixelStorei(GL_PACK_ALIGNMENT, 2);
+        functions->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        constexpr size_t pixels = size_t(frameSize) * frameSize;
+        std::vector<uint16_t> read(TexelCounter::channels * pixels);
+        for (size_t k;
+             !view.noFrameBuffer && !queue.halt && (k = queue.next++) < directions.size();) {
+            functions->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            loadMatrices(functions, lightView(directions[k], scene, 1000.0f));
+            drawScene(functions, true);
+            functions->glReadPixels(0, 0, frameSize, frameSize, GL_RGBA, GL_UNSIGNED_SHORT,
+                                    read.data());
+            view.counter.count(read.data(), pixels, int(k));
+            const std::lock_guard<std::mutex> lock(queue.mutex);
+            ++queue.counted;
+            queue.changed.notify_one();
+        }
+    }
+    view.context.doneCurrent();
+    view.context.moveToThread(QCoreApplication::instance()->thread());
+    const std::lock_guard<std::mutex> lock(queue.mutex);
+    ++queue.threadsDone;
+    queue.changed.notify_one();
+}
+
+// The model drawn with its colour code, front faces only, from every direction, on threads with
+// GL contexts of their own; a texel counts once per direction from which at least one pixel shows
+// it. The progress is told on this thread, once per direction counted.
 QImage Baker::onProcessor()
 {
-    FrameBuffer frame(gl, frameSize, frameSize, GL_RGB16, true);
-    if (!frame.complete()) {
+    std::vector<std::unique_ptr<ViewThread>> views;
+    for (int t = 0; t < threads; ++t)
+        views.push_back(std::make_unique<ViewThread>(width, height, context->format()));
+    ViewQueue queue;
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (const std::unique_ptr<ViewThread>& view : views) {
+        ViewThread* v = view.get();
+        workers.emplace_back(QThread::create([this, v, &queue] { countViews(*v, queue); }));
+        v->context.moveToThread(workers.back().get());
+        workers.back()->start();
+    }
+    for (size_t reported = 0;;) {
+        std::unique_lock<std::mutex> lock(queue.mutex);
+        queue.changed.wait(
+            lock, [&] { return queue.counted > reported || queue.threadsDone == workers.size(); });
+        const size_t counted = queue.counted;
+        lock.unlock();
+        if (counted == reported)
+            break;
+        for (; reported < counted && !queue.halt; ++reported)
+            queue.halt = !report(percentAfter(reported + 1));
+        reported = counted;
+    }
+    for (const std::unique_ptr<QThread>& worker : workers)
+        worker->wait();
+    if (stopped)
+        return {};
+    if (std::any_of(views.begin(), views.end(), [](const auto& v) { return v->noFrameBuffer; })) {
         qDebug() << "ambient occlusion: no frame buffer";
         return {};
-    }
-    setDrawingState(gl);
-    gl->glEnable(GL_CULL_FACE);
-    const size_t texels = size_t(width) * size_t(height);
-    std::vector<uint16_t> pixels(3 * size_t(frameSize) * frameSize);
-    std::vector<int> total(texels, 0), lastSeenFrom(texels, -1);
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 2);
-    gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    for (size_t k = 0; k < directions.size(); ++k) {
-        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        loadMatrices(gl, lightView(directions[k], scene, 1000.0f));
-        drawScene(true);
-        gl->glReadPixels(0, 0, frameSize, frameSize, GL_RGB, GL_UNSIGNED_SHORT, pixels.data());
-        constexpr float unit = 1.0f / 65535.0f;
-        for (size_t p = 0; p < pixels.size(); p += 3) {
-            if (pixels[p + 2] == 0)
-                continue;
-            const int column = static_cast<int>(float(width) * (float(pixels[p]) * unit));
-            const int row = static_cast<int>(float(height) * (float(pixels[p + 1]) * unit));
-            if (column < 0 || column >= width || row < 0 || row >= height)
-                continue;
-            const size_t texel = size_t(row) * width + column;
-            if (lastSeenFrom[texel] != int(k)) {
-                lastSeenFrom[texel] = int(k);
-                ++total[texel];
-            }
-        }
-        if (!report(percentAfter(k + 1)))
-            return {};
     }
     // Row `row` holds v = row / height: the picture's row of that number (v = 0
     // at the top).
     const float scale = 255.0f / float(directions.size() / 2);
     return greyImage(width, height, [&](int texel) {
-        return static_cast<int>(std::min(scale * float(total[texel]), 255.0f));
+        int total = 0;
+        for (const std::unique_ptr<ViewThread>& view : views)
+            total += view->counter.total(size_t(texel));
+        return static_cast<int>(std::min(scale * float(total), 255.0f));
     });
 }
 
@@ -594,7 +391,7 @@ bool canBakeAmbientOcclusion(const Mesh& part)
 }
 
 BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precision,
-                                 const BakeProgress& progress, BakePath path)
+                                 const BakeProgress& progress, BakePath path, int threads)
 {
     if (!canBakeAmbientOcclusion(part))
         return {BakeStatus::NoTextureCoordinates, path};
@@ -606,13 +403,18 @@ BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precisio
     Gfx* gfx = Gfx::instance();
     gfx->makeContextCurrent();
     QOpenGLFunctions_2_1* gl = glFunctions();
-    if (!gl || !buildScene(scene, Mesh::instance(), part)) {
+    const bool inModel = gl && buildScene(scene, Mesh::instance(), part);
+    // Without a whole triangle the part has no extent to frame: no view to draw.
+    if (!inModel || scene.targetPosition.empty()) {
         if (progress)
             progress(100);
+        if (inModel)
+            outcome.status = BakeStatus::NoTriangles;
         return outcome;
     }
     QImage image;
-    Baker baker(scene, directions, width, height, progress);
+    Baker baker(scene, directions, width, height,
+                threads > 0 ? threads : QThread::idealThreadCount(), progress);
     {
         SavedGlState saved(gl, QOpenGLContext::currentContext()->functions());
         if (path == BakePath::Shader && !fallbackForced() && offersShaderPath()) {

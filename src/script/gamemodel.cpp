@@ -14,7 +14,6 @@ namespace {
 
 constexpr float DEGREES_PER_RADIAN = float(180.0 / M_PI);
 
-// The editor's 3DO reader keeps the file's z, which the game's own reader turns around.
 bool isTado(const QString& modelFile)
 {
     return QFileInfo(modelFile).suffix().compare(QLatin1String("3do"), Qt::CaseInsensitive) == 0;
@@ -27,7 +26,7 @@ GameModel GameModel::of(Mesh* root, const QString& modelFile)
     GameModel model;
     if (isTado(modelFile)) {
         model.unitsPerElmo = 1.0f;
-        model.mirrorZ = true;
+        model.namesAnyCase = true;
     }
     const QList<Mesh*> tree = root->getTree();
     std::unordered_map<const Mesh*, int> index;
@@ -36,8 +35,7 @@ GameModel GameModel::of(Mesh* root, const QString& modelFile)
         index[part] = int(model.parts.size());
         Part p;
         p.name = part->name;
-        p.offset = Vec3(part->pos.x, part->pos.y, model.mirrorZ ? -part->pos.z : part->pos.z)
-            / model.unitsPerElmo;
+        p.offset = part->pos / model.unitsPerElmo;
         model.parts.push_back(p);
     }
     for (Mesh* part : tree)
@@ -75,19 +73,17 @@ Vec3 GameModel::origin(const GameAnimation& animation, int index) const
 Vec3 GameModel::position(const GameAnimation& animation, int index) const
 {
     const float* m = animation.pose(index).move;
-    return Vec3(m[0], m[1], mirrorZ ? -m[2] : m[2]) * unitsPerElmo;
+    return Vec3(m[0], m[1], m[2]) * unitsPerElmo;
 }
 
 Vec3 GameModel::degrees(const GameAnimation& animation, int index) const
 {
-    // Seen in a mirror across z, turns about x and y go the other way.
     const float* r = animation.pose(index).rot;
-    const float flip = mirrorZ ? -1.0f : 1.0f;
     const auto shown = [](float radians) {
         const float turn = wrapTurn(radians);
         return (turn > float(M_PI) ? turn - float(2.0 * M_PI) : turn) * DEGREES_PER_RADIAN;
     };
-    return Vec3(flip * shown(r[0]), flip * shown(r[1]), shown(r[2]));
+    return Vec3(shown(r[0]), shown(r[1]), shown(r[2]));
 }
 
 void GameModel::applyPose(const GameAnimation& animation, Mesh* root) const

@@ -10,8 +10,8 @@ class GameAnimation;
 class Mesh;
 
 // A model as a game script sees it: its parts in the model's depth-first order, their rest
-// offsets and radius in elmos, in the game's axes. The game's lengths are the S3O file's own:
-// the editor reads an S3O at half size, and a 3DO at its own size but with the front along −z.
+// offsets and radius in elmos. The editor reads models in the game's axes; the game's lengths
+// are the S3O file's own, which the editor reads at half size, and a 3DO's, read at their size.
 struct GameModel
 {
     struct Part
@@ -24,7 +24,7 @@ struct GameModel
     std::vector<Part> parts;
     float radius = 0.0f;       // elmos
     float unitsPerElmo = 0.5f; // model units of the editor per elmo
-    bool mirrorZ = false;      // the editor's z points to the unit's back
+    bool namesAnyCase = false; // the game lowercases the names (3DO), so scripts may use any case
 
     // The model below `root` as read from `modelFile` (its extension sets the lengths).
     static GameModel of(Mesh* root, const QString& modelFile);
@@ -37,7 +37,7 @@ struct GameModel
     // script axes hold it in model units and degrees, and they are drawn in the game's
     // rotation order.
     void applyPose(const GameAnimation& animation, Mesh* root) const;
-    // The pose of part `index` in the editor's units and axes, angles in (−180, 180].
+    // The pose of part `index` in the editor's units, angles in (−180, 180].
     Vec3 position(const GameAnimation& animation, int index) const;
     Vec3 degrees(const GameAnimation& animation, int index) const;
 };

@@ -60,8 +60,13 @@ bool GamePlayer::open(const QString& scriptFile, const QString& modelFileName,
                       const UnitFacts& unitFacts, Mesh* root, QString& error)
 {
     close(root);
+    // What the script says while it is read (the pieces the model lacks) goes where the rest
+    // of its messages go.
+    const ORVA::MessageSink previous = messages ? ORVA::setMessageSink(messages) : nullptr;
     std::unique_ptr<GameScript> opened =
         GameScript::open(scriptFile, GameModel::of(root, modelFileName), unitFacts, error);
+    if (messages)
+        ORVA::setMessageSink(previous);
     if (!opened)
         return false;
     script = std::move(opened);
@@ -306,8 +311,7 @@ Vec3 GamePlayer::partOrigin(int index) const
     const GameModel& model = script->model();
     if (index < 0 || index >= int(model.parts.size()))
         return Vec3();
-    const Vec3 elmos = model.origin(script->animation(), index);
-    return Vec3(elmos.x, elmos.y, model.mirrorZ ? -elmos.z : elmos.z) * model.unitsPerElmo;
+    return model.origin(script->animation(), index) * model.unitsPerElmo;
 }
 
 void GamePlayer::applyPose(Mesh* root)

@@ -2,6 +2,7 @@
 
 #include "luasandbox.h"
 #include "luaunitscript.h"
+#include "scriptsource.h"
 
 #include "formats/gamefolder.h"
 
@@ -75,18 +76,15 @@ void setMetaIndex(lua_State* L, lua_CFunction index)
     lua_setmetatable(L, -2);
 }
 
-// The file `relative` (any case) of `folder` when it really lies inside it; empty otherwise.
+// The file `relative` of `folder`, its names in any case as the game's file system takes them,
+// when it lies inside the folder; empty otherwise.
 QString confinedFile(const QString& folder, const QString& relative)
 {
     if (folder.isEmpty())
         return {};
     const QString found = GameFolder::findFile(folder, relative);
-    if (found.isEmpty())
-        return {};
-    const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
-    const QFileInfo info(found);
-    return info.isFile() && info.canonicalFilePath().startsWith(inside) ? info.canonicalFilePath()
-                                                                        : QString();
+    return ORVA::confinedFile(folder,
+                              found.isEmpty() ? relative : QDir(folder).relativeFilePath(found));
 }
 
 } // namespace
@@ -167,6 +165,8 @@ private:
     static int vfsInclude(lua_State* L);
     static int vfsFileExists(lua_State* L);
 
+    static int boundedPattern(lua_State* L);
+    static void boundPatterns(lua_State* L);
     static int random(lua_State* L);
     static int randomSeed(lua_State* L);
     template <int op>
@@ -210,7 +210,8 @@ int LuaEnvironment::piece(lua_State* L)
         const std::vector<GameModel::Part>& parts = s.gameModel.parts;
         for (size_t k = 0; k < parts.size() && found < 0; ++k)
             if (parts[k].name == name
-                || (s.gameModel.mirrorZ && parts[k].name.compare(name, Qt::CaseInsensitive) == 0))
+                || (s.gameModel.namesAnyCase
+                    && parts[k].name.compare(name, Qt::CaseInsensitive) == 0))
                 found = int(k);
         if (found < 0)
             return luaL_error(L, "piece not found: %s", lua_tostring(L, i));
@@ -521,7 +522,43 @@ int LuaEnvironment::vfsFileExists(lua_State* L)
     return 1;
 }
 
-// --- numbers ---
+// --- numbers and texts ---
+
+// string.find, match, gmatch and gsub, refused when the pattern could take longer than a frame:
+// Lua matches patterns in C, out of reach of the instruction budget, and each quantifier can
+// multiply the work by the subject's length.
+int LuaEnvironment::boundedPattern(lua_State* L)
+{
+    constexpr double MOST_STEPS = 1e8;
+    size_t subject = 0, pattern = 0;
+    luaL_checklstring(L, 1, &subject);
+    const char* p = luaL_checklstring(L, 2, &pattern);
+    const bool plain = lua_toboolean(L, 4) && lua_isnumber(L, 3);
+    int quantifiers = 0;
+    for (size_t i = 0; i < pattern; ++i) {
+        if (p[i] == '%')
+            ++i;
+        else if (p[i] == '*' || p[i] == '+' || p[i] == '-' || p[i] == '?')
+            ++quantifiers;
+    }
+    if (!plain && std::pow(double(subject) + 1.0, quantifiers + 1) > MOST_STEPS)
+        return luaL_error(L, "pattern too costly for a text of %d characters", int(subject));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void LuaEnvironment::boundPatterns(lua_State* L)
+{
+    lua_getglobal(L, "string");
+    for (const char* name : {"find", "match", "gmatch", "gsub"}) {
+        lua_getfield(L, -1, name);
+        lua_pushcclosure(L, boundedPattern, 1);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
+}
 
 // math.random from the script's own generator, so that a run can be repeated.
 int LuaEnvironment::random(lua_State* L)
@@ -935,6 +972,10 @@ void LuaEnvironment::installLibraries(lua_State* L, LuaUnitScript& s)
     lua_newtable(L);
     lua_setfield(L, -2, "script");
     lua_pop(L, 1);
+    boundPatterns(L);
+    lua_pushlightuserdata(L, &s);
+    lua_pushcclosure(L, echo, 1); // print goes where the script's other messages go
+    lua_setglobal(L, "print");
     lua_newtable(L);
     setFunction(L, s, "Include", vfsInclude);
     setFunction(L, s, "FileExists", vfsFileExists);

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
-constexpr size_t THREAD_LIMIT = 256;
+constexpr int THREAD_LIMIT = 256;
+constexpr qint64 MILLISECONDS_PER_PASS = 2000;
 constexpr size_t MEMORY_LIMIT = size_t(64) << 20;
 constexpr long INSTRUCTION_LIMIT = 10'000'000;
 
@@ -66,7 +66,12 @@ std::unique_ptr<LuaUnitScript> LuaUnitScript::load(const QString& fileName, cons
                                                    QString& error)
 {
     std::unique_ptr<LuaUnitScript> s(new LuaUnitScript(fileName, scriptsFolder, model, facts));
-    s->L = ORVA::newSandboxState({INSTRUCTION_LIMIT, MEMORY_LIMIT});
+    ORVA::SandboxLimits limits;
+    limits.instructions = INSTRUCTION_LIMIT;
+    limits.memory = MEMORY_LIMIT;
+    limits.milliseconds = MILLISECONDS_PER_PASS;
+    limits.threads = THREAD_LIMIT;
+    s->L = ORVA::newSandboxState(limits);
     if (!s->L) {
         error = QStringLiteral("%1: no Lua state could be made for the script").arg(fileName);
         return nullptr;
@@ -88,6 +93,7 @@ std::unique_ptr<LuaUnitScript> LuaUnitScript::load(const QString& fileName, cons
         status = lua_pcall(L, 0, 0, 0);
     }
     if (status != 0) {
+        ORVA::toErrorText(L, status);
         error = s->errorText(L);
         return nullptr;
     }
@@ -168,7 +174,7 @@ int LuaUnitScript::pushCallin(const QString& name)
 
 LuaUnitScript::Thread* LuaUnitScript::newThread()
 {
-    if (threads.size() >= THREAD_LIMIT)
+    if (!ORVA::reserveThread(L, sizeof(Thread)))
         return nullptr;
     ORVA::EngineAllocations engine(L);
     auto t = std::make_unique<Thread>();
@@ -189,10 +195,7 @@ void LuaUnitScript::resume(Thread& t, int arguments)
     t.state = Thread::Running;
     int status;
     {
-        // One budget for a resume and the threads it starts.
-        std::optional<ORVA::ScriptEntry> entry;
-        if (!previous)
-            entry.emplace(L);
+        ORVA::ScriptEntry entry(L);
         status = lua_resume(t.co, arguments);
     }
     current = previous;
@@ -207,7 +210,10 @@ void LuaUnitScript::resume(Thread& t, int arguments)
     t.state = Thread::Done;
     if (status != 0) {
         t.failed = true;
+        ORVA::toErrorText(t.co, status);
         report(ORVA::Level::Error, errorText(t.co));
+    } else if (!t.callin.isEmpty()) {
+        callinReturned(t.callin, lua_gettop(t.co) > 0 ? lua_tonumber(t.co, 1) : 0.0);
     }
 }
 
@@ -221,6 +227,7 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
         return result;
     ++depth;
     result.found = true;
+    callinStarted(name);
     for (const double a : arguments)
         lua_pushnumber(L, a);
     const int count = pushed - 1 + int(arguments.size());
@@ -228,6 +235,7 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
     int base = lua_gettop(L) - count - 1;
     Thread* t = runsAsThread(name) ? newThread() : nullptr;
     if (t) {
+        t->callin = name;
         lua_xmove(L, t->co, count + 1);
         resume(*t, count);
         result.finished = t->state == Thread::Done && !t->failed;
@@ -244,14 +252,13 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
         current = nullptr;
         int status;
         {
-            std::optional<ORVA::ScriptEntry> entry;
-            if (!previous)
-                entry.emplace(L);
+            ORVA::ScriptEntry entry(L);
             status = lua_pcall(L, count, LUA_MULTRET, 0);
         }
         current = previous;
         result.finished = status == 0;
         if (status != 0) {
+            ORVA::toErrorText(L, status);
             report(ORVA::Level::Error, errorText(L));
             --depth;
             return result;
@@ -264,6 +271,8 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
         for (int i = first; i <= lua_gettop(results); ++i)
             result.outputs.push_back(lua_tonumber(results, i));
     }
+    if (!t && result.finished)
+        callinReturned(name, result.value);
     if (results == L)
         lua_settop(L, base);
     resumeWaiters();
@@ -292,8 +301,15 @@ void LuaUnitScript::resumeWaiters()
                 f.kind == GameAnimation::Kind::Turn ? Thread::WaitingTurn : Thread::WaitingMove;
             for (size_t i = 0; i < threads.size(); ++i) {
                 Thread& t = *threads[i];
-                if (t.state == waiting && t.part == f.piece && t.axis == f.axis)
+                if (t.state != waiting || t.part != f.piece || t.axis != f.axis)
+                    continue;
+                if (ORVA::passSpent(L)) { // on in the next frame, with the threads left over
+                    t.state = Thread::Sleeping;
+                    t.wake = frameNumber + 1;
+                    t.order = ++sleepSerial;
+                } else {
                     resume(t, 0);
+                }
             }
         }
     }
@@ -308,6 +324,7 @@ void LuaUnitScript::dropFinished()
                                          return false;
                                      luaL_unref(L, LUA_REGISTRYINDEX, t->ref);
                                      luaL_unref(L, LUA_REGISTRYINDEX, t->maskRef);
+                                     ORVA::releaseThread(L, sizeof(Thread));
                                      return true;
                                  }),
                   threads.end());
@@ -315,6 +332,9 @@ void LuaUnitScript::dropFinished()
 
 void LuaUnitScript::stepFrame()
 {
+    // One budget of instructions and time for the frame: once it is spent, the threads left
+    // over run in the next one.
+    ORVA::SandboxPass pass(L);
     ++depth;
     std::vector<Thread*> due;
     for (const std::unique_ptr<Thread>& t : threads)
@@ -324,7 +344,7 @@ void LuaUnitScript::stepFrame()
         return a->wake != b->wake ? a->wake < b->wake : a->order < b->order;
     });
     for (Thread* t : due)
-        if (t->state == Thread::Sleeping) // a signal may have ended it meanwhile
+        if (t->state == Thread::Sleeping && !ORVA::passSpent(L)) // a signal may have ended it
             resume(*t, 0);
     resumeWaiters();
     pose.step();

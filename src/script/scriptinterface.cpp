@@ -50,15 +50,23 @@ void ScriptInterface::removeThread(ScriptInterface* thread)
 void ScriptInterface::cleanThreads()
 {
     ScriptInterface* main = mainScript();
-    std::vector<ScriptInterface*> live;
-    live.reserve(main->threads.size());
-    for (ScriptInterface* thread : main->threads) {
+    std::vector<ScriptInterface*>& live = main->threads;
+    size_t kept = 0;
+    for (ScriptInterface* thread : live) {
         if (thread->running)
-            live.push_back(thread);
+            live[kept++] = thread;
         else
             main->freeThreads.push_back(thread);
     }
-    main->threads.swap(live);
+    live.resize(kept);
+    main->threadMayHaveStopped = false;
+}
+
+void ScriptInterface::cleanStoppedThreads()
+{
+    ScriptInterface* main = mainScript();
+    if (main->threadMayHaveStopped || (main->lastForked && !main->lastForked->running))
+        cleanThreads();
 }
 
 ScriptInterface* ScriptInterface::getFreeThread()
@@ -71,7 +79,7 @@ ScriptInterface* ScriptInterface::getFreeThread()
     thread->running = thread->waiting = thread->sleeping = false;
     thread->sleepTime = 0.0f;
     thread->signalMask = 0;
-    main->addThread(thread);
+    main->threads.push_back(thread); // a free thread is never among the live ones
     return thread;
 }
 
@@ -79,18 +87,23 @@ void ScriptInterface::runThreads(float dt)
 {
     ++pass;
     const std::vector<ScriptInterface*> pending = threads;
-    for (auto thread = pending.rbegin(); thread != pending.rend(); ++thread)
-        if ((*thread)->startedInPass != pass)
-            (*thread)->run(dt, false);
+    for (auto thread = pending.rbegin(); thread != pending.rend(); ++thread) {
+        if ((*thread)->startedInPass == pass)
+            continue;
+        (*thread)->run(dt, false);
+        threadMayHaveStopped = threadMayHaveStopped || !(*thread)->running;
+    }
     cleanThreads();
 }
 
 void ScriptInterface::kill(int signal)
 {
     ScriptInterface* main = mainScript();
-    auto stopIfSignalled = [signal](ScriptInterface* script) {
-        if ((script->signalMask & signal) && !script->resuming)
+    auto stopIfSignalled = [signal, main](ScriptInterface* script) {
+        if ((script->signalMask & signal) && !script->resuming && script->running) {
             script->running = false;
+            main->threadMayHaveStopped = true;
+        }
     };
     stopIfSignalled(main);
     for (ScriptInterface* thread : main->threads)
@@ -105,6 +118,7 @@ void ScriptInterface::destroyThreads()
         delete thread;
     threads.clear();
     freeThreads.clear();
+    lastForked = nullptr;
 }
 
 void ScriptInterface::sleep(float seconds)

@@ -58,6 +58,13 @@ public:
 
 protected:
     ScriptInterface* mainScript();
+    // cleanThreads(), when a thread may have stopped since it last ran: a start then costs no
+    // walk over the live threads.
+    void cleanStoppedThreads();
+    // (Main script) a thread may have stopped since cleanThreads() last ran; the thread fork()
+    // gave last, which stays among the live threads, stopped, until it is started.
+    bool threadMayHaveStopped = false;
+    ScriptInterface* lastForked = nullptr;
     // One pass of the main script over its threads: each live thread as the pass began, from
     // the last to the first, then cleanThreads().
     void runThreads(float dt);

@@ -1,7 +1,10 @@
 #include "scriptmessages.h"
 
+#include "luasandbox.h"
+
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ORVA {
@@ -21,6 +24,29 @@ QString prefixes(Level level, Source source)
     return QString::fromLatin1(levels[int(level)]) + QString::fromLatin1(sources[int(source)]);
 }
 
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\n' && c != u'\t') || (c >= 0x7f && c < 0xa0);
+}
+
+// Control characters from scripts (terminal escapes, carriage returns) written as \xNN: on a
+// terminal they would act. Line ends and tabs stay.
+QString printable(const QString& message)
+{
+    if (std::none_of(message.begin(), message.end(),
+                     [](QChar c) { return isControl(c.unicode()); }))
+        return message;
+    QString escaped;
+    escaped.reserve(message.size() + 16);
+    for (QChar c : message) {
+        if (isControl(c.unicode()))
+            escaped += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace
 
 MessageSink setMessageSink(MessageSink sink)
@@ -32,17 +58,21 @@ MessageSink setMessageSink(MessageSink sink)
 
 void writeMessage(Level level, Source source, const QString& text)
 {
-    const QString message = prefixes(level, source) + text;
+    const QString message = text.size() <= MAX_MESSAGE_LENGTH
+        ? prefixes(level, source) + text
+        : prefixes(level, source) + text.left(MAX_MESSAGE_LENGTH)
+            + QStringLiteral(" [%1 more characters]").arg(text.size() - MAX_MESSAGE_LENGTH);
     if (installedSink())
         installedSink()(message);
     else
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(printable(message)));
 }
 
-bool writeLuaError(lua_State* L)
+bool writeLuaError(lua_State* L, int status)
 {
-    if (lua_gettop(L) == 0 || !lua_isstring(L, -1))
+    if (lua_gettop(L) == 0)
         return false;
+    toErrorText(L, status);
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     if (length == 0)

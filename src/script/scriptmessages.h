@@ -25,16 +25,21 @@ enum class Source
 };
 
 // Receives each message whole (prefixes included, no line end). The Lua editor's console is one
-// receiver; without one, each message goes to standard error followed by a line end.
+// receiver; without one, each message goes to standard error followed by a line end, its
+// control characters but line ends and tabs written as \xNN.
 using MessageSink = std::function<void(const QString& message)>;
 
 // Installs `sink` (an empty one restores standard error) and returns the one it replaces.
 MessageSink setMessageSink(MessageSink sink);
 
+// A text longer than MAX_MESSAGE_LENGTH is cut there, and says how much was left out.
+constexpr int MAX_MESSAGE_LENGTH = 10'000;
 void writeMessage(Level level, Source source, const QString& text);
 
-// Writes "[error] [lua] " and the value on top of L's stack when it is a non-empty string or a
-// number (Latin-1, as scripts are); leaves the stack as it is. False when nothing was written.
-bool writeLuaError(lua_State* L);
+// Writes "[error] [lua] " and the text of the error that a call, load or resume which returned
+// `status` left on top of L's stack (Latin-1, as scripts are), leaving that text in its place: a
+// value that is no string or number is named by its type. False when nothing was written (an
+// empty message).
+bool writeLuaError(lua_State* L, int status);
 
 } // namespace ORVA

@@ -4,7 +4,6 @@
 
 #include "formats/datafolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,29 +29,30 @@ QByteArray fileContent(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString includedFile(const QString& name)
+QString includedName(const QString& name)
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString inScripts = scriptsFolder() + name;
-    if (QFileInfo::exists(inScripts))
-        return inScripts;
-    return scriptsFolder() + name.toLower();
+    return QFileInfo::exists(scriptsFolder() + name) ? name : name.toLower();
 }
 
 QByteArray includeContent(const QString& name)
 {
-    // Without this a directive could pull any file into the build, and a build error prints
-    // the whole chunk into the console.
-    if (QDir::isAbsolutePath(name) || name.contains(QLatin1String(".."))) {
+    // Without this a directive could pull any file into the build, and a build error shows
+    // part of the chunk in the console.
+    const QString included = includedName(name);
+    const QString path = confinedFile(scriptsFolder(), included);
+    if (!path.isEmpty())
+        return fileContent(path);
+    // A missing file or a folder gives nothing, as a file that cannot be read; any other is
+    // refused.
+    const QFileInfo candidate(scriptsFolder() + included);
+    if ((candidate.exists() && !candidate.isDir()) || QDir::isAbsolutePath(name)
+        || name.contains(QLatin1String(".."))) {
         writeMessage(Level::Error, Source::Script,
-                     QStringLiteral("include \"%1\" refused: only files inside scripts/ or the "
-                                    "program's folder can be included")
+                     QStringLiteral("include \"%1\" refused: only files inside scripts/ can be "
+                                    "included")
                          .arg(name));
-        return QByteArray();
     }
-    return fileContent(includedFile(name));
+    return QByteArray();
 }
 
 } // namespace
@@ -75,6 +75,18 @@ QByteArray readHeader()
     if (zero >= 0)
         header.truncate(zero);
     return header;
+}
+
+QString confinedFile(const QString& folder, const QString& name)
+{
+    if (QDir::isAbsolutePath(name) || name.contains(QLatin1String("..")))
+        return QString();
+    const QString root = QDir(folder).canonicalPath();
+    const QFileInfo file(QDir(folder).filePath(name));
+    const QString path = file.canonicalFilePath();
+    if (root.isEmpty() || !path.startsWith(root + QLatin1Char('/')) || !QFileInfo(path).isFile())
+        return QString();
+    return path;
 }
 
 QByteArray expandIncludes(QByteArray text)

@@ -19,9 +19,14 @@ enum Axis
     Z = 2
 };
 
+// Numbers are cut towards zero, as lua_tointeger does; those beyond int (2^32, 1e300) and NaN
+// name no piece, where a cast would make them piece 0.
 Mesh* pieceArgument(lua_State* L, int index)
 {
-    return UnitScript::instance()->piece(int(lua_tointeger(L, index)));
+    const lua_Number number = lua_tonumber(L, index);
+    if (!(number > -1.0 && number < 2147483648.0))
+        return nullptr;
+    return UnitScript::instance()->piece(int(number));
 }
 
 float number(lua_State* L, int index)

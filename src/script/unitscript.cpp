@@ -9,6 +9,7 @@
 #include "mesh/walk.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <lua.hpp>
 
@@ -18,6 +19,9 @@ namespace {
 
 // The main script's coroutine in the registry; threads use their ids, which are never negative.
 constexpr int MAIN_ROUTINE_KEY = -1;
+// What the engine keeps for a thread besides its coroutine: its record, and the first block and
+// map that the record's empty std::deque holds.
+constexpr size_t THREAD_BYTES = sizeof(UnitScript) + 640;
 
 void pushLatin1(lua_State* L, const QString& text)
 {
@@ -58,6 +62,22 @@ bool toThreadTable(lua_State* L)
     return false;
 }
 
+// Calls the function under the `count` arguments on top of L as script code, as lua_pcall does;
+// the error, if any, stays on the stack.
+int callScript(lua_State* L, int count, int results)
+{
+    int status;
+    {
+        ScriptEntry entry(L);
+        status = lua_pcall(L, count, results, 0);
+    }
+    // After a refused allocation the collector must run now, as the limit keeps it from reaching
+    // its next threshold.
+    if (status == LUA_ERRMEM)
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    return status;
+}
+
 int indexTable(lua_State* L)
 {
     lua_gettable(L, 1);
@@ -71,16 +91,55 @@ bool toField(lua_State* L, const QString& key)
     lua_pushcfunction(L, indexTable);
     lua_insert(L, -2);
     pushLatin1(L, key);
-    int status;
-    {
-        ScriptEntry entry(L);
-        status = lua_pcall(L, 2, 1, 0);
-    }
+    const int status = callScript(L, 2, 1);
     if (status == 0)
         return true;
-    writeLuaError(L);
+    writeLuaError(L, status);
     lua_pop(L, 1);
     return false;
+}
+
+// Lines of a chunk a failed build shows around the line its error names, and at most how many
+// characters of each: the chunk may hold megabytes.
+constexpr int EXCERPT_CONTEXT = 2;
+constexpr int EXCERPT_LINE_LENGTH = 200;
+
+// The line of the chunk an error names ("[string "test"]:12: ..."), 0 for none.
+int errorLine(const QString& error)
+{
+    static const QRegularExpression position(QStringLiteral("^\\[string \"[^\"]*\"\\]:(\\d+):"));
+    const QRegularExpressionMatch match = position.match(error);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// The lines around `line` (the first ones for 0), numbered.
+QString chunkExcerpt(const QByteArray& chunk, int line)
+{
+    const int first = qMax(1, line - EXCERPT_CONTEXT);
+    const int last = qMax(1, line) + EXCERPT_CONTEXT;
+    QStringList lines;
+    qsizetype start = 0;
+    for (int number = 1; number <= last && start <= chunk.size(); ++number) {
+        qsizetype end = chunk.indexOf('\n', start);
+        if (end < 0)
+            end = chunk.size();
+        if (number >= first)
+            lines << QStringLiteral("%1: %2").arg(
+                QString::number(number),
+                QString::fromLatin1(chunk.constData() + start,
+                                    qMin(end - start, qsizetype(EXCERPT_LINE_LENGTH))));
+        start = end + 1;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The error of a build, then the lines of the chunk where it happened.
+void reportBuildError(lua_State* L, int status, const QByteArray& chunk)
+{
+    if (!writeLuaError(L, status))
+        return;
+    const int line = errorLine(QString::fromLatin1(lua_tostring(L, -1)));
+    writeMessage(Level::Error, Source::None, chunkExcerpt(chunk, line));
 }
 
 bool pushUnitField(lua_State* L, const QString& key)
@@ -149,6 +208,7 @@ void UnitScript::stop()
     if (luaState)
         lua_settop(luaState, 0);
     mainRoutine = nullptr;
+    threadLimitReported = false;
     pieces.clear();
     running = false;
     init();
@@ -187,40 +247,35 @@ bool UnitScript::renewCoroutine(lua_State* vm)
     return true;
 }
 
-void UnitScript::load(const QString& code)
+bool UnitScript::load(const QString& code)
 {
     stop();
     closeUnitScriptVM();
     name = QStringLiteral("test");
     luaState = unitScriptVM();
     if (!luaState)
-        return;
+        return false;
     const QByteArray chunk = expandIncludes(readHeader()) + '\n' + expandIncludes(code.toLatin1());
     running = false;
     const QByteArray chunkName = name.toLatin1();
-    if (loadText(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData())) {
-        if (writeLuaError(luaState))
-            writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
+    int status = loadText(luaState, chunk.constData(), size_t(chunk.size()), chunkName.constData());
+    if (status) {
+        reportBuildError(luaState, status, chunk);
         lua_settop(luaState, 0);
         luaState = nullptr;
-        return;
+        return false;
     }
     startTime = timeOfDay();
-    int status;
-    {
-        ScriptEntry entry(luaState);
-        status = lua_pcall(luaState, 0, 0, 0);
-    }
+    status = callScript(luaState, 0, 0);
     if (status) {
-        if (writeLuaError(luaState))
-            writeMessage(Level::Error, Source::None, QString::fromLatin1(chunk));
+        reportBuildError(luaState, status, chunk);
         lua_settop(luaState, 0);
-        return;
+        return false;
     }
-    bindUnit();
+    return bindUnit();
 }
 
-void UnitScript::bindUnit()
+bool UnitScript::bindUnit()
 {
     lua_State* L = luaState;
     pushRawGlobal(L, "__name");
@@ -232,7 +287,7 @@ void UnitScript::bindUnit()
                      QStringLiteral("could not find the unit structure!"));
         lua_settop(L, 0);
         luaState = nullptr;
-        return;
+        return false;
     }
     Mesh* root = Mesh::instance();
     root->resetScriptData();
@@ -240,61 +295,69 @@ void UnitScript::bindUnit()
     if (toField(L, QStringLiteral("__piece_list")) && lua_istable(L, -1)) {
         const QHash<QString, Mesh*> parts = partsByName(root);
         const int count = int(lua_objlen(L, -1));
+        QStringList lacking;
         for (int j = 1; j <= count; ++j) {
             lua_rawgeti(L, -1, j);
             // An entry that is no name (a hole, a table) names no part.
             if (lua_isstring(L, -1)) {
-                Mesh* part = parts.value(QString::fromLatin1(lua_tostring(L, -1)).toCaseFolded());
-                if (part)
+                const QString pieceName = QString::fromLatin1(lua_tostring(L, -1));
+                if (Mesh* part = parts.value(pieceName.toCaseFolded()))
                     part->scriptIndex = j - 1;
+                else
+                    lacking << pieceName;
             }
             lua_pop(L, 1);
         }
+        // The script runs all the same: what it does to these pieces shows nowhere.
+        if (!lacking.isEmpty())
+            writeMessage(Level::Info, Source::Script,
+                         QStringLiteral("the model has no piece named %1; the script's commands "
+                                        "on it are ignored")
+                             .arg(lacking.join(QStringLiteral(", "))));
     }
     pieces.bind(root);
     lua_settop(L, 0);
     luaState = nullptr;
-    createUnitInstance();
+    return createUnitInstance();
 }
 
-void UnitScript::createUnitInstance()
+bool UnitScript::createUnitInstance()
 {
+    bool made = true;
     if (!luaState) {
         luaState = unitScriptVM();
         if (!luaState)
-            return;
+            return false;
         pushRawGlobal(luaState, "cloneUnitScript");
         pushLatin1(luaState, name);
         lua_pushinteger(luaState, 0);
-        int status;
-        {
-            ScriptEntry entry(luaState);
-            status = lua_pcall(luaState, 2, 0, 0);
-        }
+        const int status = callScript(luaState, 2, 0);
         if (status) {
             writeMessage(Level::Error, Source::Lua,
                          QStringLiteral("error calling cloneUnitScript"));
-            writeLuaError(luaState);
-            if (status == LUA_ERRMEM)
-                lua_gc(luaState, LUA_GCCOLLECT, 0);
+            writeLuaError(luaState, status);
+            made = false;
         }
         lua_settop(luaState, 0);
     }
     if (!pushUnit(luaState))
-        return;
+        return false;
     lua_pushstring(luaState, "unitID");
     lua_pushinteger(luaState, 0);
     lua_rawset(luaState, -3);
     lua_pop(luaState, 1);
+    return made;
 }
 
 int UnitScript::run(float dt, bool alone)
 {
     if (!luaState)
         return -1;
+    // A pass over the threads shares one budget: once it is spent, nothing more runs in it.
+    SandboxPass pass(luaState);
     if (!caller && !alone)
         runThreads(dt);
-    if (!running)
+    if (!running || passSpent(luaState))
         return 0;
     if (waiting)
         return -3;
@@ -319,9 +382,9 @@ int UnitScript::resume()
     }
     resumeArgs = 0;
     if (status != 0 && status != LUA_YIELD) {
-        writeLuaError(routine);
+        writeLuaError(routine, status);
         // What the dead coroutine still holds becomes garbage; after a refused allocation the
-        // collector must run now, as the limit keeps it from reaching its next threshold.
+        // collector must run now (see callScript).
         lua_settop(routine, 0);
         if (status == LUA_ERRMEM)
             lua_gc(routine, LUA_GCCOLLECT, 0);
@@ -414,15 +477,9 @@ int UnitScript::execute(const QString& functionName, int* parameters, int nbPara
         return -1;
     }
     pushParameters(vm, parameters, count);
-    int status;
-    {
-        ScriptEntry entry(vm);
-        status = lua_pcall(vm, count + 1, 1, 0);
-    }
+    const int status = callScript(vm, count + 1, 1);
     if (status) {
-        writeLuaError(vm);
-        if (status == LUA_ERRMEM)
-            lua_gc(vm, LUA_GCCOLLECT, 0);
+        writeLuaError(vm, status);
         lua_settop(vm, 0);
         running = false;
         return -1;
@@ -435,7 +492,7 @@ int UnitScript::execute(const QString& functionName, int* parameters, int nbPara
 ScriptInterface* UnitScript::fork()
 {
     auto* main = static_cast<UnitScript*>(mainScript());
-    main->cleanThreads();
+    main->cleanStoppedThreads();
     lua_State* vm = main->luaState;
     if (!vm)
         return nullptr;
@@ -445,14 +502,31 @@ ScriptInterface* UnitScript::fork()
     lua_pop(vm, 1);
     auto* thread = static_cast<UnitScript*>(main->getFreeThread());
     if (!thread) {
+        if (!reserveThread(vm, THREAD_BYTES)) {
+            main->reportThreadLimit();
+            return nullptr;
+        }
         thread = new UnitScript;
         thread->caller = main;
         thread->name = name;
         thread->threadId = main->threadId++;
-        main->addThread(thread);
+        main->threads.push_back(thread);
     }
+    main->lastForked = thread;
     thread->renewCoroutine(vm);
     return thread;
+}
+
+void UnitScript::reportThreadLimit()
+{
+    if (threadLimitReported)
+        return;
+    threadLimitReported = true;
+    const int limit = sandboxLimits(luaState).threads;
+    writeMessage(Level::Error, Source::Lua,
+                 threadId >= limit
+                     ? QStringLiteral("cannot start a thread: %1 threads is the limit").arg(limit)
+                     : QStringLiteral("cannot start a thread: not enough memory"));
 }
 
 ScriptInterface* UnitScript::fork(const QString& functionName, int* parameters, int nbParameters)
@@ -499,20 +573,14 @@ void runCommand(const QString& command)
         return;
     }
     const QByteArray bytes = command.toLatin1();
-    if (loadText(vm, bytes.constData(), size_t(bytes.size()), "user command")) {
-        if (writeLuaError(vm))
+    int status = loadText(vm, bytes.constData(), size_t(bytes.size()), "user command");
+    if (status) {
+        if (writeLuaError(vm, status))
             writeMessage(Level::Error, Source::None, command);
     } else {
-        int status;
-        {
-            ScriptEntry entry(vm);
-            status = lua_pcall(vm, 0, 0, 0);
-        }
-        if (status) {
-            writeLuaError(vm);
-            if (status == LUA_ERRMEM)
-                lua_gc(vm, LUA_GCCOLLECT, 0);
-        }
+        status = callScript(vm, 0, 0);
+        if (status)
+            writeLuaError(vm, status);
     }
     // The error stays no longer on the stack: left there, one value per failed command would
     // overrun the stack space the engine counts on.

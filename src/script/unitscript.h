@@ -36,10 +36,11 @@ public:
 
     // Builds the script from the editor's text: a fresh VM, the header file and the text with
     // their includes expanded, the pieces bound to the model's parts, the unit's instance made.
-    // Failures are reported; after one, no script is loaded.
-    void load(const QString& code);
-    // Calls cloneUnitScript(name, 0) and sets __units[0].unitID to 0.
-    void createUnitInstance();
+    // Failures are reported; after one, no script is loaded. True when the script was built.
+    bool load(const QString& code);
+    // Calls cloneUnitScript(name, 0) and sets __units[0].unitID to 0; false (reported) when
+    // that failed.
+    bool createUnitInstance();
     void init();
     void stop();
 
@@ -66,10 +67,13 @@ private:
     bool renewCoroutine(lua_State* vm);
     int resume();
     int readCommands(lua_State* L);
-    void bindUnit();
+    // Says once, until the next build, why no more threads can start.
+    void reportThreadLimit();
+    bool bindUnit();
 
     // The main script's own coroutine for call(): the VM's main state is never left suspended.
     lua_State* mainRoutine = nullptr;
+    bool threadLimitReported = false;
     PieceTable pieces;
 };
 

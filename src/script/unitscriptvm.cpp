@@ -13,6 +13,7 @@ namespace {
 const char* const ROUTINES = "ORVA.routines";
 
 lua_State* vm = nullptr;
+SandboxLimits vmLimits{INSTRUCTION_LIMIT, MEMORY_LIMIT};
 
 void openLibraries(lua_State* L)
 {
@@ -26,7 +27,7 @@ void openLibraries(lua_State* L)
 
 lua_State* makeVM()
 {
-    lua_State* L = newSandboxState({INSTRUCTION_LIMIT, MEMORY_LIMIT});
+    lua_State* L = newSandboxState(vmLimits);
     if (!L) {
         writeMessage(Level::Critical, Source::Lua,
                      QStringLiteral("creating Lua VM for unit scripts failed"));
@@ -41,6 +42,11 @@ lua_State* makeVM()
 }
 
 } // namespace
+
+void setUnitScriptLimits(const SandboxLimits& limits)
+{
+    vmLimits = limits;
+}
 
 lua_State* unitScriptVM()
 {

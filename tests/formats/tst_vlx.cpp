@@ -737,6 +737,39 @@ private slots:
         QVERIFY(model.saveVLX(name).isOk());
     }
 
+    void programsLatin1CannotHoldAreRefused_data()
+    {
+        QTest::addColumn<bool>("vertex");
+        QTest::newRow("vertex program") << true;
+        QTest::newRow("fragment program") << false;
+    }
+
+    // Saved as "?" they would no longer compile: the save is refused, naming the character,
+    // and the file stays as it was.
+    void programsLatin1CannotHoldAreRefused()
+    {
+        QFETCH(bool, vertex);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("kept.vlx"));
+        Mesh model;
+        model.name = QStringLiteral("hull");
+        model.flag |= SURFACE_GLSL;
+        model.vertexProgram = QStringLiteral("// caf\u00e9\nvoid main() {}");
+        model.fragmentProgram = model.vertexProgram;
+        QVERIFY(model.saveVLX(name).isOk());
+        const QByteArray before = fileBytes(name);
+        (vertex ? model.vertexProgram : model.fragmentProgram) +=
+            QStringLiteral("\n// \u6f22 \U0001F600");
+        const Outcome saved = model.saveVLX(name);
+        QVERIFY(saved.isFailed());
+        const QString expected =
+            QStringLiteral("the %1 program of part \"hull\" holds the character "
+                           "\"\u6f22\" (U+6F22) on line 3")
+                .arg(vertex ? "vertex" : "fragment");
+        QVERIFY2(saved.message.contains(expected), qPrintable(saved.message));
+        QCOMPARE(fileBytes(name), before);
+    }
+
     void longChainsOfSiblings()
     {
         Mesh root;

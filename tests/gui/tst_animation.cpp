@@ -273,6 +273,41 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    void anEditWritesOnlyItsField_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("tick translation") << "translation";
+        QTest::newRow("angle0 X") << "angle0X";
+        QTest::newRow("translation w") << "translationW";
+    }
+
+    // Values the boxes cannot show (finer than their decimals, beyond their range) survive an
+    // edit of another control.
+    void anEditWritesOnlyItsField()
+    {
+        QFETCH(QString, control);
+        second->angleW = 0.123456f;
+        second->translate1.x = -1e6f;
+        second->angle1.z = 40000.0f;
+        select(second);
+        QList<float> expected = animationOf(*second);
+        QWidget* widget = dock->findChild<QWidget*>(control);
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            box->click();
+            expected[0] = float(second->animFlags);
+        } else {
+            auto* spin = static_cast<QDoubleSpinBox*>(widget);
+            spin->setValue(3.5);
+            const int field = int(std::find_if(std::begin(spinFields), std::end(spinFields),
+                                               [&](const SpinField& f) { return control == f.box; })
+                                  - std::begin(spinFields));
+            expected[field + 1] = 3.5f;
+        }
+        QCOMPARE(animationOf(*second), expected);
+        QCOMPARE(second->angleW, 0.123456f);
+        QCOMPARE(second->translate1.x, -1e6f);
+    }
+
     // Where a point of the plane z = 10 is drawn: 20 units before the eye, whose view is 0.75
     // of the distance high either way from the centre.
     static QPoint pixelAt(const QImage& frame, float x, float y)

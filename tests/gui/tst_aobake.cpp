@@ -329,6 +329,25 @@ private slots:
         QVERIFY2(beyond < size * size / 25, qPrintable(QString::number(beyond)));
     }
 
+    // The processor path counts on several threads what one thread counts, to the bit.
+    void fallbackThreadsAgreeToTheBit()
+    {
+        Mesh* ground = planeWithBox();
+        setModel(ground);
+        QImage pictures[2];
+        const int threads[2] = {1, 6};
+        const uint32_t start = randomState();
+        for (int i = 0; i < 2; ++i) {
+            setRandomState(start);
+            const BakeOutcome outcome =
+                bakeAmbientOcclusion(*ground, size, size, 32, {}, BakePath::Fallback, threads[i]);
+            QCOMPARE(outcome.status, BakeStatus::Baked);
+            pictures[i] = bakedPicture(ground);
+        }
+        QVERIFY(!pictures[0].isNull());
+        QCOMPARE(pictures[1], pictures[0]);
+    }
+
     void precisionOneUsesOneOppositePair_data()
     {
         QTest::addColumn<BakePath>("path");
@@ -423,6 +442,28 @@ private slots:
         qunsetenv("VELDRIMAX_AO_FALLBACK");
         QCOMPARE(forced.path, BakePath::Fallback);
         QCOMPARE(free.path, BakePath::Shader);
+    }
+
+    // Texture coordinates but no whole triangle (the one named reaches past the vertices): no
+    // extent to frame the views by, so nothing is drawn, nothing baked, and the reason is told.
+    void partWithoutWholeTriangle_data() { convexPartAlone_data(); }
+    void partWithoutWholeTriangle()
+    {
+        QFETCH(BakePath, path);
+        Mesh* part = cube({});
+        part->index = {0, 1, uint32_t(part->vertex.size())};
+        setModel(part);
+        int last = -1;
+        const auto progress = [&](int percent) {
+            last = percent;
+            return true;
+        };
+        const BakeOutcome outcome = bakeAmbientOcclusion(*part, size, size, 4, progress, path);
+        QCOMPARE(outcome.status, BakeStatus::NoTriangles);
+        QVERIFY(part->tex.empty());
+        QCOMPARE(last, 100);
+        QCOMPARE(ProgressDialog::outcomeMessage(outcome.status),
+                 QStringLiteral("no ambient occlusion: this part has no whole triangle"));
     }
 
     // Nothing to lay a texture out in: nothing baked, nothing shown, and a reason

@@ -3,12 +3,16 @@
 #include "support/modelbuilder.h"
 
 #include "app/mainwindow.h"
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/geometrygraph.h"
+#include "panels/textureviewer.h"
 #include "panels/treewidget.h"
 #include "render/gfx.h"
 
+#include <QDoubleSpinBox>
 #include <QDrag>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -206,7 +210,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The right area is shared with the other docks: give the tree room for every part, so
         // that no drop point lies in the margin where a drag scrolls the view.
-        window->resizeDocks({graph}, {500}, Qt::Vertical);
+        window->resizeDocks({graph, TextureViewer::instance()}, {600, 200}, Qt::Vertical);
         QTRY_VERIFY(tree->viewport()->height() > 250);
     }
 
@@ -227,7 +231,7 @@ private slots:
             texts << b->text();
             QVERIFY(!b->icon().availableSizes().isEmpty()); // the image file was read
         }
-        QCOMPARE(texts, QStringList({"&Rename", "&Delete", "&Merge"}));
+        QCOMPARE(texts, QStringList({"&Rename", "&Delete", "&Merge", "Show &all"}));
     }
 
     void showsTheTopLevelOpenWithDepthFirstIds()
@@ -285,8 +289,66 @@ private slots:
 
         Gfx::instance()->updateSelection(2);
         QCOMPARE(tree->currentItem(), item("barrel"));
+        // Cleared, no item keeps the look of a selection.
         Gfx::instance()->updateSelection(-1);
-        QCOMPARE(tree->currentItem(), item("barrel"));
+        QCOMPARE(tree->currentItem(), nullptr);
+        QVERIFY(tree->selectedItems().isEmpty());
+    }
+
+    // A long name is shown whole (the column fits it), and in full in its tooltip.
+    void namesAreShownWhole()
+    {
+        const QString name = QStringLiteral("a_rather_long_piece_name_of_a_big_unit_turret_barrel");
+        buildModel({{"hull", -1, {}}});
+        Mesh::instance()->name = name;
+        graph->refreshTree();
+        QTreeWidgetItem* hull = tree->topLevelItem(0);
+        QCOMPARE(hull->toolTip(0), name);
+        QVERIFY(tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(name));
+    }
+
+    // The eye hides a part in the view only: no step of the history, nothing saved; "Show all"
+    // brings every part back.
+    void eyeHidesThePartInTheView()
+    {
+        show(fivePieces);
+        const size_t steps = History::instance()->count();
+        QTreeWidgetItem* turret = item("turret");
+        const QPoint eye(tree->columnViewportPosition(2) + tree->columnWidth(2) / 2,
+                         tree->visualItemRect(turret).center().y());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, eye);
+        Mesh* part = Mesh::instance()->getMesh(1);
+        QVERIFY(part->hiddenInView);
+        QVERIFY(!Mesh::instance()->hiddenInView);
+        QCOMPARE(History::instance()->count(), steps);
+        graph->refreshTree();
+        QVERIFY(Mesh::instance()->getMesh(1)->hiddenInView);
+        press("showAll");
+        QVERIFY(!Mesh::instance()->getMesh(1)->hiddenInView);
+    }
+
+    // The selected part's offset, typed, moves it as one step; the other coordinates keep
+    // their exact values. Its counts are shown beside.
+    void partPropertiesMoveThePart()
+    {
+        show(fivePieces);
+        Mesh::instance()->getMesh(1)->pos.z = 0.123456f;
+        Gfx::instance()->updateSelection(1);
+        auto* x = graph->findChild<QDoubleSpinBox*>(QStringLiteral("offsetX"));
+        auto* y = graph->findChild<QDoubleSpinBox*>(QStringLiteral("offsetY"));
+        QVERIFY(x && y && x->isEnabled());
+        QCOMPARE(y->value(), 2.0);
+        QCOMPARE(graph->findChild<QLabel*>(QStringLiteral("partCounts"))->text(),
+                 QStringLiteral("vertices: 3, triangles: 1, textures: 0"));
+        x->setValue(1.5);
+        const Mesh* turret = Mesh::instance()->getMesh(1);
+        QCOMPARE(turret->pos, Vec3(1.5f, 2.0f, 0.123456f));
+        QCOMPARE(History::instance()->undoText(), QStringLiteral("move part"));
+        History::instance()->undo();
+        QCOMPARE(Mesh::instance()->getMesh(1)->pos.x, 0.0f);
+        QCOMPARE(x->value(), 0.0);
+        Gfx::instance()->updateSelection(-1);
+        QVERIFY(!x->isEnabled());
     }
 
     // A chain of parts far deeper than the view can open: selecting its last part makes that

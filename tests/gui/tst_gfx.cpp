@@ -922,6 +922,21 @@ private slots:
         QCOMPARE(grey > 0, lined);
     }
 
+    // A part hidden in the view (the geometry graph's eye) is not drawn; its children are.
+    void partsHiddenInTheViewAreLeftOut()
+    {
+        Mesh* big = square(10, opaqueRed, {});
+        big->child = square(2, opaqueGreen, {0, 0, 1});
+        setModel(big);
+        gfx->frameModel();
+        big->hiddenInView = true;
+        const QImage frame = gfx->grabFramebuffer();
+        big->hiddenInView = false;
+        QCOMPARE(frame.pixel(project({3, -3, 0})), qRgb(0, 0, 0));
+        QCOMPARE(frame.pixel(project({0.5f, -0.5f, 1})), qRgb(0, 255, 0));
+        QCOMPARE(gfx->grabFramebuffer().pixel(project({3, -3, 0})), qRgb(255, 0, 0));
+    }
+
     // Every part's program is given the team colour as `teamColour`.
     void teamColourReachesThePrograms()
     {

@@ -181,10 +181,10 @@ private slots:
                                  << QStringList{"[info] building Lua code",
                                                 "[error] [lua] could not find the unit structure!",
                                                 "[info] done"};
-        QTest::newRow("compile error: the message, then the chunk")
+        QTest::newRow("compile error: the message, then the lines where it is")
             << QStringLiteral("x = = 1")
             << QStringList{"[info] building Lua code",
-                           "[error] [lua] [string \"test\"]:", "[error] -- orva.lh"};
+                           "[error] [lua] [string \"test\"]:", "[error] "};
     }
 
     void buildShowsItsLinesInOrder()
@@ -307,6 +307,22 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("[info] [lua] 51"));
         QCOMPARE(lines.last(),
                  QStringLiteral("[info] [lua] %1").arg(LuaEditor::CONSOLE_LINES + 50));
+    }
+
+    void consoleKeepsTheLastCharacters()
+    {
+        build(emptyUnit);
+        typeCommand(QStringLiteral("local s = 'x' for i = 1, 20 do s = s .. s end "
+                                   "for i = 1, 200 do logmsg(i .. s) end"));
+        const QString text = consoleText();
+        QVERIFY(text.size() <= LuaEditor::CONSOLE_CHARACTERS);
+        const QStringList lines = consoleLines();
+        QVERIFY(lines.size() > 50);
+        QVERIFY(lines.last().startsWith(QStringLiteral("[info] [lua] 200xxx")));
+        for (const QString& line : lines) {
+            QVERIFY(line.endsWith(QStringLiteral(" more characters]")));
+            QVERIFY(line.size() < ORVA::MAX_MESSAGE_LENGTH + 50);
+        }
     }
 
     // Letters: L local (dark red), S string (green), filled; outlines: k keyword, n include or
@@ -441,6 +457,24 @@ private slots:
         QCOMPARE(dialogsAsked,
                  (QStringList{LuaEditor::tr("save Lua progam as") + '|' + filter,
                               LuaEditor::tr("load Lua progam") + '|' + filter}));
+    }
+
+    // A character Latin-1 cannot hold is not saved as "?": nothing is written, and the
+    // message names it and its line.
+    void aTextLatin1CannotHoldIsRefused()
+    {
+        const QString name = folder.filePath(QStringLiteral("unit.lua"));
+        QFile::remove(name);
+        dialogAnswer = name;
+        code->setPlainText(QStringLiteral("-- caf\u00e9\nx = '\u0447'\n"));
+        const auto answer = answerNextModal(QDialogButtonBox::Ok);
+        control<QPushButton>("saveButton")->click();
+        QVERIFY(answer->seen);
+        QCOMPARE(answer->title, QStringLiteral("Program not saved"));
+        QCOMPARE(answer->text,
+                 QStringLiteral("Nothing was saved: a program file holds Latin-1 text only, and "
+                                "the character \"\u0447\" (U+0447) on line 2 is not Latin-1."));
+        QVERIFY(!QFile::exists(name));
     }
 
     void fileErrors_data()

@@ -453,6 +453,8 @@ private slots:
         window->loadMesh();
         QVERIFY(box->seen);
         QCOMPARE(box->title, boxTitle);
+        // Every format's box names the file.
+        QVERIFY2(box->text.contains(file), qPrintable(box->text));
         QCOMPARE(Mesh::instance()->name, QStringLiteral("hull"));
         QVERIFY(Mesh::instance()->child && Mesh::instance()->child->name == "turret");
         QCOMPARE(window->filename, kept);

@@ -1,7 +1,12 @@
 #include "support/cobbuilder.h"
 
+#include "support/scripttest.h"
+
 #include "script/cobfile.h"
 #include "script/cobscript.h"
+
+#include "mesh/matrix4.h"
+#include "mesh/mesh.h"
 
 #include <QTest>
 
@@ -441,6 +446,37 @@ private slots:
         QCOMPARE(effects.size(), size_t(1));
         QCOMPARE(effects[0].kind, GameEffect::Flare);
         QCOMPARE(effects[0].piece, BARREL);
+    }
+
+    // The game turns a piece about z, then x, then y (Ry·Rx·Rz); an S3O is read at half size.
+    void posesFollowTheGamesOrderAndLengths()
+    {
+        Mesh* root = makeModel({"turret"});
+        root->child->pos = Vec3(0, 0, 0.5f); // one elmo ahead
+        const GameModel model = GameModel::of(root, "tank.s3o");
+        QCOMPARE(model.unitsPerElmo, 0.5f);
+        QCOMPARE(model.parts[1].offset, Vec3(0, 0, 1));
+        GameAnimation pose(2);
+        pose.turnNow(0, Y, float(M_PI / 2));
+        pose.turnNow(0, X, float(M_PI / 2));
+        pose.moveNow(1, Y, 2.0f);
+        pose.setVisible(1, false);
+        // (0, 2, 1) from the turret's move and offset: Rx gives (0, −1, 2), then Ry (2, −1, 0).
+        const Vec3 at = model.origin(pose, 1);
+        QVERIFY(std::fabs(at.x - 2.0f) < 1e-6f && std::fabs(at.y + 1.0f) < 1e-6f
+                && std::fabs(at.z) < 1e-6f);
+
+        model.applyPose(pose, root);
+        QCOMPARE(root->axis[0].angle, 90.0f);
+        QCOMPARE(root->axis[1].angle, 90.0f);
+        QCOMPARE(root->child->axis[1].pos, 1.0f);
+        QCOMPARE(root->scriptFlags, uint32_t(PIECE_GAME_POSE));
+        QCOMPARE(root->child->scriptFlags, uint32_t(PIECE_GAME_POSE | PIECE_HIDDEN));
+        // What the viewport draws for the posed part is the game's order, not the editor's.
+        const Vec3 drawn = Matrix4::rotationYXZ({90, 90, 0}).transformPoint({0, 0, 1});
+        QVERIFY(std::fabs(drawn.y + 1.0f) < 1e-6f);
+        const Vec3 editors = Matrix4::rotationXYZ({90, 90, 0}).transformPoint({0, 0, 1});
+        QVERIFY(std::fabs(editors.x - 1.0f) < 1e-6f);
     }
 };
 

@@ -66,10 +66,14 @@ private slots:
     {
         const Run run =
             convert({"--script", "tank.lua", "--lua", "start_thread(this, Tank.rise, this)",
-                     "--lua", "logmsg('started')", "--steps", "30", "--dt", "0.1", "--info",
+                     "--lua", "logmsg('started')", "--lua", "print('printed', 1)", "--lua",
+                     "logmsg('\\27[31mred\\r')", "--steps", "30", "--dt", "0.1", "--info",
                      "tank.vlx", "moved.vlx"});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.err, QByteArray("[info] [lua] started\n[info] [lua] rising\n"));
+        // print() is no output of the converter's, and control characters reach no terminal.
+        QCOMPARE(run.err,
+                 QByteArray("[info] [lua] started\n[info] [lua] printed\t1\n"
+                            "[info] [lua] \\x1b[31mred\\x0d\n[info] [lua] rising\n"));
         const QJsonObject script = partNamed(run.out, "turret").value("script").toObject();
         QCOMPARE(script.value("index").toInt(), 0);
         QCOMPARE(script.value("flags").toInt(), 0);
@@ -82,12 +86,27 @@ private slots:
         QVERIFY(QFile::exists(path("moved.vlx")));
     }
 
+    void scriptThatDoesNotBuildFails_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray unit = "__name = 'Tank' Tank = { __piece_list = { 'turret' } }\n";
+        QTest::newRow("syntax") << QByteArray("__name = 'Tank' Tank = { __piece_list = {}\n")
+                                << QByteArray("[error] [lua] [string \"test\"]:");
+        QTest::newRow("table raised")
+            << unit + "error({})" << QByteArray("[error] [lua] error object is a table value\n");
+        QTest::newRow("nothing raised")
+            << unit + "error()" << QByteArray("[error] [lua] error object is a nil value\n");
+    }
+
     void scriptThatDoesNotBuildFails()
     {
-        writeScript("broken.lua", "__name = 'Tank' Tank = { __piece_list = { 'turret' }\n");
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, message);
+        writeScript("broken.lua", code);
         const Run run = convert({"--script", "broken.lua", "--info", "tank.vlx", "out.vlx"});
         QCOMPARE(run.status, 1);
-        QVERIFY(run.err.startsWith("[error] [lua] [string \"test\"]:"));
+        QVERIFY2(run.err.startsWith(message), run.err.constData());
         QVERIFY(run.err.contains("veldrimax-convert: broken.lua: the script did not build\n"));
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(path("out.vlx")));
@@ -129,7 +148,7 @@ private slots:
     }
 
     // The walk of a real unit: Create, a second, StartMoving, a second; the hidden flare keeps
-    // the turn Create gave it (3DO models face the other way: turns about x show negated).
+    // the turn Create gave it.
     void gameScriptPlaysTheUnitsOwnScript()
     {
         const QString model = VELDRIMAX_CORPUS_DIR "/scripts/ba/objects3d/armpw.3do";
@@ -140,7 +159,7 @@ private slots:
         QVERIFY2(run.err.isEmpty(), run.err.constData());
         const QJsonObject rfire = partNamed(run.out, "rfire").value("gameScript").toObject();
         QCOMPARE(rfire.value("visible").toBool(), false);
-        QCOMPARE(float(rfire.value("angle").toArray()[0].toDouble()), -1820 * 360.0f / 65536);
+        QCOMPARE(float(rfire.value("angle").toArray()[0].toDouble()), 1820 * 360.0f / 65536);
         const QJsonObject thigh = partNamed(run.out, "lthigh").value("gameScript").toObject();
         QCOMPARE(thigh.value("turning").toBool(), true);
         QCOMPARE(thigh.keys(),

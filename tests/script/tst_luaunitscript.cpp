@@ -178,6 +178,20 @@ private slots:
         QVERIFY2(error.startsWith("unit.lua") && error.contains(message), qPrintable(error));
     }
 
+    // Patterns within reach work, as methods too.
+    void patternsWithinReachMatch()
+    {
+        auto s = load(
+            "function script.Create()\n"
+            "  local a, b = ('arm_flare2'):match('(%a+)_flare(%d)')\n"
+            "  Turn(base, y_axis, tonumber(b) + #a + select(2, string.gsub('a.b.c', '%.', '')))\n"
+            "end\n");
+        QVERIFY(s);
+        s->start();
+        QCOMPARE(rot(*s, BASE), 7.0f);
+        QVERIFY(messages.isEmpty());
+    }
+
     // include reads scripts/…, in any case, once; the script shares its environment.
     void includesComeFromTheScriptsFolderOnce()
     {
@@ -200,13 +214,15 @@ private slots:
                       "  Turn(base, y_axis, Spring.GetUnitNeutral(unitID) + b)\n"
                       "  GG.Something.Deep(1)\n"
                       "  Spring.MoveCtrl.Enable(unitID)\n"
+                      "  print('done', 1)\n"
                       "end\n");
         QVERIFY(s);
         s->start();
         QCOMPARE(rot(*s, BASE), 1.0f);
-        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.size(), 3);
         QVERIFY(messages[0].contains("Spring.SetUnitNoSelect is not played by the viewer"));
         QVERIFY(messages[1].contains("Spring.GetUnitNeutral"));
+        QCOMPARE(messages[2], QString("[info] unit.lua: done 1"));
     }
 
     // AimWeapon1 goes to script.AimWeapon(1, heading, pitch); its answer comes back.

@@ -65,7 +65,10 @@ private slots:
     {
         MessageLog log;
         build(unitCode);
-        QCOMPARE(log.messages, QStringList());
+        // The piece the model lacks is named, once.
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.contains(QStringLiteral("the model has no piece named missing;")),
+                 qPrintable(log.messages.join('\n')));
         Mesh* root = Mesh::instance();
         QCOMPARE(root->getPieceByName("turret")->scriptIndex, 0);
         QCOMPARE(root->getPieceByName("gun")->scriptIndex, 1);
@@ -102,8 +105,10 @@ private slots:
         script()->load(code);
         QVERIFY(log.messages.size() >= 2);
         QVERIFY(log.messages[0].startsWith("[error] [lua] [string \"test\"]:"));
-        QVERIFY(log.messages[1].startsWith("[error] -- orva.lh"));
-        QVERIFY(log.messages[1].endsWith("\n" + code));
+        // The lines around the one in error, which is the last.
+        const int line = log.messages[0].section(':', 1, 1).toInt();
+        QVERIFY(log.messages[1].startsWith(QStringLiteral("[error] %1: ").arg(line - 2)));
+        QVERIFY(log.messages[1].endsWith(QStringLiteral("\n%1: ").arg(line) + code));
         QCOMPARE(script()->luaState != nullptr, loaded);
     }
 

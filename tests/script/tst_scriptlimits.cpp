@@ -6,12 +6,15 @@
 
 #include "mesh/mesh.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <lua.hpp>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -83,6 +86,13 @@ class TestScriptLimits : public QObject
     Q_OBJECT
 
 private slots:
+    // The passes' time limit never ends a pass here: what stops a script depends on what it
+    // does, not on how fast the machine runs it.
+    void initTestCase()
+    {
+        ORVA::setSandboxClock([] { return qint64(0); });
+    }
+    void cleanupTestCase() { ORVA::setSandboxClock(nullptr); }
     void init() { makeModel({QStringLiteral("turret")}); }
 
     void endlessThreadsAreStoppedAndTheOthersGoOn_data()
@@ -98,6 +108,19 @@ private slots:
                "end";
         QTest::newRow("loop in an error handler")
             << "xpcall(error, function() while true do end end)";
+        QTest::newRow("loop in nested coroutines") << R"(local function nest(depth)
+    if depth == 0 then while true do end end
+    while true do coroutine.resume(coroutine.create(function() nest(depth - 1) end)) end
+end nest(4))";
+        QTest::newRow("loop in nested wraps") << R"(local function nest(depth)
+    if depth == 0 then while true do end end
+    while true do pcall(coroutine.wrap(function() nest(depth - 1) end)) end
+end nest(4))";
+        QTest::newRow("loop in a load reader")
+            << "while true do load(function() while true do end end) end";
+        QTest::newRow("collections of a big heap")
+            << "local heap = {} for i = 1, 100000 do heap[i] = {} end "
+               "while true do collectgarbage() end";
     }
 
     void endlessThreadsAreStoppedAndTheOthersGoOn()
@@ -106,14 +129,175 @@ private slots:
         build(QString(unitCode) + "function Tank:spinner() " + body + " end");
         MessageLog log;
         runCommand("start_thread(this, Tank.counter, this) start_thread(this, Tank.spinner, this)");
-        script()->run(0.1f, false);
-        script()->run(0.1f, false);
+        // The spinner, started last, runs first and spends its pass: the counter waits for the
+        // next one.
+        for (int pass = 0; pass < 3; ++pass)
+            script()->run(0.1f, false);
         QVERIFY2(log.messages.filter(QRegularExpression("^\\[error\\] \\[lua\\] .*" + limitMessage))
                          .size()
                      == 1,
                  qPrintable(log.messages.join('\n')));
         QVERIFY(log.contains("count 2"));
         QCOMPARE(script()->threads.size(), size_t(1));
+    }
+
+    void spentPassStopsEveryThreadUntilTheNext()
+    {
+        build(QString(unitCode) + R"(
+function Tank:restarting() start_thread(self, Tank.restarting, self) while true do end end)");
+        MessageLog log;
+        runCommand("for i = 1, 200 do start_thread(this, Tank.restarting, this) end");
+        for (int pass = 1; pass <= 2; ++pass) {
+            script()->run(0.1f, false);
+            QCOMPARE(log.messages.filter(limitMessage).size(), pass);
+        }
+    }
+
+    void threadsAreCapped()
+    {
+        build(QString(unitCode) + R"(
+function Tank:sleeper() while true do sleep(1) end end
+function Tank:starter() while true do start_thread(self, Tank.sleeper, self) end end)");
+        MessageLog log;
+        runCommand("start_thread(this, Tank.starter, this)");
+        script()->run(0.1f, false); // the starter starts threads until its pass is spent
+        QCOMPARE(log.messages.filter("cannot start a thread").size(), 1);
+        QCOMPARE(log.messages.value(0),
+                 QStringLiteral("[error] [lua] cannot start a thread: 10000 threads is the limit"));
+        QVERIFY(log.contains(limitMessage));
+        QCOMPARE(script()->threads.size() + script()->freeThreads.size(), size_t(10000));
+        runCommand("logmsg('still here')");
+        QCOMPARE(log.messages.last(), QStringLiteral("[info] [lua] still here"));
+    }
+
+    void sandboxCountsTheHostsThreads()
+    {
+        ORVA::SandboxLimits limits;
+        limits.threads = 2;
+        lua_State* L = ORVA::newSandboxState(limits);
+        const size_t empty = ORVA::sandboxMemory(L);
+        QVERIFY(ORVA::reserveThread(L, 100));
+        QCOMPARE(ORVA::sandboxMemory(L), empty + 100);
+        QVERIFY(!ORVA::reserveThread(L, limits.memory));
+        QCOMPARE(ORVA::sandboxMemory(L), empty + 100);
+        QVERIFY(ORVA::reserveThread(L, 100));
+        QVERIFY(!ORVA::reserveThread(L, 1));
+        ORVA::releaseThread(L, 100);
+        QVERIFY(ORVA::reserveThread(L, 1));
+        QCOMPARE(ORVA::sandboxMemory(L), empty + 101);
+        ORVA::closeSandboxState(L);
+    }
+
+    // Our engine leaves the table library out; a host that opens it gets it counted.
+    void tableWalksCountInHostsThatOpenTheTableLibrary_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("sort") << "table.sort(t)";
+        QTest::newRow("insert at the front") << "table.insert(t, 1, 0) table.remove(t, 1)";
+        QTest::newRow("concat") << "table.concat(t, '', 1, 1)";
+        QTest::newRow("maxn") << "table.maxn(t)";
+    }
+
+    void tableWalksCountInHostsThatOpenTheTableLibrary()
+    {
+        QFETCH(QString, walk);
+        lua_State* L = ORVA::newSandboxState();
+        luaopen_base(L);
+        luaopen_table(L);
+        lua_settop(L, 0);
+        ORVA::confineLibraries(L);
+        const QByteArray code = "local t = {} for i = 1, 200000 do t[i] = i end while true do "
+            + walk.toLatin1() + " end";
+        QCOMPARE(ORVA::loadText(L, code.constData(), size_t(code.size()), "walks"), 0);
+        int status;
+        {
+            ORVA::ScriptEntry entry(L);
+            status = lua_pcall(L, 0, 0, 0);
+        }
+        QVERIFY(status != 0);
+        QVERIFY2(QString::fromLatin1(lua_tostring(L, -1))
+                     .endsWith(limitMessage + " (the limit of one step)"),
+                 lua_tostring(L, -1));
+        ORVA::closeSandboxState(L);
+    }
+
+    void spentPassGoesUpThroughCoroutines_data()
+    {
+        QTest::addColumn<QString>("catcher");
+        QTest::newRow("resume") << "coroutine.resume(coroutine.create(spin))";
+        QTest::newRow("wrap") << "coroutine.wrap(spin)()";
+        QTest::newRow("pcall of a wrap") << "pcall(coroutine.wrap(spin))";
+        QTest::newRow("load") << "load(spin)";
+        QTest::newRow("resume after the limit")
+            << "pcall(spin) coroutine.resume(coroutine.create(function() logmsg('resumed') end))";
+    }
+
+    void spentPassGoesUpThroughCoroutines()
+    {
+        QFETCH(QString, catcher);
+        build(unitCode);
+        MessageLog log;
+        runCommand("local function spin() while true do end end " + catcher + " logmsg('caught')");
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages[0].contains(limitMessage), qPrintable(log.messages[0]));
+    }
+
+    // A concatenation that makes a string equal to a live one allocates nothing (Lua finds
+    // the one there is): only the time limit stops a loop of them.
+    void passHasATimeLimit_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("loop") << "while true do end";
+        QTest::newRow("concatenations of a long string")
+            << "local s = '12345678' for i = 1, 17 do s = s .. s end "
+               "while true do local copy = s .. '!' end";
+    }
+
+    void passHasATimeLimit()
+    {
+        QFETCH(QString, command);
+        build(unitCode);
+        MessageLog log;
+        static qint64 milliseconds = 0;
+        milliseconds = 0;
+        ORVA::setSandboxClock([] { return milliseconds += 500; });
+        runCommand(command);
+        ORVA::setSandboxClock([] { return qint64(0); });
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages[0].endsWith(
+                     "stopped after 2000 ms without yielding (the limit of one step)"),
+                 qPrintable(log.messages[0]));
+    }
+
+    void errorsThatAreNoStringsAreNamed_data()
+    {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("table") << "error({})"
+                               << "table";
+        QTest::newRow("nothing") << "error()"
+                                 << "nil";
+        QTest::newRow("nil") << "error(nil)"
+                             << "nil";
+        QTest::newRow("boolean") << "error(true)"
+                                 << "boolean";
+    }
+
+    void errorsThatAreNoStringsAreNamed()
+    {
+        QFETCH(QString, raise);
+        QFETCH(QString, type);
+        const QString message = "[error] [lua] error object is a " + type + " value";
+        MessageLog log;
+        QVERIFY(!script()->load(unitCode + raise));
+        QCOMPARE(log.messages.value(0), message);
+        build(unitCode + QStringLiteral("function Tank:raiser() %1 end").arg(raise));
+        log.messages.clear();
+        runCommand(raise);
+        runCommand("start_thread(this, Tank.raiser, this)");
+        script()->run(0.1f, false);
+        QCOMPARE(script()->execute("raiser", nullptr, 0), -1);
+        QCOMPARE(log.messages, QStringList({message, message, message}));
     }
 
     void endlessConsoleCommandIsStopped()
@@ -133,7 +317,25 @@ private slots:
         MessageLog log;
         script()->load(QString(unitCode) + "while true do end");
         QVERIFY(log.messages.value(0).contains(limitMessage));
-        QVERIFY(log.messages.value(1).startsWith("[error] -- orva.lh"));
+        QVERIFY(log.messages.value(1).contains(": while true do end"));
+    }
+
+    // The lines around the one in error, not the whole chunk.
+    void failedBuildShowsWhereItFailed()
+    {
+        MessageLog log;
+        const QString filler = QStringLiteral("x = 1\n").repeated(100'000);
+        QVERIFY(!script()->load(unitCode + filler + "error('late')\n" + filler));
+        QCOMPARE(log.messages.size(), 2);
+        const int line = log.messages[0].section(':', 1, 1).toInt();
+        QCOMPARE(log.messages[1],
+                 QStringLiteral("[error] %1: x = 1\n%2: x = 1\n%3: error('late')\n"
+                                "%4: x = 1\n%5: x = 1")
+                     .arg(line - 2)
+                     .arg(line - 1)
+                     .arg(line)
+                     .arg(line + 1)
+                     .arg(line + 2));
     }
 
     void memoryIsCappedAndTheVMGoesOn()
@@ -210,9 +412,64 @@ end)");
         build(QStringLiteral("#include \"../orva.lh\"\n") + unitCode);
         QCOMPARE(log.messages,
                  QStringList{"[error] [script] include \"../orva.lh\" refused: only "
-                             "files inside scripts/ or the program's folder can be "
-                             "included"});
+                             "files inside scripts/ can be included"});
         QCOMPARE(script()->pieceCount(), 1);
+    }
+
+    void includesStayInsideScripts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("messages");
+        const QString refused =
+            "[error] [script] include \"%1\" refused: only files inside scripts/ can be included";
+        QTest::newRow("inside") << "inside.lh" << QStringList{"[info] [lua] inside"};
+        QTest::newRow("link inside") << "linkinside.lh" << QStringList{"[info] [lua] inside"};
+        QTest::newRow("link out") << "linkout.lh" << QStringList{refused.arg("linkout.lh")};
+        QTest::newRow("link to a folder out")
+            << "out/secret.lua" << QStringList{refused.arg("out/secret.lua")};
+        QTest::newRow("pipe") << "pipe.lh" << QStringList{refused.arg("pipe.lh")};
+        QTest::newRow("folder") << "sub" << QStringList();
+        QTest::newRow("beside the program")
+            << QFileInfo(QCoreApplication::applicationFilePath()).fileName() << QStringList();
+    }
+
+    void includesStayInsideScripts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, messages);
+        QTemporaryDir data;
+        const QDir folder(data.path());
+        QVERIFY(folder.mkpath("scripts/sub") && folder.mkdir("secrets"));
+        QVERIFY(QFile::copy("scripts/orva.lh", folder.filePath("scripts/orva.lh")));
+        auto write = [&folder](const QString& file, const QByteArray& text) {
+            QFile out(folder.filePath(file));
+            return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+        };
+        QVERIFY(write("scripts/inside.lh", "logmsg('inside')"));
+        QVERIFY(write("secrets/secret.lua", "logmsg('secret')"));
+        QVERIFY(QFile::link(folder.filePath("scripts/inside.lh"),
+                            folder.filePath("scripts/linkinside.lh")));
+        QVERIFY(QFile::link(folder.filePath("secrets/secret.lua"),
+                            folder.filePath("scripts/linkout.lh")));
+        QVERIFY(QFile::link(folder.filePath("secrets"), folder.filePath("scripts/out")));
+        QCOMPARE(mkfifo(qPrintable(folder.filePath("scripts/pipe.lh")), 0600), 0);
+        ORVA::setDataFolder(data.path());
+        MessageLog log;
+        build(QStringLiteral("#include \"%1\"\n").arg(name) + unitCode);
+        ORVA::setDataFolder(QString());
+        QCOMPARE(log.messages, messages);
+        QCOMPARE(script()->pieceCount(), 1);
+    }
+
+    void printWritesMessages()
+    {
+        build(unitCode);
+        MessageLog log;
+        runCommand("print('a', 1, nil, true) print() print(setmetatable({}, "
+                   "{ __tostring = function() return 'vector' end }))");
+        QCOMPARE(
+            log.messages,
+            QStringList({"[info] [lua] a\t1\tnil\ttrue", "[info] [lua] ", "[info] [lua] vector"}));
     }
 
     void missingInstanceOrThreadTable_data()

@@ -201,6 +201,9 @@ private slots:
                                   << "explode(this, 99, 4) hide(this, 99)";
         QTest::newRow("piece -1") << "-1, 1"
                                   << "explode(this, -1, 4) hide(this, -1)";
+        for (const char* number : {"2^32", "2^31", "0/0", "1e300", "-1e300"})
+            QTest::newRow(number) << QStringLiteral("%1, 1").arg(
+                number) << QStringLiteral("explode(this, %1, 4) hide(this, %1)").arg(number);
         QTest::newRow("axis 3") << "0, 3"
                                 << "";
         QTest::newRow("axis -1") << "0, -1"
