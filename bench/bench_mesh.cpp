@@ -12,6 +12,7 @@
 #include <meshoptimizer.h>
 #endif
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -23,19 +24,25 @@ const Mesh& sphereGrid()
     return *grid;
 }
 
-// The same grid turned into independent triangles: 3,000,000 corners with their texture
-// coordinates, every position repeated by its neighbours.
-const Mesh& sphereCorners()
+// A sphere grid of `slices` x `slices / 2` quads turned into independent triangles, with their
+// texture coordinates, every position repeated by its neighbours: 1000 slices give 3,000,000
+// corners. Made once for each size.
+const Mesh& sphereCorners(int slices = 1000)
 {
-    static const std::unique_ptr<Mesh> corners = [] {
-        auto m = std::make_unique<Mesh>();
-        m->vertex = sphereGrid().vertex;
-        m->tcoord = sphereGrid().tcoord;
-        m->index = sphereGrid().index;
-        m->toTriangles();
-        return m;
-    }();
+    static std::map<int, std::unique_ptr<Mesh>> made;
+    std::unique_ptr<Mesh>& corners = made[slices];
+    if (!corners) {
+        corners = makeSphere(1.0f, slices, slices / 2);
+        corners->toTriangles();
+    }
     return *corners;
+}
+
+// The sizes the weld is measured at: 62,500, 250,000, 1,000,000 and 4,000,000 triangles.
+void weldSizes(benchmark::internal::Benchmark* bench)
+{
+    for (int slices : {250, 500, 1000, 2000})
+        bench->Arg(slices);
 }
 
 void copyGeometry(Mesh& to, const Mesh& from)
@@ -63,7 +70,7 @@ void runOnCopies(benchmark::State& state, const Mesh& source, Operation&& operat
 
 void weldDeduplication(benchmark::State& state)
 {
-    const Mesh& source = sphereCorners();
+    const Mesh& source = sphereCorners(int(state.range(0)));
     runOnCopies(state, source, [](Mesh& m) {
         WeldedVertices welded = weldIndex(m.vertex, m.tcoord, m.index);
         benchmark::DoNotOptimize(welded.vertex.data());
@@ -74,7 +81,7 @@ void weldDeduplication(benchmark::State& state)
 // The reference: meshoptimizer's remap of the same position + texture-coordinate stream.
 void meshoptVertexRemap(benchmark::State& state)
 {
-    const Mesh& source = sphereCorners();
+    const Mesh& source = sphereCorners(int(state.range(0)));
     struct Corner
     {
         float x, y, z, u, v;
@@ -92,7 +99,7 @@ void meshoptVertexRemap(benchmark::State& state)
     }
     state.counters["triangles"] = double(source.index.size() / 3);
 }
-BENCHMARK(meshoptVertexRemap)->Unit(benchmark::kMillisecond);
+BENCHMARK(meshoptVertexRemap)->Unit(benchmark::kMillisecond)->Apply(weldSizes);
 #endif
 
 void weld(benchmark::State& state)
@@ -136,7 +143,7 @@ void toTriangles(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(weldDeduplication)->Unit(benchmark::kMillisecond);
+BENCHMARK(weldDeduplication)->Unit(benchmark::kMillisecond)->Apply(weldSizes);
 BENCHMARK(weld)->Unit(benchmark::kMillisecond);
 BENCHMARK(split)->Unit(benchmark::kMillisecond);
 BENCHMARK(sphericalUV)->Unit(benchmark::kMillisecond);

@@ -32,20 +32,7 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The view shortcuts turn the scene by a quarter: built with the single-precision cosine of 90
-// degrees on the diagonal, as the rows below read, stored column-major.
-void setSceneRows(float* m, const float rows[3][3])
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            m[c * 4 + r] = (r < 3 && c < 3) ? rows[r][c] : (r == c ? 1.0f : 0.0f);
-}
-
-} // namespace
+#include <map>
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -358,29 +345,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     event->ignore();
     Gfx* gfx = Gfx::instance();
     if (event->modifiers() == viewKeyModifier) {
-        const float c = std::cos(static_cast<float>(M_PI / 2.0));
-        const float front[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        const float fromX[3][3] = {{c, 0, -1}, {0, 1, 0}, {1, 0, c}};
-        const float fromY[3][3] = {{1, 0, 0}, {0, c, -1}, {0, 1, c}};
-        const float(*rows)[3] = nullptr;
-        switch (event->key()) {
-        case Qt::Key_X:
-            rows = fromX;
-            break;
-        case Qt::Key_Y:
-            rows = fromY;
-            break;
-        case Qt::Key_Z:
-            rows = front;
-            break;
-        default:
-            break;
-        }
-        if (rows) {
+        const std::map<int, Gfx::Side> sides = {{Qt::Key_X, Gfx::Side::FromX},
+                                                {Qt::Key_Y, Gfx::Side::FromY},
+                                                {Qt::Key_Z, Gfx::Side::Front}};
+        if (const auto side = sides.find(event->key()); side != sides.end()) {
             event->accept();
-            setSceneRows(gfx->sceneMatrix, rows);
-            // Seen from that side, the whole model in view whatever its size.
-            gfx->frameModel();
+            gfx->showSide(side->second);
         }
     }
     if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Control) {

@@ -6,8 +6,13 @@
 
 QString cannotReadMessage(const QFileDevice& file)
 {
+    return cannotReadMessage(file.fileName(), file.errorString());
+}
+
+QString cannotReadMessage(const QString& fileName, const QString& reason)
+{
     return QCoreApplication::translate("Mesh", "Could not read \"%1\": %2.")
-        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 QString cannotWriteMessage(const QString& fileName, const QString& reason)

@@ -18,6 +18,11 @@ Outcome read3DS(Mesh& model, const uint8_t* data, size_t size, const QString& fi
     return read3DSData(model, data, size, fileName, legacyScale);
 }
 
+Outcome readOBJFile(Mesh& model, QIODevice& device, const QString& fileName)
+{
+    return readOBJDevice(model, device, fileName);
+}
+
 Outcome readASC(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
     return readASCData(model, data, size, fileName, legacyScale);
@@ -36,7 +41,7 @@ const std::vector<ModelFormat> formats = {
     {"3ds", QT_TRANSLATE_NOOP("MainWindow", "3D Studio model(*.3ds)"), nullptr, read3DS, nullptr},
     {"obj", QT_TRANSLATE_NOOP("MainWindow", "OBJ model(*.obj)"),
      QT_TRANSLATE_NOOP("MainWindow", "OBJ model(*.obj)"), readOBJGeometry, &Mesh::saveOBJ, nullptr,
-     nullptr, nullptr, computeNormalsOfParts},
+     nullptr, nullptr, computeNormalsOfParts, readOBJFile},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Mesh;
+class QIODevice;
 
 // One model file format: how its files are named, offered in the file dialogs, read and
 // written. Adding a format is one row of the table in modelformats.cpp and its reader.
@@ -19,6 +20,7 @@ struct ModelFormat
                              const QString& fileName);
     using Write = Outcome (Mesh::*)(const QString& fileName);
     using Finish = void (*)(Mesh& model);
+    using ReadDevice = Outcome (*)(Mesh& model, QIODevice& device, const QString& fileName);
 
     const char* extension; // lower case, without the dot
     // The entries of the Open and of the Save/Export file dialogs, to be translated in the
@@ -36,6 +38,9 @@ struct ModelFormat
     // What `read` leaves for after the file's bytes are released, so that the two never take
     // memory at once; null: nothing.
     Finish finish = nullptr;
+    // Reads the open file through a window of its own instead of taking its bytes whole (the
+    // same model as `read` gives); null: the bytes are read whole and given to `read`.
+    ReadDevice readDevice = nullptr;
 
     bool readOnly() const { return write == nullptr; }
     // ".vlx"
@@ -49,8 +54,9 @@ const ModelFormat* modelFormatOf(const QString& fileName);
 // The format with the extension `extension` ("obj" or ".obj", any case); null when none.
 const ModelFormat* modelFormatNamed(const QString& extension);
 
-// Reads `fileName` whole (regular files only: opening a pipe would wait for a writer) and fills
-// a new model from its bytes with `read` (by default the format's reader). Only when that is
+// Reads `fileName` (regular files only: opening a pipe would wait for a writer) and fills a new
+// model from it with `read` given its bytes whole, else with the format's readDevice or its
+// reader given the bytes whole. Only when that is
 // ok or partial does `model` take the new contents (the object itself stays the same, so
 // whoever holds it keeps it), the record of the model's files is the new one and `model`
 // emits loaded(); a failed read leaves the model and the record as they were.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Mesh;
+class QIODevice;
 
 // The byte-level entry points of the model readers. Each fills `model`, a new part (or a
 // cleared one), with the model held in the `size` bytes at `data` and never reads beyond them;
@@ -23,6 +24,11 @@ Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size, const
 // readOBJData without the normals, which computeNormalsOfParts() then makes: an OBJ file holds
 // no more than positions and faces, so its bytes can go before the normals take their memory.
 Outcome readOBJGeometry(Mesh& model, const uint8_t* data, size_t size, const QString& fileName);
+// readOBJGeometry from a device, read through a buffer of `window` bytes (2 KiB at least) that
+// is used again and again: the file is never held whole.
+Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName,
+                      size_t window = size_t(4) << 20);
+// The normals of the parts that the OBJ readers make.
 void computeNormalsOfParts(Mesh& model);
 // The model is scaled by `scale`.
 Outcome read3DSData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,

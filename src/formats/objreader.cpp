@@ -1,3 +1,4 @@
+#include "fileproblem.h"
 #include "modelfiles.h"
 #include "modelformats.h"
 #include "modelreaders.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <numeric>
 
 namespace {
 
@@ -126,43 +126,22 @@ private:
     const char* end;
 };
 
-// What a first look at the text finds: how many v and vt lines, and how many triangle corners
-// the faces before the first object statement and after each one make. Lines are taken as they
-// come between line feeds, so this is an estimate for the arrays to be sized by, no more.
-struct ObjSizes
+// Mesh::computeNormals() for a part whose index list is 0, 1, 2, ...: every vertex belongs to
+// one triangle, so its normal is that triangle's, summed from zero and normalised as there.
+// Each normal is written once, into memory that nothing filled before.
+void computeTriangleNormals(Mesh& part)
 {
-    size_t positions = 0;
-    size_t texcoords = 0;
-    std::vector<size_t> corners{0};
-};
-
-ObjSizes estimateSizes(const char* text, size_t size)
-{
-    ObjSizes sizes;
-    const char* end = text + size;
-    for (const char* p = text; p < end;) {
-        const char* stop = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        stop = stop ? stop : end;
-        while (p < stop && (*p == ' ' || *p == '\t'))
-            ++p;
-        const size_t length = size_t(stop - p);
-        if (length >= 2 && p[1] == ' ') {
-            if (p[0] == 'v') {
-                ++sizes.positions;
-            } else if (p[0] == 'f') {
-                size_t tokens = 0;
-                for (const char* c = p + 1; c < stop; ++c)
-                    tokens += c[-1] == ' ' && *c != ' ';
-                sizes.corners.back() += tokens >= 3 ? 3 * (tokens - 2) : 0;
-            } else if (p[0] == 'o' || p[0] == 'g') {
-                sizes.corners.push_back(0);
-            }
-        } else if (length >= 3 && p[0] == 'v' && p[1] == 't' && p[2] == ' ') {
-            ++sizes.texcoords;
-        }
-        p = stop < end ? stop + 1 : end;
+    part.geometryChanged();
+    const std::vector<Vec3>& v = part.vertex;
+    std::vector<Vec3> normals;
+    normals.reserve(v.size());
+    for (size_t k = 0; k + 2 < v.size(); k += 3) {
+        const Vec3 n = (v[k + 1] - v[k]).cross(v[k + 2] - v[k]).normalized();
+        const Vec3 normal = (Vec3() + n).normalized();
+        for (int corner = 0; corner < 3; ++corner)
+            normals.push_back(normal);
     }
-    return sizes;
+    part.normal = std::move(normals);
 }
 
 // The state of one import. Objects form a chain: each object statement that follows faces
@@ -175,8 +154,14 @@ public:
           withNormals(normals)
     {}
 
-    // Acts on every line; false when no line was an OBJ statement at all.
-    bool read(const char* text, size_t size);
+    // Sizes the lists for a file of `size` bytes: generously, since memory that is reserved
+    // but never written costs nothing, and a list that outgrows its room is copied.
+    void expect(size_t size);
+    // Acts on every line of `text`; with `more` (another window follows), a last line that may
+    // go on is left for the next window. Returns the bytes read.
+    size_t read(const char* text, size_t size, bool more);
+    // Whether any line was an OBJ statement.
+    bool anyStatement() const { return any; }
     // Builds the part that the last faces belong to.
     void finish()
     {
@@ -190,7 +175,7 @@ public:
 private:
     bool plainStatement(std::string_view line);
     bool statement(const std::vector<std::string_view>& t, std::string_view line);
-    void reserveCorners();
+    void reserveCorners(size_t corners);
     void object(std::string_view name);
     void readLibrary(const QString& path);
     void face(const std::vector<std::string_view>& t, std::string_view line);
@@ -208,21 +193,33 @@ private:
     QHash<QString, QString> materials; // material name -> the texture name it gives
     QString textureName;               // of the current material
     size_t dropped = 0;
-    ObjSizes expected;
-    size_t objectStatements = 0;
+    size_t fileSize = 0;
+    size_t readBefore = 0; // bytes of the windows before the current one
+    size_t windowRead = 0; // bytes of the current window read up to the current line
+    size_t previousCorners = 0;
+    bool any = false;
     bool quick;       // plain lines go the quick way
     bool withNormals; // the parts get their normals here (else the caller makes them)
 };
 
-bool ObjImport::read(const char* text, size_t size)
+// The fewest bytes of a file that give one position (or pair of texture coordinates), and one
+// triangle corner, in files as modellers write them; fewer only cost a copy of a list.
+constexpr size_t BYTES_PER_POSITION = 24;
+constexpr size_t BYTES_PER_CORNER = 8;
+
+void ObjImport::expect(size_t size)
 {
-    expected = estimateSizes(text, size);
-    positions.reserve(expected.positions);
-    texcoords.reserve(2 * expected.texcoords);
-    reserveCorners();
-    bool any = false;
-    ObjLineReader lines(text, size);
+    fileSize = size;
+    positions.reserve(size / BYTES_PER_POSITION);
+    texcoords.reserve(2 * (size / BYTES_PER_POSITION));
+    reserveCorners(size / BYTES_PER_CORNER);
+}
+
+size_t ObjImport::read(const char* text, size_t size, bool more)
+{
+    ObjLineReader lines(text, size, more);
     while (lines.nextLine()) {
+        windowRead = lines.consumed();
         if (quick && plainStatement(lines.line())) {
             any = true;
             continue;
@@ -230,15 +227,13 @@ bool ObjImport::read(const char* text, size_t size)
         lines.split();
         any = statement(lines.tokens(), lines.line()) || any;
     }
-    return any;
+    readBefore += lines.consumed();
+    return lines.consumed();
 }
 
-// Room in the current part for the corners expected up to the next object statement.
-void ObjImport::reserveCorners()
+// Room in the current part for `corners` corners.
+void ObjImport::reserveCorners(size_t corners)
 {
-    if (objectStatements >= expected.corners.size())
-        return;
-    const size_t corners = part->vertex.size() + expected.corners[objectStatements];
     part->vertex.reserve(corners);
     part->tcoord.reserve(2 * corners);
 }
@@ -315,14 +310,17 @@ void ObjImport::object(std::string_view name)
     if (!part->vertex.empty()) {
         if (firstObject)
             part->name = QStringLiteral("default");
+        previousCorners = part->vertex.size();
         buildPart();
         part->child = new Mesh;
         part = part->child;
     }
     part->name = latin1(name);
     firstObject = false;
-    ++objectStatements;
-    reserveCorners();
+    // Room for what the rest of the file could hold, but not more than twice what the part
+    // before took: a file of many small objects must not reserve its size again for each.
+    const size_t left = (fileSize - std::min(fileSize, readBefore + windowRead)) / BYTES_PER_CORNER;
+    reserveCorners(std::min(left, std::max<size_t>(1024, 2 * previousCorners)));
 }
 
 // Only the diffuse texture of each material matters; a material without one is not entered.
@@ -398,15 +396,14 @@ void ObjImport::addFace(bool valid)
 void ObjImport::buildPart()
 {
     part->type = MESH_TRIANGLES;
-    // The arrays were sized from the first look; only a far-off estimate costs a copy.
-    if (part->vertex.capacity() > part->vertex.size() + part->vertex.size() / 4 + 1024) {
-        part->vertex.shrink_to_fit();
-        part->tcoord.shrink_to_fit();
-    }
-    part->index.resize(part->vertex.size());
-    std::iota(part->index.begin(), part->index.end(), 0u);
+    // The room reserved beyond the corners was never written, so it takes no memory: the
+    // arrays are not copied to fit.
+    // Written once, not zero-filled first.
+    part->index.reserve(part->vertex.size());
+    for (uint32_t i = 0; i < uint32_t(part->vertex.size()); ++i)
+        part->index.push_back(i);
     if (withNormals)
-        part->computeNormals();
+        computeTriangleNormals(*part);
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
     const uint32_t texture = textureName.isEmpty() ? 0 : textures.load(textureName);
     part->tex.push_back(texture);
@@ -414,12 +411,10 @@ void ObjImport::buildPart()
         part->flag |= SURFACE_TEXTURED;
 }
 
-Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
-                    bool quick, bool normals)
+Outcome finishImport(Mesh& model, ObjImport& import, const QString& fileName)
 {
     const QString shown = QDir::toNativeSeparators(fileName);
-    ObjImport import(&model, directoryPrefix(fileName), quick, normals);
-    if (!import.read(reinterpret_cast<const char*>(data), size)) {
+    if (!import.anyStatement()) {
         return Outcome::failed(
             Mesh::tr("\"%1\" is not an OBJ file: none of its lines is a vertex, face or object "
                      "statement.")
@@ -437,7 +432,39 @@ Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString
     return Outcome::ok();
 }
 
+Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
+                    bool quick, bool normals)
+{
+    ObjImport import(&model, directoryPrefix(fileName), quick, normals);
+    import.expect(size);
+    import.read(reinterpret_cast<const char*>(data), size, false);
+    return finishImport(model, import, fileName);
+}
+
 } // namespace
+
+Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, size_t window)
+{
+    // Room for a whole line (a line has 1023 bytes at most) past what is left of the one before.
+    window = std::max<size_t>(window, 2048);
+    ObjImport import(&model, directoryPrefix(fileName), true, false);
+    import.expect(size_t(std::max<qint64>(device.size(), 0)));
+    std::vector<char> buffer(window);
+    size_t kept = 0; // the start of a line that goes on in the next window
+    for (;;) {
+        const qint64 got = device.read(buffer.data() + kept, qint64(window - kept));
+        if (got < 0)
+            return Outcome::failed(cannotReadMessage(fileName, device.errorString()));
+        const size_t filled = kept + size_t(got);
+        const bool last = got == 0;
+        const size_t used = import.read(buffer.data(), filled, !last);
+        if (last)
+            break;
+        kept = filled - used;
+        std::memmove(buffer.data(), buffer.data() + used, kept);
+    }
+    return finishImport(model, import, fileName);
+}
 
 Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
@@ -456,7 +483,7 @@ Outcome readOBJGeometry(Mesh& model, const uint8_t* data, size_t size, const QSt
 
 void computeNormalsOfParts(Mesh& model)
 {
-    forEachPart(&model, [](Mesh* part) { part->computeNormals(); });
+    forEachPart(&model, [](Mesh* part) { computeTriangleNormals(*part); });
 }
 
 Outcome Mesh::loadOBJ(const QString& fileName)

@@ -19,8 +19,9 @@ bool isLatin1Space(unsigned char c)
 
 } // namespace
 
-ObjLineReader::ObjLineReader(const char* text, size_t size)
-    : pos(text), end(text + size), anyNul(size > 0 && std::memchr(text, 0, size))
+ObjLineReader::ObjLineReader(const char* text, size_t size, bool moreText)
+    : start(text), pos(text), end(text + size), more(moreText),
+      anyNul(size > 0 && std::memchr(text, 0, size))
 {}
 
 bool ObjLineReader::nextLine()
@@ -28,6 +29,8 @@ bool ObjLineReader::nextLine()
     while (pos < end) {
         const size_t available = std::min(size_t(end - pos), LINE_BUFFER - 1);
         const void* newline = std::memchr(pos, '\n', available);
+        if (!newline && more && available < LINE_BUFFER - 1)
+            return false; // the line may go on in the next window
         const char* stop = newline ? static_cast<const char*>(newline) + 1 : pos + available;
         const char* first = pos;
         pos = stop;

@@ -10,11 +10,13 @@
 // 1023 bytes come at a time (the rest of a longer line is the next line), cut at the first NUL,
 // trimmed of Latin-1 white space at both ends and split at the space character only (a tab
 // stays inside its token); lines without tokens are skipped. The text is read in place and
-// never beyond its `size` bytes; the tokens point into it.
+// never beyond its `size` bytes; the tokens point into it. A text may be one window of a
+// longer one: with `more`, a line that could go on beyond the window is not given, and
+// consumed() says where the next window must start.
 class ObjLineReader
 {
 public:
-    ObjLineReader(const char* text, size_t size);
+    ObjLineReader(const char* text, size_t size, bool more = false);
 
     // Moves to the next line that has tokens; false at the end of the text.
     bool next()
@@ -31,10 +33,14 @@ public:
     const std::vector<std::string_view>& tokens() const { return words; }
     // The trimmed line, for diagnostics.
     std::string_view line() const { return current; }
+    // The bytes read so far: the lines given, and the empty ones after them.
+    size_t consumed() const { return size_t(pos - start); }
 
 private:
+    const char* start;
     const char* pos;
     const char* end;
+    bool more;
     bool anyNul; // lines are cut at a NUL only in a text that has one
     std::string_view current;
     std::vector<std::string_view> words;

@@ -1,9 +1,9 @@
 #include "shader.h"
 
 #include "gpu.h"
+#include "programfile.h"
 
 #include <QDebug>
-#include <QFile>
 
 #include <utility>
 
@@ -42,10 +42,12 @@ uint32_t compileStage(Stage stage, const QByteArray& bytes, const QString& origi
     return shader.handle;
 }
 
-QByteArray fileBytes(const QString& fileName)
+// A missing or unreadable file is an empty source.
+QByteArray programBytes(const QString& fileName)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QString text;
+    readProgramFile(fileName, text);
+    return text.toLatin1();
 }
 
 } // namespace
@@ -87,8 +89,9 @@ QString Shader::loadFiles(const QString& baseName)
     QString report;
     const QString vertexFile = baseName + QStringLiteral(".vert");
     const QString fragmentFile = baseName + QStringLiteral(".frag");
-    vertexShader = compileStage(Stage::Vertex, fileBytes(vertexFile), vertexFile, report);
-    fragmentShader = compileStage(Stage::Fragment, fileBytes(fragmentFile), fragmentFile, report);
+    vertexShader = compileStage(Stage::Vertex, programBytes(vertexFile), vertexFile, report);
+    fragmentShader =
+        compileStage(Stage::Fragment, programBytes(fragmentFile), fragmentFile, report);
     return link(QStringLiteral("Failed to load shader: `") + baseName + QLatin1Char('`'), report);
 }
 

@@ -44,14 +44,17 @@ struct Key
 };
 
 // Open addressing over the numbers of the unique vertices; the keys themselves live in the
-// unique lists.
+// unique lists. Sized as meshoptimizer sizes its table, at most 80 % full (32-bit cells, a
+// power of two at least 1.25 times the corners), and probed with growing steps, which keeps
+// the probe sequences short at that load. The numbering comes from the order of first use
+// alone, so the table's layout never shows in the result.
 class UniqueTable
 {
 public:
     explicit UniqueTable(size_t expected)
     {
         size_t capacity = 16;
-        while (capacity < expected * 2)
+        while (capacity < expected + expected / 4)
             capacity *= 2;
         cells.assign(capacity, vacant);
         mask = capacity - 1;
@@ -61,7 +64,8 @@ public:
     template <class KeyOf>
     uint32_t find(const Key& key, uint32_t candidate, KeyOf&& keyOf)
     {
-        for (size_t i = key.hash() & mask;; i = (i + 1) & mask) {
+        // Steps 1, 2, 3, ...: on a power of two this visits every cell.
+        for (size_t i = key.hash() & mask, step = 1;; i = (i + step++) & mask) {
             if (cells[i] == vacant) {
                 cells[i] = candidate;
                 return candidate;
@@ -70,6 +74,10 @@ public:
                 return cells[i];
         }
     }
+
+    // Asks for the first cell of `key` ahead of its lookup: each lookup lands at random in a
+    // table far larger than the caches, and several such fetches can be under way at once.
+    void prefetch(const Key& key) const { __builtin_prefetch(&cells[key.hash() & mask]); }
 
 private:
     static constexpr uint32_t vacant = 0xFFFFFFFFu;
@@ -102,8 +110,19 @@ WeldedVertices weldIndex(const std::vector<Vec3>& vertex, const std::vector<floa
         return k;
     };
 
-    UniqueTable table(std::min(index.size(), vertex.size()));
-    for (uint32_t& entry : index) {
+    const size_t most = std::min(index.size(), vertex.size());
+    UniqueTable table(most);
+    // Room for every corner to be new: only the pages the unique vertices fill are touched,
+    // and the lists never move while they grow.
+    out.vertex.reserve(most);
+    if (textured)
+        out.tcoord.reserve(2 * most);
+    // How many corners ahead the table is asked for its cells.
+    constexpr size_t ahead = 16;
+    for (size_t k = 0; k < index.size(); ++k) {
+        if (k + ahead < index.size() && index[k + ahead] < vertex.size())
+            table.prefetch(keyOfVertex(index[k + ahead]));
+        uint32_t& entry = index[k];
         if (entry >= vertex.size()) {
             entry = MESH_RESTART;
             continue;

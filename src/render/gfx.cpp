@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 Gfx* Gfx::instance()
 {
@@ -131,10 +132,18 @@ void Gfx::drawMarks(const Matrix4& scene)
     }
 }
 
+QSize Gfx::fitCameraToView()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (pixels.width() > 0 && pixels.height() > 0)
+        camera.widthFactor = 0.75f * float(pixels.width()) / float(pixels.height());
+    return pixels;
+}
+
 void Gfx::frameModel()
 {
-    if (width() > 0 && height() > 0)
-        camera.widthFactor = 0.75f * static_cast<float>(width()) / static_cast<float>(height());
+    fitCameraToView();
     grid = ::gridSpacing(::frameModel(camera, sceneMatrix, Mesh::instance()));
     emit gridChanged(grid);
     updateGL();
@@ -145,9 +154,31 @@ Matrix4 Gfx::threeQuarterView()
     return Matrix4::rotation(30.0f, {1, 0, 0}) * Matrix4::rotation(-45.0f, {0, 1, 0});
 }
 
+// A quarter turn built with the single-precision cosine of 90 degrees on the diagonal.
+Matrix4 Gfx::sideView(Side side)
+{
+    const float c = std::cos(static_cast<float>(M_PI / 2.0));
+    const float front[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const float fromX[3][3] = {{c, 0, -1}, {0, 1, 0}, {1, 0, c}};
+    const float fromY[3][3] = {{1, 0, 0}, {0, c, -1}, {0, 1, c}};
+    const float(*rows)[3] = side == Side::FromX ? fromX : side == Side::FromY ? fromY : front;
+    Matrix4 view;
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            view.m[col * 4 + r] = rows[r][col];
+    return view;
+}
+
 void Gfx::showThreeQuarterView()
 {
     const Matrix4 view = threeQuarterView();
+    std::copy(view.m, view.m + 16, sceneMatrix);
+    frameModel();
+}
+
+void Gfx::showSide(Side side)
+{
+    const Matrix4 view = sideView(side);
     std::copy(view.m, view.m + 16, sceneMatrix);
     frameModel();
 }
@@ -436,10 +467,8 @@ void Gfx::paintGL()
     Mesh* root = Mesh::instance();
     root->animate(clock.step());
 
-    const qreal ratio = devicePixelRatioF();
-    const int w = qRound(width() * ratio), h = qRound(height() * ratio);
-    camera.widthFactor = 0.75f * static_cast<float>(w) / static_cast<float>(h);
-    gl->glViewport(0, 0, w, h);
+    const QSize pixels = fitCameraToView();
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
     const QColor& background = options.background;
     gl->glClearColor(float(background.redF()), float(background.greenF()),
                      float(background.blueF()), 0.0f);

@@ -84,6 +84,15 @@ public:
     // The scene turned to show the model from above and from its front-right side (30 degrees
     // down, 45 around): the view a new window and a newly opened model start with.
     static Matrix4 threeQuarterView();
+    // The sides the view shortcuts show: the model's front, and turned a quarter about the y
+    // axis (seen from x) or about the x axis (seen from y).
+    enum class Side
+    {
+        Front,
+        FromX,
+        FromY
+    };
+    static Matrix4 sideView(Side side);
 
     const ViewOptions& viewOptions() const { return options; }
     void setViewOptions(const ViewOptions& chosen);
@@ -111,6 +120,8 @@ public slots:
     void frameModel();
     // Turns the scene to the three-quarter view and frames the model.
     void showThreeQuarterView();
+    // Turns the scene to show that side and frames the model, whatever its size.
+    void showSide(Side side);
     void showSelection();
     void hideSelection();
     void setViewMode();
@@ -130,6 +141,9 @@ private:
     Gfx();
 
     void setMode(Mode mode);
+    // The camera's width factor from the view's size in device pixels, which it returns: the
+    // one place the frame and the framing take it from.
+    QSize fitCameraToView();
     bool drag(Qt::MouseButtons buttons, QPoint to);
     void setLight(QOpenGLFunctions_2_1* gl);
     void drawHighlight(QOpenGLFunctions_2_1* gl, const Matrix4& scene);

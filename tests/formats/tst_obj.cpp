@@ -67,6 +67,31 @@ void fillFan(Mesh* part, const QString& name, int n, bool textured = true)
         part->index.insert(part->index.end(), {0u, uint32_t(i - 1), uint32_t(i)});
 }
 
+// Bit for bit, so that -0 and 0 differ.
+template <class List>
+bool sameBits(const List& x, const List& y)
+{
+    return x.size() == y.size()
+        && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+}
+
+// Whether two models are the same part by part: names, and the lists bit for bit.
+bool sameParts(Mesh& a, Mesh& b)
+{
+    std::vector<Mesh*> left, right;
+    forEachPart(&a, [&](Mesh* p) { left.push_back(p); });
+    forEachPart(&b, [&](Mesh* p) { right.push_back(p); });
+    if (left.size() != right.size())
+        return false;
+    for (size_t i = 0; i < left.size(); ++i) {
+        const Mesh &x = *left[i], &y = *right[i];
+        if (x.name != y.name || !sameBits(x.vertex, y.vertex) || !sameBits(x.tcoord, y.tcoord)
+            || !sameBits(x.normal, y.normal) || x.index != y.index)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // OBJ import and export: the line rule, statements, faces and materials of the import; names,
@@ -429,21 +454,49 @@ private slots:
                 readOBJDataByTokens(tokens, data, size_t(text.size()), QStringLiteral("r.obj"));
             QCOMPARE(a.status, b.status);
             QCOMPARE(a.message, b.message);
-            std::vector<Mesh*> left, right;
-            forEachPart(&quick, [&](Mesh* p) { left.push_back(p); });
-            forEachPart(&tokens, [&](Mesh* p) { right.push_back(p); });
-            QCOMPARE(left.size(), right.size());
-            // Bit for bit, so that -0 and 0 differ.
-            const auto sameBits = [](const auto& x, const auto& y) {
-                return x.size() == y.size()
-                    && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
-            };
-            for (size_t i = 0; i < left.size(); ++i) {
-                QCOMPARE(left[i]->name, right[i]->name);
-                QVERIFY(sameBits(left[i]->vertex, right[i]->vertex));
-                QVERIFY(sameBits(left[i]->tcoord, right[i]->tcoord));
-                QCOMPARE(left[i]->index, right[i]->index);
+            QVERIFY(sameParts(quick, tokens));
+        }
+    }
+
+    // Reading through a small window that lines cross (long ones too, cut at 1023 bytes, and
+    // NULs) gives the model that reading the text whole gives, and the normals written once
+    // are those computeNormals() makes.
+    void windowedReadingMatchesTheWholeText()
+    {
+        QRandomGenerator random(29);
+        const QList<QByteArray> lines{"v 1 2 3", "v -0.5 0 1e2",      "vt 0.25 0.75",  "vt 1 -0",
+                                      "f 1 2 3", "f 1/1 2/2 3/1 4/2", "f -3 -2 -1",    "o part",
+                                      "g other", "f 1 2 99",          "v 0 0 0\0junk", "v 3 1 2\r",
+                                      ""};
+        for (int file = 0; file < 40; ++file) {
+            QByteArray text;
+            while (text.size() < 12000) {
+                if (random.bounded(30) == 0)
+                    text += "v 1 1 " + QByteArray(int(random.bounded(900, 2200)), ' ') + "4";
+                else
+                    text += lines[random.bounded(int(lines.size()))];
+                text += '\n';
             }
+            const auto* data = reinterpret_cast<const uint8_t*>(text.constData());
+            Mesh whole, windowed;
+            DebugLines quiet;
+            const Outcome a =
+                readOBJData(whole, data, size_t(text.size()), QStringLiteral("w.obj"));
+            QBuffer device(&text);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            const Outcome b = readOBJDevice(windowed, device, QStringLiteral("w.obj"),
+                                            size_t(random.bounded(2048, 5000)));
+            computeNormalsOfParts(windowed);
+            QCOMPARE(a.status, b.status);
+            QCOMPARE(a.message, b.message);
+            QVERIFY(sameParts(whole, windowed));
+            forEachPart(&whole, [](Mesh* part) {
+                Mesh reference;
+                reference.vertex = part->vertex;
+                reference.index = part->index;
+                reference.computeNormals();
+                QVERIFY(sameBits(part->normal, reference.normal));
+            });
         }
     }
 

@@ -13,17 +13,14 @@
 #include "panels/treewidget.h"
 #include "render/gfx.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -78,44 +75,14 @@ void dragInViewport(Qt::MouseButton button, int steps)
               Qt::NoButton);
 }
 
-// Answers the modal dialogs that open one after the other with `buttons`, in order; an input
-// dialog is accepted with what it offers.
-class Answers : public QObject
+// Replies that press `buttons` in turn; an input dialog is accepted with what it offers.
+QList<ModalReply> pressing(const QList<QDialogButtonBox::StandardButton>& buttons)
 {
-public:
-    explicit Answers(QList<QDialogButtonBox::StandardButton> buttons) : pending(buttons)
-    {
-        connect(&timer, &QTimer::timeout, this, &Answers::poll);
-        timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    void poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == last || pending.isEmpty())
-            return;
-        last = modal;
-        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            pending.takeFirst();
-            input->accept();
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return;
-        texts << box->text();
-        if (QAbstractButton* button =
-                box->button(QMessageBox::StandardButton(int(pending.takeFirst()))))
-            button->click();
-        else
-            box->close();
-    }
-    QList<QDialogButtonBox::StandardButton> pending;
-    QPointer<QWidget> last;
-    QTimer timer;
-};
+    QList<ModalReply> replies;
+    for (QDialogButtonBox::StandardButton button : buttons)
+        replies.append({button, QString()});
+    return replies;
+}
 
 template <class T>
 T* surfaceControl(const char* name)
@@ -129,7 +96,7 @@ std::function<void()> textureCommand(const char* button, int index, int dialogs 
     return [button, index, dialogs] {
         SurfaceProperties::instance()->refreshGUI(); // the fixture was built under the dock
         surfaceControl<ImageListView>("thumbnails")->selectIndex(index);
-        Answers answers(QList<QDialogButtonBox::StandardButton>(dialogs, QDialogButtonBox::Ok));
+        const auto answers = answerModals(QList<ModalReply>(dialogs));
         surfaceControl<QPushButton>(button)->click();
     };
 }
@@ -552,7 +519,7 @@ private slots:
         QList<QDialogButtonBox::StandardButton> buttons{QDialogButtonBox::StandardButton(answer)};
         if (failing)
             buttons << QDialogButtonBox::Ok; // the save's own message
-        Answers answers(buttons);
+        const auto answers = answerModals(pressing(buttons));
         bool closed = false;
         if (command == "new")
             window->newMesh();
@@ -560,8 +527,8 @@ private slots:
             window->loadMesh();
         else
             closed = window->close();
-        QCOMPARE(answers.texts.value(0), QStringLiteral("Save changes to the new model?"));
-        QCOMPARE(answers.texts.size(), buttons.size());
+        QCOMPARE(answers->text, QStringLiteral("Save changes to the new model?"));
+        QCOMPARE(answers->asked.size(), buttons.size());
         const bool saved = answer == int(QDialogButtonBox::Save) && !failing;
         QCOMPARE(QFile::exists(path("saved.vlx")), saved);
         if (command == "close")
@@ -578,9 +545,9 @@ private slots:
         buildFixture();
         mirrorTheHull();
         const QString language = appSettings().value(QStringLiteral("language")).toString();
-        Answers answers({QDialogButtonBox::Cancel});
+        const auto answers = answerModals(pressing({QDialogButtonBox::Cancel}));
         window->setFrench();
-        QCOMPARE(answers.texts.size(), 1);
+        QCOMPARE(answers->asked.size(), 1);
         QCOMPARE(appSettings().value(QStringLiteral("language")).toString(), language);
     }
 
@@ -588,12 +555,12 @@ private slots:
     {
         buildFixture();
         history->setDocument(QString());
-        Answers answers({QDialogButtonBox::Cancel});
+        const auto answers = answerModals(pressing({QDialogButtonBox::Cancel}));
         window->newMesh();
         QVERIFY(Mesh::instance()->isEmptyModel());
         QCOMPARE(window->windowTitle(), QStringLiteral("Veldrimax[*]"));
         QVERIFY(!window->isWindowModified());
-        QVERIFY(answers.texts.isEmpty());
+        QVERIFY(answers->asked.isEmpty());
     }
 
     // --- opening by name, by drop, from the recent list ---

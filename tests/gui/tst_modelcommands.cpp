@@ -1,17 +1,14 @@
 #include "support/guitestmain.h"
+#include "support/modalanswer.h"
 
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "render/gfx.h"
 
-#include <QApplication>
-#include <QInputDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -19,70 +16,16 @@ Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
-// What a dialog asked.
-struct Asked
+// Replies as the rows give them: a value to enter (or yes for a question), std::nullopt to
+// cancel (or no).
+QList<ModalReply> replies(const QList<std::optional<double>>& values)
 {
-    QString kind; // "real", "integer" or "question"
-    QString title;
-    QString label;
-    double value = 0;
-    double minimum = 0;
-    double maximum = 0;
-    int decimals = 0;
-    bool defaultNo = false;
-};
-
-// Answers the modal dialogs of a command as a person would: each answer is a value to enter
-// (or yes for a question), std::nullopt to cancel (or no). With no answer left it cancels.
-class Answerer : public QObject
-{
-public:
-    explicit Answerer(QList<std::optional<double>> replies) : answers(std::move(replies))
-    {
-        connect(&timer, &QTimer::timeout, this, &Answerer::answer);
-        timer.start(10);
-    }
-
-    QList<Asked> asked;
-
-private:
-    void answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled)
-            return;
-        handled = modal;
-        const std::optional<double> reply = answers.isEmpty() ? std::nullopt : answers.takeFirst();
-        const double value = reply.value_or(0.0);
-        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            const bool real = input->inputMode() == QInputDialog::DoubleInput;
-            Asked a{real ? "real" : "integer", input->windowTitle(), input->labelText()};
-            a.value = real ? input->doubleValue() : input->intValue();
-            a.minimum = real ? input->doubleMinimum() : input->intMinimum();
-            a.maximum = real ? input->doubleMaximum() : input->intMaximum();
-            a.decimals = real ? input->doubleDecimals() : input->intStep();
-            asked << a;
-            if (!reply) {
-                input->reject();
-                return;
-            }
-            if (real)
-                input->setDoubleValue(value);
-            else
-                input->setIntValue(int(value));
-            input->accept();
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            Asked a{"question", box->windowTitle(), box->text()};
-            a.defaultNo = box->defaultButton() == box->button(QMessageBox::No);
-            asked << a;
-            box->button(reply ? QMessageBox::Yes : QMessageBox::No)->click();
-        }
-    }
-
-    QList<std::optional<double>> answers;
-    QTimer timer;
-    QWidget* handled = nullptr;
-};
+    QList<ModalReply> list;
+    for (const std::optional<double>& value : values)
+        list.append(value ? ModalReply{QDialogButtonBox::Ok, QString::number(*value, 'g', 17)}
+                          : ModalReply{QDialogButtonBox::Cancel, QString()});
+    return list;
+}
 
 constexpr double low = -2147483647, high = 2147483647;
 
@@ -172,18 +115,18 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, vertices);
         Mesh* oldRoot = Mesh::instance();
-        Answerer answerer(answers);
+        const auto answerer = answerModals(replies(answers));
         QAction* action = menuAction(window, command);
         QVERIFY(action);
         action->trigger();
 
-        QCOMPARE(answerer.asked.size(), asked.size());
+        QCOMPARE(answerer->asked.size(), asked.size());
         for (int i = 0; i < asked.size(); ++i) {
             const QStringList expected = asked[i].split('|');
-            const Asked& a = answerer.asked[i];
+            const AskedDialog& a = answerer->asked[i];
             QCOMPARE(a.kind, expected[0]);
             QCOMPARE(a.title, expected[1]);
-            QCOMPARE(a.label, expected[2]);
+            QCOMPARE(a.text, expected[2]);
             if (a.kind == "question") {
                 QVERIFY(a.defaultNo);
                 continue;
@@ -191,7 +134,7 @@ private slots:
             QCOMPARE(a.value, expected[3].toDouble());
             QCOMPARE(a.minimum, a.kind == "real" ? low : 2.0);
             QCOMPARE(a.maximum, high);
-            QCOMPARE(a.decimals, a.kind == "real" ? 6 : 1);
+            QCOMPARE(a.step, a.kind == "real" ? 6 : 1);
         }
         // The new part took the empty model's place in the same root object, which the windows
         // stay connected to.
@@ -204,7 +147,7 @@ private slots:
     void attachRules()
     {
         {
-            Answerer answerer({1.0});
+            const auto answerer = answerModals(replies({1.0}));
             window->createCube();
         }
         window->createEmpty();
@@ -231,7 +174,7 @@ private slots:
         QCOMPARE(Gfx::instance()->selection(), 0);
         select(-1);
         {
-            Answerer answerer({1.0});
+            const auto answerer = answerModals(replies({1.0}));
             window->createCube();
         }
         QCOMPARE(topLevelNames(), (QStringList{"empty", "cube(1)"}));
@@ -256,7 +199,7 @@ private slots:
 
     void tooLargeIsRefused()
     {
-        Answerer answerer({1.0, 100000.0, 100000.0});
+        const auto answerer = answerModals(replies({1.0, 100000.0, 100000.0}));
         window->createSphere();
         QVERIFY(Mesh::instance()->isEmptyModel());
         QCOMPARE(window->statusBar()->currentMessage(),
@@ -274,14 +217,14 @@ private slots:
     {
         QFETCH(QString, command);
         {
-            Answerer answerer({1.0});
+            const auto answerer = answerModals(replies({1.0}));
             window->createCube();
         }
         Mesh::instance()->pos = Vec3(1, 2, 3);
         const std::vector<Vec3> before = Mesh::instance()->vertex;
-        Answerer answerer({2.0});
+        const auto answerer = answerModals(replies({2.0}));
         menuAction(window, command)->trigger();
-        QVERIFY(answerer.asked.isEmpty());
+        QVERIFY(answerer->asked.isEmpty());
         QCOMPARE(Mesh::instance()->pos, Vec3(1, 2, 3));
         QCOMPARE(Mesh::instance()->vertex, before);
     }
@@ -304,28 +247,28 @@ private slots:
         QFETCH(std::optional<double>, factor);
         QFETCH(Vec3, pos);
         {
-            Answerer answerer({1.0});
+            const auto answerer = answerModals(replies({1.0}));
             window->createCube();
         }
         Mesh::instance()->pos = Vec3(2, 1, 0);
         select(0);
-        Answerer answerer({factor});
+        const auto answerer = answerModals(replies({factor}));
         menuAction(window, command)->trigger();
         QCOMPARE(Mesh::instance()->pos, pos);
         if (command == "&Scale") {
-            QCOMPARE(answerer.asked.size(), 1);
-            QCOMPARE(answerer.asked[0].title, QString("Scale"));
-            QCOMPARE(answerer.asked[0].label, QString("Enter scale factor:"));
-            QCOMPARE(answerer.asked[0].value, 1.0);
-            QCOMPARE(answerer.asked[0].minimum, low);
-            QCOMPARE(answerer.asked[0].decimals, 6);
+            QCOMPARE(answerer->asked.size(), 1);
+            QCOMPARE(answerer->asked[0].title, QString("Scale"));
+            QCOMPARE(answerer->asked[0].text, QString("Enter scale factor:"));
+            QCOMPARE(answerer->asked[0].value, 1.0);
+            QCOMPARE(answerer->asked[0].minimum, low);
+            QCOMPARE(answerer->asked[0].step, 6);
         }
     }
 
     void splitTheSelection()
     {
         {
-            Answerer answerer({1.0});
+            const auto answerer = answerModals(replies({1.0}));
             window->createCube();
         }
         Mesh* cube = Mesh::instance();
