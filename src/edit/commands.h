@@ -2,8 +2,11 @@
 
 #include <QList>
 
+#include "mesh/reparent.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Mesh;
 
@@ -19,6 +22,14 @@ class Mesh;
 void attachShape(Mesh* selected, std::unique_ptr<Mesh> part);
 // Cuts each part into its connected pieces (Mesh::splitComponents), then numbers the model again.
 void splitParts(const QList<Mesh*>& parts);
+// Deletes the part of that ID with its subtree (Mesh::deleteMesh) and numbers the model again.
+void deletePart(int id);
+// Merges the parts of those IDs into the first (Mesh::mergeParts) and numbers the model again.
+// False, changing nothing, when an ID names no part or the parts do not share one parent.
+bool mergeSiblings(const QList<int>& ids);
+// Gives the model the tree the placements describe (reparentParts()); false, changing nothing,
+// for an arrangement that does not match the model.
+bool arrangeParts(const std::vector<PartPlacement>& placements);
 
 // --- surface ---
 enum class UVMapping

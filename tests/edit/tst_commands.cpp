@@ -8,7 +8,8 @@
 #include <QTest>
 
 // The editor's commands on the in-memory GPU, without a display: the texture list commands
-// reach the list the part draws with, and new parts join a sharing model.
+// reach the list the part draws with, the tree commands refuse what does not fit the model,
+// and new parts join a sharing model.
 class TestCommands : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,24 @@ private slots:
         QCOMPARE(owner.tex.size(), size_t(2));
         QVERIFY(!deleteTexture(*turret, 2));
         QVERIFY(!flipTexture(*turret, -1));
+    }
+
+    // hull(turret) flag: the hull and the flag are siblings, the turret is not theirs.
+    void treeCommands()
+    {
+        QVERIFY(!mergeSiblings({0, 1}));
+        QCOMPARE(treeStructure(root()), QStringLiteral("hull(turret) flag"));
+        QVERIFY(!mergeSiblings({0, 7}));
+        QVERIFY(mergeSiblings({2, 0, 2}));
+        QCOMPARE(treeStructure(root()), QStringLiteral("flag(turret)"));
+        QCOMPARE(root()->getMesh(1)->name, QStringLiteral("turret"));
+        deletePart(1);
+        QCOMPARE(treeStructure(root()), QStringLiteral("flag"));
+
+        buildModel({{"hull", -1, {}}, {"turret", 0, {}}, {"flag", -1, {}}});
+        QVERIFY(!arrangeParts({{0, -1}, {1, 0}}));
+        QVERIFY(arrangeParts({{2, -1}, {0, 2}, {1, 2}}));
+        QCOMPARE(treeStructure(root()), QStringLiteral("flag(hull turret)"));
     }
 
     void newShapesJoinTheSharing()
