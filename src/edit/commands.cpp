@@ -119,8 +119,11 @@ void addTexture(Mesh& part, uint32_t id)
 
 void addLayoutTexture(Mesh& part, int width, int height)
 {
-    Mesh& owner = textureOwner(part);
-    owner.tex.push_back(Gpu::current()->createTexture(drawUVLayout(owner, width, height)));
+    QList<const Mesh*> drawn;
+    for (const Mesh* sharer : textureSharers(part))
+        drawn.append(sharer);
+    const QImage layout = drawUVLayout(drawn, width, height);
+    textureOwner(part).tex.push_back(Gpu::current()->createTexture(layout));
 }
 
 // The read-back has the bottom row first; made a texture again, it is the picture upside down.
