@@ -263,7 +263,7 @@ Outcome ObjExport::writeImage(const QString& name, uint32_t texture) const
     if (!file.open(QIODevice::WriteOnly))
         return writeFailure(file.fileName(), file.errorString());
     QImageWriter writer(&file, "png");
-    if (!writer.write(Gpu::current()->textureImage(texture).mirrored())) {
+    if (!writer.write(Gpu::current()->texturePicture(texture))) {
         file.cancelWriting();
         return writeFailure(file.fileName(), writer.errorString());
     }

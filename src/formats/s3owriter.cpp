@@ -282,7 +282,7 @@ Outcome Mesh::saveS3O(const QString& fileName)
         if (images[k].isEmpty())
             continue;
         // Read back, a texture has its rows turned over: turned back, it is its source image.
-        const QImage image = Gpu::current()->textureImage(tex[size_t(k)]).mirrored();
+        const QImage image = Gpu::current()->texturePicture(tex[size_t(k)]);
         const Outcome saved =
             writeFile(images[k], [&](QSaveFile& file) { return image.save(&file, "PNG"); });
         if (!saved.isOk())
