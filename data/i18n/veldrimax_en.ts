@@ -1717,15 +1717,7 @@
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Offset x:</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>y:</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>z:</source>
+        <source>Offset:</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -1718,16 +1718,8 @@
         <translation>déplacement de la pièce</translation>
     </message>
     <message>
-        <source>Offset x:</source>
-        <translation>Décalage x :</translation>
-    </message>
-    <message>
-        <source>y:</source>
-        <translation>y :</translation>
-    </message>
-    <message>
-        <source>z:</source>
-        <translation>z :</translation>
+        <source>Offset:</source>
+        <translation>Décalage :</translation>
     </message>
 </context>
 </TS>

@@ -154,7 +154,7 @@ void MainWindow::buildPanels()
     textureViewer->raise();
     const int left = std::min(surfaceProperties->widget()->sizeHint().width() + 24, width() / 3);
     resizeDocks({surfaceProperties, geometryGraph}, {left, width() / 4}, Qt::Horizontal);
-    resizeDocks({geometryGraph, textureViewer}, {height() * 2 / 5, height() * 3 / 5}, Qt::Vertical);
+    resizeDocks({geometryGraph, textureViewer}, {height() / 2, height() / 2}, Qt::Vertical);
 }
 
 void MainWindow::setStatusBarMessage(const QString& msg)

@@ -57,10 +57,10 @@ void printLine(const QString& line)
     std::printf("%s\n", qUtf8Printable(line));
 }
 
-QString findScript(const QString& modelFile, UnitFacts& facts)
+// The script the model's game folder gives it (a list on standard error when several match),
+// and what its unit definition tells; empty with the message printed when there is none.
+QString findScript(const FoundScripts& found, const QString& modelFile)
 {
-    const FoundScripts found = findGameScripts(modelFile);
-    facts = found.facts;
     if (found.files.isEmpty()) {
         printError(
             QStringLiteral("%1: no unit script of the game names this model").arg(modelFile));
@@ -171,13 +171,14 @@ bool GameScriptOptions::take(const QStringList& arguments, int& i, QString& erro
 int runGameScript(const GameScriptOptions& options, const QString& modelFile, bool info)
 {
     Mesh* root = Mesh::instance();
-    UnitFacts facts;
-    const QString file = options.script.isEmpty() ? findScript(modelFile, facts) : options.script;
+    // The unit definition's facts also serve a script chosen by hand.
+    const FoundScripts found = findGameScripts(modelFile);
+    const QString file = options.script.isEmpty() ? findScript(found, modelFile) : options.script;
     if (file.isEmpty())
         return 1;
     QString error;
     const GameModel model = GameModel::of(root, modelFile);
-    const std::unique_ptr<GameScript> script = GameScript::open(file, model, facts, error);
+    const std::unique_ptr<GameScript> script = GameScript::open(file, model, found.facts, error);
     if (!script) {
         printError(error);
         return 1;

@@ -4,6 +4,8 @@
 #include "mesh/mesh.h"
 #include "mesh/uvlayout.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace {
@@ -40,6 +42,41 @@ void splitParts(const QList<Mesh*>& parts)
     for (Mesh* part : parts)
         part->splitComponents();
     Mesh::instance()->computeInfo();
+}
+
+void deletePart(int id)
+{
+    Mesh::instance()->deleteMesh(id);
+    Mesh::instance()->computeInfo();
+}
+
+bool mergeSiblings(const QList<int>& ids)
+{
+    Mesh* root = Mesh::instance();
+    const int parent = ids.isEmpty() ? -2 : root->getParentID(ids.first());
+    QList<Mesh*> parts;
+    QSet<const Mesh*> listed;
+    for (int id : ids) {
+        Mesh* part = root->getMesh(id);
+        if (!part || root->getParentID(id) != parent)
+            return false;
+        if (!listed.contains(part)) {
+            listed.insert(part);
+            parts.append(part);
+        }
+    }
+    Mesh::mergeParts(parts);
+    // Merging the root into another top-level part makes that part the root.
+    Mesh::instance()->computeInfo();
+    return !parts.isEmpty();
+}
+
+bool arrangeParts(const std::vector<PartPlacement>& placements)
+{
+    Mesh* root = reparentParts(Mesh::instance(), placements);
+    if (root)
+        Mesh::setInstance(root);
+    return root;
 }
 
 void mapTextureCoordinates(Mesh& part, UVMapping mapping)
@@ -82,8 +119,11 @@ void addTexture(Mesh& part, uint32_t id)
 
 void addLayoutTexture(Mesh& part, int width, int height)
 {
-    Mesh& owner = textureOwner(part);
-    owner.tex.push_back(Gpu::current()->createTexture(drawUVLayout(owner, width, height)));
+    QList<const Mesh*> drawn;
+    for (const Mesh* sharer : textureSharers(part))
+        drawn.append(sharer);
+    const QImage layout = drawUVLayout(drawn, width, height);
+    textureOwner(part).tex.push_back(Gpu::current()->createTexture(layout));
 }
 
 // The read-back has the bottom row first; made a texture again, it is the picture upside down.

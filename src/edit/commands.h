@@ -2,8 +2,11 @@
 
 #include <QList>
 
+#include "mesh/reparent.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Mesh;
 
@@ -19,6 +22,14 @@ class Mesh;
 void attachShape(Mesh* selected, std::unique_ptr<Mesh> part);
 // Cuts each part into its connected pieces (Mesh::splitComponents), then numbers the model again.
 void splitParts(const QList<Mesh*>& parts);
+// Deletes the part of that ID with its subtree (Mesh::deleteMesh) and numbers the model again.
+void deletePart(int id);
+// Merges the parts of those IDs into the first (Mesh::mergeParts) and numbers the model again.
+// False, changing nothing, when an ID names no part or the parts do not share one parent.
+bool mergeSiblings(const QList<int>& ids);
+// Gives the model the tree the placements describe (reparentParts()); false, changing nothing,
+// for an arrangement that does not match the model.
+bool arrangeParts(const std::vector<PartPlacement>& placements);
 
 // --- surface ---
 enum class UVMapping
@@ -40,7 +51,8 @@ void shareTextures(bool share);
 // Each returns false, changing nothing, when `index` names no texture of the list (or, for a
 // move, `to` does not).
 void addTexture(Mesh& part, uint32_t id);
-// A white width x height texture with the owner's triangles drawn where its coordinates put them.
+// A white width x height texture with the triangles of every part that draws with the list
+// drawn where their coordinates put them.
 void addLayoutTexture(Mesh& part, int width, int height);
 // Turns the picture upside down.
 bool flipTexture(Mesh& part, int index);

@@ -1,6 +1,7 @@
 #include "animation.h"
 
 #include "edit/history.h"
+#include "flowlayout.h"
 #include "gamescriptpage.h"
 #include "programicon.h"
 
@@ -108,7 +109,9 @@ QDoubleSpinBox* Animation::addSpinBox(QFormLayout* form, const QString& label, c
 QWidget* Animation::makeDefaultAnimationPage()
 {
     auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
+    // Side by side where the dock is wide enough, else the translation column below the
+    // rotation one: never cut off.
+    auto* columns = new FlowLayout(page, -1, 6);
     auto* left = new QWidget;
     auto* right = new QWidget;
     columns->addWidget(left);

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,6 +92,8 @@ GameScriptPage::GameScriptPage(QWidget* parent) : QWidget(parent), clock(monoton
     auto* layout = new QVBoxLayout(this);
     scriptChoice = new QComboBox(this);
     scriptChoice->setObjectName(QStringLiteral("gameScriptChoice"));
+    scriptChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    scriptChoice->setMinimumContentsLength(12);
     connect(scriptChoice, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         QString error;
         if (!openScript(scriptChoice->itemData(index).toString(), error))
@@ -118,8 +119,8 @@ GameScriptPage::GameScriptPage(QWidget* parent) : QWidget(parent), clock(monoton
 QWidget* GameScriptPage::makeTransport()
 {
     auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
     playButton = new QToolButton(box);
     playButton->setObjectName(QStringLiteral("gamePlay"));
     playButton->setText(tr("Play"));
@@ -142,10 +143,11 @@ QWidget* GameScriptPage::makeTransport()
             [this](int index) { playing.setSpeed(speeds[index]); });
     frameLabel = new QLabel(box);
     frameLabel->setObjectName(QStringLiteral("gameFrameNumber"));
-    for (QWidget* w : std::initializer_list<QWidget*>{playButton, frameButton, restartButton,
-                                                      speedChoice, frameLabel})
-        row->addWidget(w);
-    row->addStretch();
+    grid->addWidget(playButton, 0, 0);
+    grid->addWidget(frameButton, 0, 1);
+    grid->addWidget(restartButton, 0, 2);
+    grid->addWidget(speedChoice, 1, 0);
+    grid->addWidget(frameLabel, 1, 1, 1, 2);
     return box;
 }
 
@@ -258,6 +260,8 @@ QWidget* GameScriptPage::makeOtherCallins()
     form->setContentsMargins(0, 0, 0, 0);
     otherCallin = new QComboBox(box);
     otherCallin->setObjectName(QStringLiteral("gameOtherCallin"));
+    otherCallin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    otherCallin->setMinimumContentsLength(10);
     otherArguments = new QLineEdit(box);
     otherArguments->setObjectName(QStringLiteral("gameOtherArguments"));
     otherArguments->setToolTip(tr("Arguments separated by commas: <D> for D degrees, [L] for L "

@@ -1,12 +1,12 @@
 #include "geometrygraph.h"
 
+#include "edit/commands.h"
 #include "edit/history.h"
 #include "partproperties.h"
 #include "programicon.h"
 #include "treewidget.h"
 
 #include "mesh/mesh.h"
-#include "mesh/reparent.h"
 #include "render/gfx.h"
 
 #include <QGridLayout>
@@ -210,8 +210,7 @@ void GeometryGraph::deleteSelection()
     if (selected < 0)
         return;
     History::record(tr("delete part"), [&] {
-        Mesh::instance()->deleteMesh(selected);
-        Mesh::instance()->computeInfo();
+        deletePart(selected);
         gfx->updateSelection(-1);
     });
     refreshTree();
@@ -239,31 +238,20 @@ void GeometryGraph::mergeSelection()
     const QList<int> ids = selectedIDs();
     if (ids.isEmpty())
         return;
-    Mesh* root = Mesh::instance();
-    const int parent = root->getParentID(ids.first());
-    QList<Mesh*> parts;
-    QSet<Mesh*> listed;
-    for (int id : ids) {
-        Mesh* part = root->getMesh(id);
-        if (root->getParentID(id) != parent || !part) {
-            QMessageBox::critical(this, tr("Merging error"),
-                                  tr("Could not merge selected objects. You must select objects "
-                                     "with the same parent"),
-                                  QMessageBox::Ok);
-            return;
-        }
-        if (!listed.contains(part)) {
-            listed.insert(part);
-            parts.append(part);
-        }
-    }
     Gfx* gfx = Gfx::instance();
+    bool merged = false;
     History::record(tr("merge parts"), [&] {
-        Mesh::mergeParts(parts);
-        // Merging the root into another top-level part makes that part the root.
-        Mesh::instance()->computeInfo();
-        gfx->updateSelection(-1);
+        merged = mergeSiblings(ids);
+        if (merged)
+            gfx->updateSelection(-1);
     });
+    if (!merged) {
+        QMessageBox::critical(this, tr("Merging error"),
+                              tr("Could not merge selected objects. You must select objects "
+                                 "with the same parent"),
+                              QMessageBox::Ok);
+        return;
+    }
     refreshTree();
     gfx->updateGL();
 }
@@ -278,13 +266,9 @@ QList<int> GeometryGraph::selectedIDs() const
 
 void GeometryGraph::rearrangeModel()
 {
-    History::record(tr("move parts in the tree"), [this] {
-        Mesh* root = reparentParts(Mesh::instance(), tree->placements());
-        // Null when the items no longer matched the model's parts: the tree shows the model
-        // again.
-        if (root)
-            Mesh::setInstance(root);
-    });
+    // When the items no longer match the model's parts nothing changes: the tree shows the
+    // model again.
+    History::record(tr("move parts in the tree"), [this] { arrangeParts(tree->placements()); });
     refreshTree();
     Gfx* gfx = Gfx::instance();
     // The selection keeps its number, which may now name another part.

@@ -5,8 +5,9 @@
 #include "mesh/modeltotals.h"
 
 #include <QDoubleSpinBox>
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -19,25 +20,32 @@ float& coordinate(Vec3& v, int axis)
 
 PartProperties::PartProperties(QWidget* parent) : QWidget(parent)
 {
-    // One row per coordinate: the dock stays as narrow as the tree.
-    auto* layout = new QFormLayout(this);
+    // One row, each box marked with its axis; the boxes share the dock's width, however
+    // narrow (their texts scroll).
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Offset:")));
     const char* names[3] = {"offsetX", "offsetY", "offsetZ"};
-    const QString labels[3] = {tr("Offset x:"), tr("y:"), tr("z:")};
+    const char* axes[3] = {"x ", "y ", "z "};
     for (int axis = 0; axis < 3; ++axis) {
         auto* box = new QDoubleSpinBox;
         box->setObjectName(QLatin1String(names[axis]));
+        box->setPrefix(QLatin1String(axes[axis]));
         box->setRange(-1e9, 1e9);
         box->setDecimals(4);
         box->setKeyboardTracking(false);
+        box->setMinimumWidth(48);
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 [this, axis](double value) { writeOffset(axis, value); });
         offset[axis] = box;
-        layout->addRow(labels[axis], box);
+        row->addWidget(box, 1);
     }
+    layout->addLayout(row);
     counts = new QLabel;
     counts->setObjectName(QStringLiteral("partCounts"));
-    layout->addRow(counts);
+    layout->addWidget(counts);
     showPart(-1);
 }
 

@@ -17,11 +17,15 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_1>
 
+#include <QCoreApplication>
+#include <QOffscreenSurface>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace Occlusion;
@@ -58,6 +62,9 @@ QImage greyImage(int width, int height, const std::function<int(int texel)>& val
 // One bake's GL work, in the context current when it was made: the progress
 // callback may paint other windows, which makes their contexts current, so each
 // report comes back to it.
+struct ViewQueue;
+struct ViewThread;
+
 class Baker
 {
 public:
@@ -79,7 +86,9 @@ private:
     // Reports the progress; false once the callback has asked to stop.
     bool report(int percent);
     int percentAfter(size_t done) const { return static_cast<int>(100 * done / directions.size()); }
-    void drawScene(bool withCode);
+    void drawScene(QOpenGLFunctions_2_1* functions, bool withCode) const;
+    // One thread of the processor path, in its own context.
+    void countViews(ViewThread& view, ViewQueue& queue) const;
     void drawTarget();
     void accumulate(Shader& map, const std::vector<GLuint>& maps, const Matrix4* lookups,
                     int count);
@@ -88,7 +97,7 @@ private:
     const std::vector<Vec3>& directions;
     const int width;
     const int height;
-    const int threads; // that count on the processor path
+    const int threads; // that draw and count on the processor path
     const BakeProgress& progress;
     QOpenGLContext* const context;
     QSurface* const surface;
@@ -105,18 +114,18 @@ bool Baker::report(int percent)
     return !stopped;
 }
 
-void Baker::drawScene(bool withCode)
+void Baker::drawScene(QOpenGLFunctions_2_1* functions, bool withCode) const
 {
-    gl->glEnableClientState(GL_VERTEX_ARRAY);
-    gl->glVertexPointer(3, GL_FLOAT, 0, scene.position.data());
+    functions->glEnableClientState(GL_VERTEX_ARRAY);
+    functions->glVertexPointer(3, GL_FLOAT, 0, scene.position.data());
     if (withCode) {
-        gl->glEnableClientState(GL_COLOR_ARRAY);
-        gl->glColorPointer(3, GL_FLOAT, 0, scene.code.data());
+        functions->glEnableClientState(GL_COLOR_ARRAY);
+        functions->glColorPointer(3, GL_FLOAT, 0, scene.code.data());
     }
-    gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.index.size()), GL_UNSIGNED_INT,
-                       scene.index.data());
-    gl->glDisableClientState(GL_COLOR_ARRAY);
-    gl->glDisableClientState(GL_VERTEX_ARRAY);
+    functions->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.index.size()),
+                              GL_UNSIGNED_INT, scene.index.data());
+    functions->glDisableClientState(GL_COLOR_ARRAY);
+    functions->glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void Baker::drawTarget()
@@ -174,7 +183,7 @@ QImage Baker::withShaders(Shader& occluder, Shader& map)
         lookups[slot] = toMap * view;
         loadMatrices(gl, view);
         occluder.bind();
-        drawScene(false);
+        drawScene(gl, false);
         occluder.unbind();
         if (slot == batchSize - 1 || e + 1 == directions.size()) {
             sums.bind();
@@ -251,47 +260,112 @@ void Baker::accumulate(Shader& map, const std::vector<GLuint>& maps, const Matri
 
 // The model drawn with its colour code, front faces only, from every direction;
 // a texel counts once per direction from which at least one pixel shows it.
+// The views of the processor path, taken by threads one at a time: which comes next, how many
+// are counted, and the stop the Cancel button gives.
+struct ViewQueue
+{
+    std::atomic<size_t> next{0};
+    std::atomic<bool> halt{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t counted = 0;     // guarded by the mutex, as the next one
+    size_t threadsDone = 0; //
+};
+
+// One thread of the processor path: a GL context of its own (made on the GUI thread, as Qt needs)
+// that draws the views the thread takes, and the count of what they show.
+struct ViewThread
+{
+    ViewThread(int width, int height, const QSurfaceFormat& format) : counter(width, height)
+    {
+        context.setFormat(format);
+        context.create();
+        surface.setFormat(context.format());
+        surface.create();
+    }
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    TexelCounter counter;
+    bool noFrameBuffer = false;
+};
+
+void Baker::countViews(ViewThread& view, ViewQueue& queue) const
+{
+    view.context.makeCurrent(&view.surface);
+    QOpenGLFunctions_2_1* functions = glFunctions();
+    {
+        FrameBuffer frame(functions, frameSize, frameSize, GL_RGB16, true);
+        view.noFrameBuffer = !frame.complete();
+        setDrawingState(functions);
+        functions->glEnable(GL_CULL_FACE);
+        functions->glPixelStorei(GL_PACK_ALIGNMENT, 2);
+        functions->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        constexpr size_t pixels = size_t(frameSize) * frameSize;
+        std::vector<uint16_t> read(TexelCounter::channels * pixels);
+        for (size_t k;
+             !view.noFrameBuffer && !queue.halt && (k = queue.next++) < directions.size();) {
+            functions->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            loadMatrices(functions, lightView(directions[k], scene, 1000.0f));
+            drawScene(functions, true);
+            functions->glReadPixels(0, 0, frameSize, frameSize, GL_RGBA, GL_UNSIGNED_SHORT,
+                                    read.data());
+            view.counter.count(read.data(), pixels, int(k));
+            const std::lock_guard<std::mutex> lock(queue.mutex);
+            ++queue.counted;
+            queue.changed.notify_one();
+        }
+    }
+    view.context.doneCurrent();
+    view.context.moveToThread(QCoreApplication::instance()->thread());
+    const std::lock_guard<std::mutex> lock(queue.mutex);
+    ++queue.threadsDone;
+    queue.changed.notify_one();
+}
+
+// The model drawn with its colour code, front faces only, from every direction, on threads with
+// GL contexts of their own; a texel counts once per direction from which at least one pixel shows
+// it. The progress is told on this thread, once per direction counted.
 QImage Baker::onProcessor()
 {
-    FrameBuffer frame(gl, frameSize, frameSize, GL_RGB16, true);
-    if (!frame.complete()) {
+    std::vector<std::unique_ptr<ViewThread>> views;
+    for (int t = 0; t < threads; ++t)
+        views.push_back(std::make_unique<ViewThread>(width, height, context->format()));
+    ViewQueue queue;
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (const std::unique_ptr<ViewThread>& view : views) {
+        ViewThread* v = view.get();
+        workers.emplace_back(QThread::create([this, v, &queue] { countViews(*v, queue); }));
+        v->context.moveToThread(workers.back().get());
+        workers.back()->start();
+    }
+    for (size_t reported = 0;;) {
+        std::unique_lock<std::mutex> lock(queue.mutex);
+        queue.changed.wait(
+            lock, [&] { return queue.counted > reported || queue.threadsDone == workers.size(); });
+        const size_t counted = queue.counted;
+        lock.unlock();
+        if (counted == reported)
+            break;
+        for (; reported < counted && !queue.halt; ++reported)
+            queue.halt = !report(percentAfter(reported + 1));
+        reported = counted;
+    }
+    for (const std::unique_ptr<QThread>& worker : workers)
+        worker->wait();
+    if (stopped)
+        return {};
+    if (std::any_of(views.begin(), views.end(), [](const auto& v) { return v->noFrameBuffer; })) {
         qDebug() << "ambient occlusion: no frame buffer";
         return {};
     }
-    setDrawingState(gl);
-    gl->glEnable(GL_CULL_FACE);
-    // Two frames: the threads count the one read back while the GL draws and reads the next.
-    constexpr size_t pixels = size_t(frameSize) * frameSize;
-    std::vector<uint16_t> frames[2] = {std::vector<uint16_t>(TexelCounter::channels * pixels),
-                                       std::vector<uint16_t>(TexelCounter::channels * pixels)};
-    TexelCounter counter(width, height, threads);
-    std::thread counting;
-    const auto countingDone = [&] {
-        if (counting.joinable())
-            counting.join();
-    };
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 2);
-    gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    for (size_t k = 0; k < directions.size(); ++k) {
-        const uint16_t* read = frames[k % 2].data();
-        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        loadMatrices(gl, lightView(directions[k], scene, 1000.0f));
-        drawScene(true);
-        gl->glReadPixels(0, 0, frameSize, frameSize, GL_RGBA, GL_UNSIGNED_SHORT,
-                         frames[k % 2].data());
-        countingDone();
-        counting = std::thread([&counter, read, k] { counter.count(read, pixels, int(k)); });
-        if (!report(percentAfter(k + 1))) {
-            countingDone();
-            return {};
-        }
-    }
-    countingDone();
     // Row `row` holds v = row / height: the picture's row of that number (v = 0
     // at the top).
     const float scale = 255.0f / float(directions.size() / 2);
     return greyImage(width, height, [&](int texel) {
-        return static_cast<int>(std::min(scale * float(counter.total(size_t(texel))), 255.0f));
+        int total = 0;
+        for (const std::unique_ptr<ViewThread>& view : views)
+            total += view->counter.total(size_t(texel));
+        return static_cast<int>(std::min(scale * float(total), 255.0f));
     });
 }
 

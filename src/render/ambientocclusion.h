@@ -52,9 +52,9 @@ bool canBakeAmbientOcclusion(const Mesh& part);
 // textures and shader objects and the two programs build; `path` Fallback, or
 // the environment variable VELDRIMAX_AO_FALLBACK set to anything but "0",
 // forces the fallback. Runs in the viewport's share group (making a context of
-// it current) and leaves that context's GL state as it was. The fallback counts on `threads`
-// threads (0: one per processor core) while the GL draws the next view; the picture is the
-// same for any number.
+// it current) and leaves that context's GL state as it was. The fallback draws and counts its
+// views on `threads` threads (0: one per processor core), each with a GL context of its own; the
+// picture is the same for any number, and Cancel stops each thread after the view it is at.
 BakeOutcome bakeAmbientOcclusion(Mesh& part, int width, int height, int precision,
                                  const BakeProgress& progress = {},
                                  BakePath path = BakePath::Shader, int threads = 0);

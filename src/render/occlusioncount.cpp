@@ -1,41 +1,16 @@
 #include "occlusioncount.h"
 
-#include <algorithm>
-#include <thread>
-#include <vector>
-
 namespace Occlusion {
 
-TexelCounter::TexelCounter(int width_, int height_, int threads_)
-    : width(width_), height(height_), threads(std::max(threads_, 1)),
-      lastView(new std::atomic<int>[size_t(width_) * size_t(height_)]),
-      totals(new std::atomic<int>[size_t(width_) * size_t(height_)])
-{
-    for (size_t t = 0; t < size_t(width) * size_t(height); ++t) {
-        lastView[t].store(-1, std::memory_order_relaxed);
-        totals[t].store(0, std::memory_order_relaxed);
-    }
-}
+TexelCounter::TexelCounter(int width_, int height_)
+    : width(width_), height(height_), lastView(size_t(width_) * size_t(height_), -1),
+      totals(size_t(width_) * size_t(height_), 0)
+{}
 
 void TexelCounter::count(const uint16_t* frame, size_t pixels, int view)
 {
-    if (threads == 1) {
-        countBand(frame, 0, pixels, view);
-        return;
-    }
-    std::vector<std::thread> bands;
-    const size_t band = (pixels + size_t(threads) - 1) / size_t(threads);
-    for (size_t first = 0; first < pixels; first += band)
-        bands.emplace_back(&TexelCounter::countBand, this, frame, first,
-                           std::min(first + band, pixels), view);
-    for (std::thread& b : bands)
-        b.join();
-}
-
-void TexelCounter::countBand(const uint16_t* frame, size_t first, size_t end, int view)
-{
     constexpr float unit = 1.0f / 65535.0f;
-    for (size_t p = channels * first; p < channels * end; p += channels) {
+    for (size_t p = 0; p < channels * pixels; p += channels) {
         if (frame[p + 2] == 0)
             continue;
         const int column = static_cast<int>(float(width) * (float(frame[p]) * unit));
@@ -43,10 +18,10 @@ void TexelCounter::countBand(const uint16_t* frame, size_t first, size_t end, in
         if (column < 0 || column >= width || row < 0 || row >= height)
             continue;
         const size_t texel = size_t(row) * size_t(width) + size_t(column);
-        // The first band to see the texel in this view counts it; views never run side by side.
-        if (lastView[texel].load(std::memory_order_relaxed) != view
-            && lastView[texel].exchange(view, std::memory_order_relaxed) != view)
-            totals[texel].fetch_add(1, std::memory_order_relaxed);
+        if (lastView[texel] != view) {
+            lastView[texel] = view;
+            ++totals[texel];
+        }
     }
 }
 

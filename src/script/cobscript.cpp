@@ -237,8 +237,9 @@ GameScript::CallResult CobScript::call(const QString& name, const std::vector<do
     run(t);
     result.finished = t.state == Thread::Done;
     result.value = t.returnCode;
-    for (int32_t i = 0; i < int32_t(arguments.size()) && size_t(i) < t.stack.size(); ++i)
-        result.outputs.push_back(t.stack[size_t(i)]);
+    // What the callin left in its parameters, as the game reads it back from one that ended.
+    for (size_t i = 0; result.finished && i < arguments.size() && i < t.stack.size(); ++i)
+        result.outputs.push_back(t.stack[i]);
     t.registered = true;
     registerStarted();
     if (--callDepth == 0 && !inFrame)

@@ -60,8 +60,13 @@ bool GamePlayer::open(const QString& scriptFile, const QString& modelFileName,
                       const UnitFacts& unitFacts, Mesh* root, QString& error)
 {
     close(root);
+    // What the script says while it is read (the pieces the model lacks) goes where the rest
+    // of its messages go.
+    const ORVA::MessageSink previous = messages ? ORVA::setMessageSink(messages) : nullptr;
     std::unique_ptr<GameScript> opened =
         GameScript::open(scriptFile, GameModel::of(root, modelFileName), unitFacts, error);
+    if (messages)
+        ORVA::setMessageSink(previous);
     if (!opened)
         return false;
     script = std::move(opened);

@@ -48,10 +48,11 @@ public:
     // What a callin gave back.
     struct CallResult
     {
-        bool found = false;          // the script defines the callin
-        bool finished = false;       // it ran to its end without blocking (or failing)
-        double value = 0;            // its return value (COB: the return code, −1 without one)
-        std::vector<double> outputs; // COB: its parameters as it left them (QueryWeapon's piece)
+        bool found = false;    // the script defines the callin
+        bool finished = false; // it ran to its end without blocking (or failing)
+        double value = 0;      // its return value (COB: the return code, −1 without one)
+        // COB: its parameters as it left them (QueryWeapon's piece); Lua: its return values
+        std::vector<double> outputs;
     };
 
     virtual ~GameScript();

@@ -973,6 +973,9 @@ void LuaEnvironment::installLibraries(lua_State* L, LuaUnitScript& s)
     lua_setfield(L, -2, "script");
     lua_pop(L, 1);
     boundPatterns(L);
+    lua_pushlightuserdata(L, &s);
+    lua_pushcclosure(L, echo, 1); // print goes where the script's other messages go
+    lua_setglobal(L, "print");
     lua_newtable(L);
     setFunction(L, s, "Include", vfsInclude);
     setFunction(L, s, "FileExists", vfsFileExists);

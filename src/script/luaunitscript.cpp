@@ -212,6 +212,8 @@ void LuaUnitScript::resume(Thread& t, int arguments)
         t.failed = true;
         ORVA::toErrorText(t.co, status);
         report(ORVA::Level::Error, errorText(t.co));
+    } else if (!t.callin.isEmpty()) {
+        callinReturned(t.callin, lua_gettop(t.co) > 0 ? lua_tonumber(t.co, 1) : 0.0);
     }
 }
 
@@ -225,6 +227,7 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
         return result;
     ++depth;
     result.found = true;
+    callinStarted(name);
     for (const double a : arguments)
         lua_pushnumber(L, a);
     const int count = pushed - 1 + int(arguments.size());
@@ -232,6 +235,7 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
     int base = lua_gettop(L) - count - 1;
     Thread* t = runsAsThread(name) ? newThread() : nullptr;
     if (t) {
+        t->callin = name;
         lua_xmove(L, t->co, count + 1);
         resume(*t, count);
         result.finished = t->state == Thread::Done && !t->failed;
@@ -267,6 +271,8 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
         for (int i = first; i <= lua_gettop(results); ++i)
             result.outputs.push_back(lua_tonumber(results, i));
     }
+    if (!t && result.finished)
+        callinReturned(name, result.value);
     if (results == L)
         lua_settop(L, base);
     resumeWaiters();

@@ -58,6 +58,7 @@ private:
         uint32_t order = 0;
         int part = -1, axis = 0;
         bool failed = false;
+        QString callin; // the callin the thread runs; empty for one the script started
     };
 
     LuaUnitScript(const QString& fileName, const QString& scriptsFolder, const GameModel& model,

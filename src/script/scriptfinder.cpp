@@ -2,14 +2,18 @@
 
 #include "formats/gamefolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -253,6 +257,55 @@ float number(const QString& text, float fallback)
     return ok && std::isfinite(value) && value >= 0.0f ? value : fallback;
 }
 
+// What the finder needs of a game folder, read once: a game holds thousands of files, and each
+// model opened from it would read them all again.
+struct GameIndex
+{
+    QString scripts;
+    QStringList luaFiles, cobFiles;
+    Definitions definitions;
+    // The index holds while neither folder changes (files added or removed at its top).
+    QDateTime unitsChanged, scriptsChanged;
+};
+
+QDateTime lastChange(const QString& folder)
+{
+    return folder.isEmpty() ? QDateTime() : QFileInfo(folder).lastModified();
+}
+
+std::shared_ptr<const GameIndex> indexOf(const QString& root)
+{
+    static QMutex guard;
+    static QHash<QString, std::shared_ptr<const GameIndex>> indexes;
+    const QString scripts = GameFolder::findFolder(root, QStringLiteral("scripts"));
+    const QDateTime unitsChanged =
+        lastChange(GameFolder::findFolder(root, QStringLiteral("units")));
+    const QDateTime scriptsChanged = lastChange(scripts);
+    const QMutexLocker locked(&guard);
+    std::shared_ptr<const GameIndex>& index = indexes[root];
+    if (!index || index->scripts != scripts || index->unitsChanged != unitsChanged
+        || index->scriptsChanged != scriptsChanged) {
+        auto fresh = std::make_shared<GameIndex>();
+        fresh->scripts = scripts;
+        fresh->luaFiles = filesUnder(scripts, {QStringLiteral("lua")});
+        fresh->cobFiles = filesUnder(scripts, {QStringLiteral("cob")});
+        fresh->definitions = readDefinitions(root);
+        fresh->unitsChanged = unitsChanged;
+        fresh->scriptsChanged = scriptsChanged;
+        index = std::move(fresh);
+    }
+    return index;
+}
+
+QStringList namedLike(const QStringList& files, const QString& baseName)
+{
+    QStringList found;
+    for (const QString& file : files)
+        if (QFileInfo(file).completeBaseName().toLower() == baseName)
+            found << file;
+    return found;
+}
+
 } // namespace
 
 FoundScripts findGameScripts(const QString& modelPath)
@@ -261,10 +314,11 @@ FoundScripts findGameScripts(const QString& modelPath)
     const QString root = GameFolder::rootOf(modelPath);
     if (root.isEmpty())
         return result;
-    const QString scripts = GameFolder::findFolder(root, QStringLiteral("scripts"));
-    const QStringList luaFiles = filesUnder(scripts, {QStringLiteral("lua")});
+    const std::shared_ptr<const GameIndex> index = indexOf(root);
+    const QString& scripts = index->scripts;
+    const QStringList& luaFiles = index->luaFiles;
     const QString model = pathInObjects(root, modelPath);
-    for (const auto& [unit, d] : readDefinitions(root)) {
+    for (const auto& [unit, d] : index->definitions) {
         if (!names(d.objectName, model))
             continue;
         const QString script = d.script.isEmpty() ? unit + QStringLiteral(".cob") : d.script;
@@ -277,9 +331,6 @@ FoundScripts findGameScripts(const QString& modelPath)
     if (!result.files.isEmpty())
         return result;
     const QString name = QFileInfo(modelPath).completeBaseName().toLower();
-    for (const QString& suffix : {QStringLiteral("lua"), QStringLiteral("cob")})
-        for (const QString& file : filesUnder(scripts, {suffix}))
-            if (QFileInfo(file).completeBaseName().toLower() == name)
-                result.files << file;
+    result.files = namedLike(luaFiles, name) + namedLike(index->cobFiles, name);
     return result;
 }

@@ -8,7 +8,8 @@
 #include <QTest>
 
 // The editor's commands on the in-memory GPU, without a display: the texture list commands
-// reach the list the part draws with, and new parts join a sharing model.
+// reach the list the part draws with, the tree commands refuse what does not fit the model,
+// and new parts join a sharing model.
 class TestCommands : public QObject
 {
     Q_OBJECT
@@ -47,9 +48,12 @@ private slots:
         const uint32_t red = texture(qRgb(255, 0, 0)), blue = texture(qRgb(0, 0, 255));
         addTexture(*turret, red);
         addTexture(*turret, blue);
+        // The layout shows the turret's triangle, also when the root's list is the turret's.
+        turret->tcoord = {0, 0, 1, 0, 0, 1};
         addLayoutTexture(*turret, 16, 8);
         QCOMPARE(owner.tex.size(), size_t(3));
         QCOMPARE(gpu.textureWidth(owner.tex[2]), 16);
+        QCOMPARE(gpu.textureImage(owner.tex[2]).mirrored().pixel(8, 0), qRgb(0, 0, 0));
         QVERIFY(shared ? turret->tex.empty() : root()->tex.empty());
 
         QVERIFY(moveTexture(*turret, 0, 1));
@@ -64,6 +68,24 @@ private slots:
         QCOMPARE(owner.tex.size(), size_t(2));
         QVERIFY(!deleteTexture(*turret, 2));
         QVERIFY(!flipTexture(*turret, -1));
+    }
+
+    // hull(turret) flag: the hull and the flag are siblings, the turret is not theirs.
+    void treeCommands()
+    {
+        QVERIFY(!mergeSiblings({0, 1}));
+        QCOMPARE(treeStructure(root()), QStringLiteral("hull(turret) flag"));
+        QVERIFY(!mergeSiblings({0, 7}));
+        QVERIFY(mergeSiblings({2, 0, 2}));
+        QCOMPARE(treeStructure(root()), QStringLiteral("flag(turret)"));
+        QCOMPARE(root()->getMesh(1)->name, QStringLiteral("turret"));
+        deletePart(1);
+        QCOMPARE(treeStructure(root()), QStringLiteral("flag"));
+
+        buildModel({{"hull", -1, {}}, {"turret", 0, {}}, {"flag", -1, {}}});
+        QVERIFY(!arrangeParts({{0, -1}, {1, 0}}));
+        QVERIFY(arrangeParts({{2, -1}, {0, 2}, {1, 2}}));
+        QCOMPARE(treeStructure(root()), QStringLiteral("flag(hull turret)"));
     }
 
     void newShapesJoinTheSharing()

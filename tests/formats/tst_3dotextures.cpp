@@ -4,6 +4,7 @@
 
 #include "formats/imagefile.h"
 #include "formats/modelfiles.h"
+#include "formats/modelreaders.h"
 #include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
 
@@ -310,6 +311,25 @@ private slots:
             QCOMPARE(corners(back), before);
         }
         QVERIFY(QFile::exists(QDir(out.path()).filePath("unit0.png")));
+    }
+
+    // Reading into the model again leaves no texture or program of the earlier read behind.
+    void readingAgainKeepsNothingBehind()
+    {
+        Piece turret{"turret", {}, squareCorners, {{0, 1, 2, 3}}, {}, {{0, QByteArray("logo")}}};
+        Piece root{"base", {}, squareCorners, {{0, 1, 2, 3}}, {turret}, {{0, QByteArray("skin")}}};
+        const QByteArray bytes = file3do(root);
+        auto* gpu = static_cast<MemoryGpu*>(Gpu::current());
+        Mesh model;
+        QVERIFY(!read3DOData(model, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                             size_t(bytes.size()), unitFolder + "/unit.3do")
+                     .isFailed());
+        const int made = gpu->textureCount(), programs = gpu->programCount();
+        for (int k = 0; k < 3; ++k)
+            read3DOData(model, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                        size_t(bytes.size()), unitFolder + "/unit.3do");
+        QCOMPARE(gpu->textureCount(), made);
+        QCOMPARE(gpu->programCount(), programs);
     }
 
     // The reference's corpus facts: armpw's textures all resolve, its faces show them.

@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -155,6 +156,27 @@ private slots:
     }
 
     void cleanupTestCase() { delete window; }
+
+    // At the dock's first width every control of the default animation page is within the
+    // page's view: the translation column goes below the rotation one rather than off the side.
+    void defaultPageFitsTheDocksWidth()
+    {
+        auto* angle = control<QDoubleSpinBox>("angle0X");
+        QScrollArea* area = nullptr;
+        for (QWidget* w = angle; w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QWidget* page = area->widget();
+        dock->raise();
+        QTRY_VERIFY(area->viewport()->width() > 150);
+        QVERIFY(area->viewport()->width() < 2 * angle->width() + 100);
+        for (QWidget* box : page->findChildren<QWidget*>()) {
+            if (!qobject_cast<QDoubleSpinBox*>(box) && !qobject_cast<QCheckBox*>(box))
+                continue;
+            const int right = box->mapTo(area->viewport(), QPoint(box->width(), 0)).x();
+            QVERIFY2(right <= area->viewport()->width(), qPrintable(box->objectName()));
+        }
+    }
 
     void noSelectionShowsZerosAndEditsSnapBack_data()
     {

@@ -3,6 +3,7 @@
 #include "support/guitestmain.h"
 
 #include "app/mainwindow.h"
+#include "edit/history.h"
 #include "mesh/mesh.h"
 #include "panels/animation.h"
 #include "panels/gamescriptpage.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBox>
@@ -27,15 +29,15 @@ QString corpusUnit(const QString& relative)
     return QStringLiteral(VELDRIMAX_CORPUS_DIR "/scripts/") + relative;
 }
 
-struct PartState
+struct ScriptPose
 {
     Vec3 pos, angle;
     bool hidden;
 };
 
-QList<PartState> stateOf(Mesh* root)
+QList<ScriptPose> stateOf(Mesh* root)
 {
-    QList<PartState> state;
+    QList<ScriptPose> state;
     for (const Mesh* part : root->getTree())
         state.append({{part->axis[0].pos, part->axis[1].pos, part->axis[2].pos},
                       {part->axis[0].angle, part->axis[1].angle, part->axis[2].angle},
@@ -120,7 +122,7 @@ private slots:
             {"--game-script", "--call", "StartMoving=0", "--frames", "20", "--info", model});
         QCOMPARE(run.status, 0);
         const QJsonArray parts = QJsonDocument::fromJson(run.out).object()["parts"].toArray();
-        const QList<PartState> state = stateOf(Mesh::instance());
+        const QList<ScriptPose> state = stateOf(Mesh::instance());
         QCOMPARE(state.size(), parts.size());
         bool turned = false;
         for (int i = 0; i < parts.size(); ++i) {
@@ -161,7 +163,7 @@ private slots:
     void deathRestartAndClose()
     {
         open(corpusUnit("ba/objects3d/armpw.3do"));
-        const QList<PartState> rest = stateOf(Mesh::instance());
+        const QList<ScriptPose> rest = stateOf(Mesh::instance());
         control<QPushButton>("gameWalk")->click();
         stepFrames(10);
         control<QPushButton>("gameKilled")->click();
@@ -169,11 +171,11 @@ private slots:
             stepFrames(1);
         QVERIFY(page->player().wreckLevel());
         QVERIFY(!control<QLabel>("gameWreck")->text().isEmpty());
-        for (const PartState& part : stateOf(Mesh::instance()))
+        for (const ScriptPose& part : stateOf(Mesh::instance()))
             QVERIFY(part.hidden);
 
         control<QToolButton>("gameRestart")->click();
-        const QList<PartState> again = stateOf(Mesh::instance());
+        const QList<ScriptPose> again = stateOf(Mesh::instance());
         QCOMPARE(again.size(), rest.size());
         for (int i = 0; i < rest.size(); ++i) {
             QCOMPARE(again[i].hidden, rest[i].hidden);
@@ -186,6 +188,27 @@ private slots:
         QVERIFY(!page->isPlaying());
         QVERIFY(!gfx->gamePose());
         QVERIFY(window->findChild<QLabel*>(QStringLiteral("gameScriptLabel"))->text().isEmpty());
+    }
+
+    // Deleting a part the script moves starts the script again on the parts left, which says
+    // what it misses; the saved model is the rest pose.
+    void treeEditRestartsTheScript()
+    {
+        open(corpusUnit("ba/objects3d/armpw.3do"));
+        control<QPushButton>("gameWalk")->click();
+        stepFrames(5);
+        Mesh* root = Mesh::instance();
+        Mesh* foot = root->getPieceByName(QStringLiteral("lfoot"));
+        QVERIFY(foot);
+        History::record(QStringLiteral("delete"), [&] { root->deleteMesh(foot->ID); });
+        QVERIFY(page->player().isOpen());
+        QVERIFY(!page->player().pieceNames().contains(QStringLiteral("lfoot")));
+        QVERIFY(control<QPlainTextEdit>("gameScriptConsole")
+                    ->toPlainText()
+                    .contains(QStringLiteral("no piece named lfoot")));
+        stepFrames(5);
+        window->history->undo();
+        QVERIFY(page->player().pieceNames().contains(QStringLiteral("lfoot")));
     }
 
     // Only the callins the script defines are offered; the others are listed to call by hand.

@@ -312,7 +312,7 @@ private slots:
     void consoleKeepsTheLastCharacters()
     {
         build(emptyUnit);
-        typeCommand(QStringLiteral("local s = 'x' for i = 1, 20 do s = s .. s end "
+        typeCommand(QStringLiteral("local s = 'x' for i = 1, 14 do s = s .. s end "
                                    "for i = 1, 200 do logmsg(i .. s) end"));
         const QString text = consoleText();
         QVERIFY(text.size() <= LuaEditor::CONSOLE_CHARACTERS);

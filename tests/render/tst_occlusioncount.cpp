@@ -6,8 +6,7 @@
 #include <set>
 #include <vector>
 
-// The processor path's count of the views that show each texel, against a plain reference, on
-// one thread and on several.
+// The processor path's count of the views that show each texel, against a plain reference.
 class TestOcclusionCount : public QObject
 {
     Q_OBJECT
@@ -51,23 +50,28 @@ class TestOcclusionCount : public QObject
     }
 
 private slots:
+    // The views dealt out to several counters, as the threads take them: the totals add up to
+    // the plain count.
     void countsEachViewOnce_data()
     {
-        QTest::addColumn<int>("threads");
-        QTest::newRow("one thread") << 1;
-        QTest::newRow("seven threads") << 7;
-        QTest::newRow("more threads than rows") << 64;
+        QTest::addColumn<int>("counters");
+        QTest::newRow("one counter") << 1;
+        QTest::newRow("five counters") << 5;
     }
     void countsEachViewOnce()
     {
-        QFETCH(int, threads);
+        QFETCH(int, counters);
         const std::vector<std::vector<uint16_t>> frames = randomFrames(12);
-        Occlusion::TexelCounter counter(width, height, threads);
+        std::vector<Occlusion::TexelCounter> counting(size_t(counters), {width, height});
         for (size_t view = 0; view < frames.size(); ++view)
-            counter.count(frames[view].data(), pixels, int(view));
+            counting[view % counting.size()].count(frames[view].data(), pixels, int(view));
         const std::vector<int> expected = reference(frames);
-        for (size_t texel = 0; texel < expected.size(); ++texel)
-            QCOMPARE(counter.total(texel), expected[texel]);
+        for (size_t texel = 0; texel < expected.size(); ++texel) {
+            int total = 0;
+            for (const Occlusion::TexelCounter& counter : counting)
+                total += counter.total(texel);
+            QCOMPARE(total, expected[texel]);
+        }
     }
 };
 

@@ -214,13 +214,15 @@ private slots:
                       "  Turn(base, y_axis, Spring.GetUnitNeutral(unitID) + b)\n"
                       "  GG.Something.Deep(1)\n"
                       "  Spring.MoveCtrl.Enable(unitID)\n"
+                      "  print('done', 1)\n"
                       "end\n");
         QVERIFY(s);
         s->start();
         QCOMPARE(rot(*s, BASE), 1.0f);
-        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.size(), 3);
         QVERIFY(messages[0].contains("Spring.SetUnitNoSelect is not played by the viewer"));
         QVERIFY(messages[1].contains("Spring.GetUnitNeutral"));
+        QCOMPARE(messages[2], QString("[info] unit.lua: done 1"));
     }
 
     // AimWeapon1 goes to script.AimWeapon(1, heading, pitch); its answer comes back.
