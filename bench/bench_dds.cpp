@@ -1,6 +1,7 @@
 // Decoding a 4096 x 4096 DXT5 texture, the largest size game textures usually reach. Single
 // threaded, like the program's texture loading; against libsquish's decoder, both writing into
-// a fresh buffer each time.
+// a fresh buffer each time. libsquish decodes on as many threads as OpenMP gives it: run with
+// OMP_NUM_THREADS=1 to compare one thread with one.
 #include "formats/dds.h"
 
 #include <benchmark/benchmark.h>
