@@ -119,8 +119,11 @@ void addTexture(Mesh& part, uint32_t id)
 
 void addLayoutTexture(Mesh& part, int width, int height)
 {
-    Mesh& owner = textureOwner(part);
-    owner.tex.push_back(Gpu::current()->createTexture(drawUVLayout(owner, width, height)));
+    QList<const Mesh*> drawn;
+    for (const Mesh* sharer : textureSharers(part))
+        drawn.append(sharer);
+    const QImage layout = drawUVLayout(drawn, width, height);
+    textureOwner(part).tex.push_back(Gpu::current()->createTexture(layout));
 }
 
 // The read-back has the bottom row first; made a texture again, it is the picture upside down.
@@ -138,19 +141,18 @@ bool flipTexture(Mesh& part, int index)
 
 bool deleteTexture(Mesh& part, int index)
 {
-    std::vector<uint32_t>& list = textureOwner(part).tex;
-    if (!names(list, index))
+    Mesh& owner = textureOwner(part);
+    if (!names(owner.tex, index))
         return false;
-    Gpu::current()->destroyTexture(list[size_t(index)]);
-    list.erase(list.begin() + index);
+    owner.removeTextureSlot(size_t(index));
     return true;
 }
 
 bool moveTexture(Mesh& part, int index, int to)
 {
-    std::vector<uint32_t>& list = textureOwner(part).tex;
-    if (!names(list, index) || !names(list, to))
+    Mesh& owner = textureOwner(part);
+    if (!names(owner.tex, index) || !names(owner.tex, to))
         return false;
-    std::swap(list[size_t(index)], list[size_t(to)]);
+    owner.swapTextureSlots(size_t(index), size_t(to));
     return true;
 }

@@ -51,7 +51,8 @@ void shareTextures(bool share);
 // Each returns false, changing nothing, when `index` names no texture of the list (or, for a
 // move, `to` does not).
 void addTexture(Mesh& part, uint32_t id);
-// A white width x height texture with the owner's triangles drawn where its coordinates put them.
+// A white width x height texture with the triangles of every part that draws with the list
+// drawn where their coordinates put them.
 void addLayoutTexture(Mesh& part, int width, int height);
 // Turns the picture upside down.
 bool flipTexture(Mesh& part, int index);

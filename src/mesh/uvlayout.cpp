@@ -46,22 +46,29 @@ void drawEdge(QPainter& painter, const Mesh& part, uint32_t from, uint32_t to, Q
 
 QImage drawUVLayout(const Mesh& part, int width, int height)
 {
+    return drawUVLayout(QList<const Mesh*>{&part}, width, height);
+}
+
+QImage drawUVLayout(const QList<const Mesh*>& parts, int width, int height)
+{
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(0xFFFFFFFF);
-    if (part.tcoord.empty())
-        return image;
     QPainter painter(&image);
     const QSize size(width, height);
-    const std::vector<uint32_t>& index = part.index;
-    if (part.type == MESH_TRIANGLES) {
-        for (size_t t = 0; t + 2 < index.size(); t += 3) {
-            drawEdge(painter, part, index[t], index[t + 1], size);
-            drawEdge(painter, part, index[t], index[t + 2], size);
-            drawEdge(painter, part, index[t + 2], index[t + 1], size);
+    for (const Mesh* part : parts) {
+        if (part->tcoord.empty())
+            continue;
+        const std::vector<uint32_t>& index = part->index;
+        if (part->type == MESH_TRIANGLES) {
+            for (size_t t = 0; t + 2 < index.size(); t += 3) {
+                drawEdge(painter, *part, index[t], index[t + 1], size);
+                drawEdge(painter, *part, index[t], index[t + 2], size);
+                drawEdge(painter, *part, index[t + 2], index[t + 1], size);
+            }
+        } else if (part->type == MESH_TRIANGLE_STRIP) {
+            for (size_t i = 0; i + 1 < index.size(); ++i)
+                drawEdge(painter, *part, index[i], index[i + 1], size);
         }
-    } else if (part.type == MESH_TRIANGLE_STRIP) {
-        for (size_t i = 0; i + 1 < index.size(); ++i)
-            drawEdge(painter, part, index[i], index[i + 1], size);
     }
     return image;
 }

@@ -19,3 +19,6 @@ void tileUV(const QList<Mesh*>& parts);
 // strip draws one line per pair of neighbouring indices. Indices naming no texture coordinate
 // (the strip restart value among them) draw nothing; so does a part without coordinates.
 QImage drawUVLayout(const Mesh& part, int width, int height);
+// The same with the triangles of several parts drawn over each other: the parts that share one
+// texture, each in its own cell once tiled.
+QImage drawUVLayout(const QList<const Mesh*>& parts, int width, int height);

@@ -48,9 +48,12 @@ private slots:
         const uint32_t red = texture(qRgb(255, 0, 0)), blue = texture(qRgb(0, 0, 255));
         addTexture(*turret, red);
         addTexture(*turret, blue);
+        // The layout shows the turret's triangle, also when the root's list is the turret's.
+        turret->tcoord = {0, 0, 1, 0, 0, 1};
         addLayoutTexture(*turret, 16, 8);
         QCOMPARE(owner.tex.size(), size_t(3));
         QCOMPARE(gpu.textureWidth(owner.tex[2]), 16);
+        QCOMPARE(gpu.textureImage(owner.tex[2]).mirrored().pixel(8, 0), qRgb(0, 0, 0));
         QVERIFY(shared ? turret->tex.empty() : root()->tex.empty());
 
         QVERIFY(moveTexture(*turret, 0, 1));
