@@ -1,4 +1,5 @@
 #include "fileproblem.h"
+#include "vlxextras.h"
 #include "vlxformat.h"
 
 #include "../mesh/color.h"
@@ -168,24 +169,30 @@ void writeColor(Encoder& out, uint32_t color)
 // Everything of one record before its child flag. The part keeps the zero texture coordinates
 // it is padded with and the SURFACE_DEFINED flag, as a reopened file would give them. False
 // when a texture could not be compressed.
-bool writePart(Encoder& out, Mesh& part)
+bool writePart(Encoder& out, Mesh& part, bool wide)
 {
+    const auto count = [&](size_t n) { wide ? out.u32(uint32_t(n)) : out.u16(uint16_t(n)); };
     const QByteArray name = part.name.toLatin1();
     out.u8(uint8_t(name.size()));
     out.raw(name.constData(), size_t(name.size()));
     out.vec3(part.pos);
     const size_t v = part.vertex.size();
-    out.u16(uint16_t(v));
+    count(v);
     out.vertices(part.vertex);
     out.grow(8); // reserved, zero
-    out.u16(0);
-    out.u16(0);
+    count(0);
+    count(0);
     const std::vector<uint32_t> index = writtenIndices(part);
-    out.u16(uint16_t(index.size()));
-    uint8_t* p = out.grow(2 * index.size());
-    for (size_t i = 0; i < index.size(); ++i) {
-        p[2 * i] = uint8_t(index[i]);
-        p[2 * i + 1] = uint8_t(index[i] >> 8);
+    count(index.size());
+    if (wide) {
+        for (const uint32_t i : index)
+            out.u32(i);
+    } else {
+        uint8_t* p = out.grow(2 * index.size());
+        for (size_t i = 0; i < index.size(); ++i) {
+            p[2 * i] = uint8_t(index[i]);
+            p[2 * i + 1] = uint8_t(index[i] >> 8);
+        }
     }
     if (part.tcoord.size() < 2 * v)
         part.tcoord.resize(2 * v, 0.0f);
@@ -226,18 +233,18 @@ QString whyPartDoesNotFit(const Mesh& part)
             .arg(Vlx::maxNameLength);
     }
     const size_t v = part.vertex.size();
-    if (v > size_t(Vlx::maxCount)) {
+    if (v > size_t(Vlx::maxWideCount)) {
         return Mesh::tr("part %1 has %2 vertices, more than %3")
             .arg(label)
             .arg(v)
-            .arg(Vlx::maxCount);
+            .arg(Vlx::maxWideCount);
     }
     const size_t indexCount = writtenIndexCount(part);
-    if (indexCount > size_t(Vlx::maxCount)) {
+    if (indexCount > size_t(Vlx::maxWideCount)) {
         return Mesh::tr("part %1 has %2 indices to write, more than %3")
             .arg(label)
             .arg(indexCount)
-            .arg(Vlx::maxCount);
+            .arg(Vlx::maxWideCount);
     }
     QString badIndex;
     forEachTriangle(
@@ -333,17 +340,33 @@ bool flush(Encoder& out, QIODevice& device)
     return written;
 }
 
-// The records of `first`, its children and its following siblings; the same walk as the
-// reader's, so no chain or depth recurses. Returns why the writing stopped (the device refused
-// some bytes, a texture could not be compressed); empty when all was written.
+// Whether some part has more vertices or indices than the 16-bit counts hold.
+bool needsWideCounts(Mesh* first)
+{
+    bool wide = false;
+    forEachPartWithDepth(first, [&](const Mesh& part, int) {
+        wide = part.vertex.size() > size_t(Vlx::maxCount)
+            || writtenIndexCount(part) > size_t(Vlx::maxCount);
+        return !wide;
+    });
+    return wide;
+}
+
+// The records of `first`, its children and its following siblings, in the wide form only when
+// they need it, then the extras; the same walk as the reader's, so no chain or depth recurses.
+// Returns why the writing stopped (the device refused some bytes, a texture could not be
+// compressed); empty when all was written.
 QString writeTree(Mesh& first, QIODevice& device)
 {
     constexpr size_t flushSize = 1 << 20;
     Encoder out;
+    const bool wide = needsWideCounts(&first);
+    if (wide)
+        out.raw(Vlx::wideMark, sizeof Vlx::wideMark);
     std::vector<Mesh*> parents;
     Mesh* part = &first;
     for (;;) {
-        if (!writePart(out, *part))
+        if (!writePart(out, *part, wide))
             return Mesh::tr("a texture of part %1 could not be compressed").arg(partLabel(*part));
         out.u8(part->child ? 1 : 0);
         if (out.bytes.size() >= flushSize && !flush(out, device))
@@ -359,8 +382,11 @@ QString writeTree(Mesh& first, QIODevice& device)
                 part = part->next;
                 break;
             }
-            if (parents.empty())
+            if (parents.empty()) {
+                const QByteArray extras = VlxExtras::encode(first);
+                out.raw(extras.constData(), size_t(extras.size()));
                 return flush(out, device) ? QString() : device.errorString();
+            }
             part = parents.back();
             parents.pop_back();
         }

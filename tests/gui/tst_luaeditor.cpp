@@ -6,6 +6,7 @@
 #include "panels/animation.h"
 #include "panels/luaeditor.h"
 #include "render/gfx.h"
+#include "script/luasandbox.h"
 #include "script/scriptsource.h"
 
 #include <QDir>
@@ -131,6 +132,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
+        // The passes' time limit (tested with the sandbox) reads a clock that stands still here:
+        // a heavy command on a loaded machine must not run out of time in this suite.
+        ORVA::setSandboxClock([] { return qint64(0); });
         window = new MainWindow;
         editor = LuaEditor::instance();
         QVERIFY(editor);
