@@ -152,17 +152,6 @@ void appendScriptState(QByteArray& out, const Mesh* part)
     out += "]}";
 }
 
-void appendVec3(QByteArray& out, const Vec3& v)
-{
-    out += "[";
-    appendJsonNumber(out, v.x);
-    out += ", ";
-    appendJsonNumber(out, v.y);
-    out += ", ";
-    appendJsonNumber(out, v.z);
-    out += "]";
-}
-
 // Each texture slot: the name the model file gave it (empty when none) and whether a picture
 // is in it.
 void appendTextureSlots(QByteArray& out, const Mesh* part)
@@ -190,11 +179,22 @@ void appendUnitBounds(QByteArray& out, const Mesh* root)
     appendJsonNumber(out, root->unitBounds->radius);
     appendNamedNumber(out, "height", root->unitBounds->height);
     out += ", \"midpoint\": ";
-    appendVec3(out, root->unitBounds->midpoint);
+    appendJsonVec3(out, root->unitBounds->midpoint);
     out += "}";
 }
 
 } // namespace
+
+void appendJsonVec3(QByteArray& out, const Vec3& v)
+{
+    out += "[";
+    appendJsonNumber(out, v.x);
+    out += ", ";
+    appendJsonNumber(out, v.y);
+    out += ", ";
+    appendJsonNumber(out, v.z);
+    out += "]";
+}
 
 QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
                          const PartFields& extra)
@@ -214,7 +214,7 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
         out += ", \"name\": ";
         appendString(out, part->name);
         out += ", \"pos\": ";
-        appendVec3(out, part->pos);
+        appendJsonVec3(out, part->pos);
         appendField(out, "type", part->type);
         appendField(out, "vertices", qint64(part->vertex.size()));
         appendField(out, "indices", qint64(part->index.size()));
