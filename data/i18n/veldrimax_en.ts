@@ -972,6 +972,22 @@
         <source>Open game &amp;script...</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Write the piece tree for the S3O tools (o NAME,ox=,oy=,oz=,p=PARENT)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>model properties</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Unit sphere and midpoint</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>Mesh</name>
@@ -1158,6 +1174,21 @@
     <message>
         <source>The parts are nested more than %1 deep, which an S3O file cannot hold</source>
         <translation type="unfinished" />
+    </message>
+    <message>
+        <source>texture written to %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the textures of %1 were left out: in an S3O file every part draws with the root's textures</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>textures not found: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The extra data at the end of %1 is damaged: the model was loaded without it.</source>
     </message>
     <message>
         <source>the character "%1" (U+%2) on line %3</source>
@@ -1704,6 +1735,40 @@
     <message>
         <source>muzzle</source>
         <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ModelProperties</name>
+    <message>
+        <source>Model properties</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The unit's size as a game takes it, in S3O file units (twice the editor's): the sphere it is hit and selected with, about its midpoint, and its height.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Midpoint x</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Midpoint y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Midpoint z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Compute from geometry</source>
     </message>
 </context>
 <context>

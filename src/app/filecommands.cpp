@@ -1,10 +1,12 @@
 #include "mainwindow.h"
 
 #include "recentfiles.h"
+#include "settings.h"
 
 #include "edit/history.h"
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
+#include "formats/objexport.h"
 #include "formats/readermessages.h"
 #include "mesh/mesh.h"
 #include "panels/animation.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 
 namespace {
 
@@ -51,6 +54,15 @@ QString openFilter()
         filters << MainWindow::tr(f.openFilter);
     filters << MainWindow::tr("all files(*.*)");
     return filters.join(QStringLiteral(";;"));
+}
+
+// `message`, followed by the names of the textures the file named that did not load.
+QString withMissingTextures(const QString& message, const Outcome& outcome)
+{
+    if (outcome.missingTextures.isEmpty())
+        return message;
+    return message + QStringLiteral("; ")
+        + ReaderMessages::texturesNotFound(outcome.missingTextures);
 }
 
 } // namespace
@@ -143,7 +155,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
     refreshAndRedraw();
     switch (outcome.status) {
     case Outcome::Ok:
-        setStatusBarMessage(tr("mesh loaded"));
+        setStatusBarMessage(withMissingTextures(tr("mesh loaded"), outcome));
         filename = name;
         recentFiles->add(name);
         break;
@@ -151,6 +163,7 @@ void MainWindow::showLoadOutcome(const QString& name, const Outcome& outcome)
         // Keep what was read, but never let "Save" write it over the damaged original.
         filename.clear();
         reportFileProblem(tr("open"), ReaderMessages::namingFile(name, outcome.message));
+        setStatusBarMessage(withMissingTextures(outcome.message, outcome));
         break;
     case Outcome::Failed: {
         // The model on screen, its name and the title stay as they were.
@@ -201,7 +214,14 @@ bool MainWindow::saveTo(const QString& name)
 
 void MainWindow::exportMeshOBJ()
 {
-    exportTo(tr("Export to OBJ"), "obj");
+    const QString caption = tr("Export to OBJ");
+    const ModelFormat& obj = format("obj");
+    bool pieces = appSettings().value(QStringLiteral("export.objPieces"), false).toBool();
+    const QString name = askObjExportFileName(caption, tr(obj.saveFilter), pieces);
+    if (name.isEmpty())
+        return;
+    appSettings().setValue(QStringLiteral("export.objPieces"), pieces);
+    reportExport(caption, writeOBJ(*Mesh::instance(), withExtension(name, obj.suffix()), {pieces}));
 }
 
 void MainWindow::exportMeshS3O()
@@ -220,12 +240,20 @@ bool MainWindow::exportTo(const QString& caption, const char* extension)
     const QString name = askSaveFileName(caption, tr(target.saveFilter));
     if (name.isEmpty())
         return false;
-    const Outcome outcome = (Mesh::instance()->*target.write)(withExtension(name, target.suffix()));
+    return reportExport(caption,
+                        (Mesh::instance()->*target.write)(withExtension(name, target.suffix())));
+}
+
+// The status bar says what the export wrote besides the file, and what it left out.
+bool MainWindow::reportExport(const QString& caption, const Outcome& outcome)
+{
     if (!outcome.isOk()) {
         reportFileProblem(caption, outcome.message);
         return false;
     }
-    setStatusBarMessage(tr("mesh export succesful"));
+    setStatusBarMessage(
+        QStringList(QStringList{tr("mesh export succesful")} + outcome.notes + outcome.warnings)
+            .join(QStringLiteral("; ")));
     updateTitle();
     return true;
 }

@@ -18,11 +18,13 @@
 #include "render/gfx.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,6 +36,31 @@
 #include <algorithm>
 #include <map>
 
+namespace {
+
+// The OBJ export's save dialog, with its one choice under the file fields (Qt's own dialog:
+// the system's takes no widget of ours).
+QString askSaveFileWithPieces(QWidget* parent, const QString& caption, const QString& folder,
+                              const QString& filter, bool& pieces)
+{
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* box = new QCheckBox(
+        MainWindow::tr("Write the piece tree for the S3O tools (o NAME,ox=,oy=,oz=,p=PARENT)"),
+        &dialog);
+    box->setObjectName(QStringLiteral("objPieces"));
+    box->setChecked(pieces);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    pieces = box->isChecked();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     askOpenFileName = [this](const QString& caption, const QString& filter) {
@@ -41,6 +68,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     };
     askSaveFileName = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, dialogFolder(), filter);
+    };
+    askObjExportFileName = [this](const QString& caption, const QString& filter, bool& pieces) {
+        return askSaveFileWithPieces(this, caption, dialogFolder(), filter, pieces);
     };
     askColour = [this](const QColor& shown, const QString& title) {
         return QColorDialog::getColor(shown, this, title);

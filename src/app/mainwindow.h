@@ -50,6 +50,9 @@ public:
     // The file dialogs (caption, filter) -> chosen name; tests answer them instead of a person.
     std::function<QString(const QString&, const QString&)> askOpenFileName;
     std::function<QString(const QString&, const QString&)> askSaveFileName;
+    // The OBJ export's file dialog (caption, filter, whether to write the piece tree for the S3O
+    // tools, which the user may change) -> chosen name.
+    std::function<QString(const QString&, const QString&, bool&)> askObjExportFileName;
     // The colour dialog (colour shown first, title) -> chosen colour, invalid when cancelled.
     std::function<QColor(const QColor&, const QString&)> askColour;
     // Where the file dialogs start: the folder of the model last opened or saved (this run's,
@@ -108,6 +111,7 @@ public slots:
     void flipYZ();
     void flipXZ();
     void scale();
+    void modelProperties();
     void splitMesh();
     void mergeAll();
     void setEditMode();
@@ -160,6 +164,7 @@ private:
     // Shows the model that an undo or redo put back.
     void showRestored(int selection);
     bool exportTo(const QString& caption, const char* extension);
+    bool reportExport(const QString& caption, const Outcome& outcome);
     void reportFileProblem(const QString& title, const QString& message);
 
     void switchLanguage(const QString& code, const QString& languageName);

@@ -74,6 +74,12 @@ void MainWindow::buildViewOptionActions()
     grid->setChecked(shown.grid);
     connect(grid, &QAction::toggled, this,
             [this](bool on) { changeView([on](ViewOptions& o) { o.grid = on; }); });
+    QAction* bounds = viewMenu->addAction(tr("&Unit sphere and midpoint"));
+    bounds->setObjectName(QStringLiteral("unitBounds"));
+    bounds->setCheckable(true);
+    bounds->setChecked(shown.unitBounds);
+    connect(bounds, &QAction::toggled, this,
+            [this](bool on) { changeView([on](ViewOptions& o) { o.unitBounds = on; }); });
     QAction* background =
         viewMenu->addAction(programIcon("background"), tr("&Background colour..."));
     background->setObjectName(QStringLiteral("background"));
@@ -211,6 +217,9 @@ void MainWindow::buildMenus()
     geometryMenu = modelMenu->addMenu(tr("&Geometry"));
     add(geometryMenu, tr("&Split components"), "split", &MainWindow::splitMesh);
     add(geometryMenu, tr("&Merge all"), "merge", &MainWindow::mergeAll);
+    modelMenu->addSeparator();
+    add(modelMenu, tr("&Properties..."), nullptr, &MainWindow::modelProperties)
+        ->setObjectName(QStringLiteral("modelProperties"));
     modelMenu->addSeparator();
     add(modelMenu, tr("Open game &script..."), nullptr, &MainWindow::openGameScript);
 

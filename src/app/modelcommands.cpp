@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "mesh/primitives.h"
 #include "mesh/transform.h"
+#include "panels/modelproperties.h"
 #include "render/gfx.h"
 
 #include <QInputDialog>
@@ -135,6 +136,16 @@ void MainWindow::flipYZ()
 void MainWindow::flipXZ()
 {
     History::record(tr("flip X<>Z"), [] { flipParts(selectedPart(), Axis::X, Axis::Z); });
+    Gfx::instance()->updateGL();
+}
+
+void MainWindow::modelProperties()
+{
+    ModelProperties dialog(Mesh::instance(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.changed())
+        return;
+    const UnitBounds chosen = dialog.bounds();
+    History::record(tr("model properties"), [&] { Mesh::instance()->unitBounds = chosen; });
     Gfx::instance()->updateGL();
 }
 

@@ -50,6 +50,8 @@ ViewOptions storedViewOptions()
     if (surfaces >= 0 && surfaces <= int(ViewOptions::Surfaces::WireframeOverSolid))
         options.surfaces = ViewOptions::Surfaces(surfaces);
     options.grid = appSettings().value(QStringLiteral("view.grid"), defaults.grid).toBool();
+    options.unitBounds =
+        appSettings().value(QStringLiteral("view.unitBounds"), defaults.unitBounds).toBool();
     options.background = storedColour("view.background", defaults.background);
     options.teamColour = storedColour("view.teamColour", defaults.teamColour);
     return options;
@@ -59,6 +61,7 @@ void storeViewOptions(const ViewOptions& options)
 {
     appSettings().setValue(QStringLiteral("view.surfaces"), int(options.surfaces));
     appSettings().setValue(QStringLiteral("view.grid"), options.grid);
+    appSettings().setValue(QStringLiteral("view.unitBounds"), options.unitBounds);
     appSettings().setValue(QStringLiteral("view.background"), options.background.name());
     appSettings().setValue(QStringLiteral("view.teamColour"), options.teamColour.name());
 }

@@ -10,6 +10,7 @@
 
 #include "formats/modelfiles.h"
 #include "formats/modelformats.h"
+#include "formats/objexport.h"
 #include "formats/readermessages.h"
 #include "mesh/mesh.h"
 #include "script/programversion.h"
@@ -43,6 +44,9 @@ Reads model files with the editor's own readers and writes them with its own wri
 %4%5  --force         with --to, overwrite existing outputs
   --jobs N        with --to, convert N files at a time (default: one per processor core);
                   the output is the same for any N
+  --obj-pieces    write OBJ files with the piece tree in their object names, as the OBJ <->
+                  S3O tools of the community read and write them (o NAME,ox=,oy=,oz=,p=PARENT),
+                  in S3O units
   --partial       also convert a file that could be read only in part (faces naming missing
                   vertices, say): write what was read and print the reader's message as a
                   warning on standard error; with --to it counts as converted
@@ -63,6 +67,7 @@ struct Options
     bool info = false;
     bool force = false;
     bool partial = false;
+    bool objPieces = false;
     int jobs = QThread::idealThreadCount();
     QString to;
     QStringList files;
@@ -117,6 +122,12 @@ bool checkGameScriptUsage(const Options& options, QString& error)
     return error.isEmpty();
 }
 
+// What a writer wrote besides the output (pictures, say).
+void printNote(const QString& message)
+{
+    printLine(QStringLiteral("veldrimax-convert: ") + message);
+}
+
 void printWarning(const QString& message)
 {
     printLine(QStringLiteral("veldrimax-convert: warning: ") + message);
@@ -144,6 +155,8 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             options.force = true;
         } else if (a == QLatin1String("--partial")) {
             options.partial = true;
+        } else if (a == QLatin1String("--obj-pieces")) {
+            options.objPieces = true;
         } else if (a == QLatin1String("--jobs")) {
             QString text;
             if (!value(text))
@@ -215,12 +228,14 @@ bool readModel(const QString& in, const Options& options)
     }
     if (!outcome.isOk())
         printWarning(ReaderMessages::namingFile(in, outcome.message));
+    for (const QString& texture : outcome.missingTextures)
+        printWarning(QStringLiteral("%1: texture not found: %2").arg(in, texture));
     for (const Operation& operation : options.operations)
         operation.apply(root, operation.value);
     return true;
 }
 
-bool writeModel(const QString& out)
+bool writeModel(const QString& out, const Options& options)
 {
     if (ModelFiles::contains(out)) {
         printError(
@@ -228,12 +243,20 @@ bool writeModel(const QString& out)
         return false;
     }
     Mesh* root = Mesh::instance();
-    const ModelFormat::Write write = writerFor(out)->write;
-    const Outcome outcome = withQuietReaders([&] { return (root->*write)(out); });
+    const ModelFormat* format = writerFor(out);
+    const Outcome outcome = withQuietReaders([&] {
+        return options.objPieces && format == modelFormatNamed(QStringLiteral("obj"))
+            ? writeOBJ(*root, out, {true})
+            : (root->*format->write)(out);
+    });
     if (!outcome.isOk()) {
         printError(outcome.message);
         return false;
     }
+    for (const QString& note : outcome.notes)
+        printNote(note);
+    for (const QString& warning : outcome.warnings)
+        printWarning(QStringLiteral("%1: %2").arg(out, warning));
     return true;
 }
 
@@ -243,7 +266,7 @@ bool convert(const QString& in, const QString& out, const Options& options)
         printError(QStringLiteral("%1: cannot write .%2 files").arg(out, QFileInfo(out).suffix()));
         return false;
     }
-    return readModel(in, options) && writeModel(out);
+    return readModel(in, options) && writeModel(out, options);
 }
 
 QStringList batchInputs(const QStringList& files)
@@ -308,7 +331,7 @@ int runWithScript(const Options& options)
         printError(QStringLiteral("%1: cannot write .%2 files").arg(out, QFileInfo(out).suffix()));
         return 1;
     }
-    return writeModel(out) ? 0 : 1;
+    return writeModel(out, options) ? 0 : 1;
 }
 
 } // namespace

@@ -77,13 +77,8 @@ void appendVector(QByteArray& out, const char* key, const Vec3& v)
 {
     out += ", \"";
     out += key;
-    out += "\": [";
-    appendJsonNumber(out, v.x);
-    out += ", ";
-    appendJsonNumber(out, v.y);
-    out += ", ";
-    appendJsonNumber(out, v.z);
-    out += "]";
+    out += "\": ";
+    appendJsonVec3(out, v);
 }
 
 void appendPose(QByteArray& out, const GameScript& script, int part)

@@ -152,7 +152,49 @@ void appendScriptState(QByteArray& out, const Mesh* part)
     out += "]}";
 }
 
+// Each texture slot: the name the model file gave it (empty when none) and whether a picture
+// is in it.
+void appendTextureSlots(QByteArray& out, const Mesh* part)
+{
+    if (part->tex.empty())
+        return;
+    out += ", \"textureSlots\": [";
+    for (size_t k = 0; k < part->tex.size(); ++k) {
+        out += k ? ", {\"name\": " : "{\"name\": ";
+        appendString(out, k < part->texSource.size() ? part->texSource[k].name : QString());
+        out += part->tex[k] ? ", \"loaded\": true}" : ", \"loaded\": false}";
+    }
+    out += "]";
+}
+
+// The unit's declared size in model units; null when the model declares none.
+void appendUnitBounds(QByteArray& out, const Mesh* root)
+{
+    out += ", \"unitBounds\": ";
+    if (!root->unitBounds) {
+        out += "null";
+        return;
+    }
+    out += "{\"radius\": ";
+    appendJsonNumber(out, root->unitBounds->radius);
+    appendNamedNumber(out, "height", root->unitBounds->height);
+    out += ", \"midpoint\": ";
+    appendJsonVec3(out, root->unitBounds->midpoint);
+    out += "}";
+}
+
 } // namespace
+
+void appendJsonVec3(QByteArray& out, const Vec3& v)
+{
+    out += "[";
+    appendJsonNumber(out, v.x);
+    out += ", ";
+    appendJsonNumber(out, v.y);
+    out += ", ";
+    appendJsonNumber(out, v.z);
+    out += "]";
+}
 
 QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
                          const PartFields& extra)
@@ -171,13 +213,8 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
         appendField(out, "parent", parent == parents.end() ? -1 : parent->second);
         out += ", \"name\": ";
         appendString(out, part->name);
-        out += ", \"pos\": [";
-        appendJsonNumber(out, part->pos.x);
-        out += ", ";
-        appendJsonNumber(out, part->pos.y);
-        out += ", ";
-        appendJsonNumber(out, part->pos.z);
-        out += "]";
+        out += ", \"pos\": ";
+        appendJsonVec3(out, part->pos);
         appendField(out, "type", part->type);
         appendField(out, "vertices", qint64(part->vertex.size()));
         appendField(out, "indices", qint64(part->index.size()));
@@ -186,6 +223,7 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
         appendField(out, "textures", qint64(part->tex.size()));
         appendCoordinateBounds(out, part);
         appendTextureSizes(out, part);
+        appendTextureSlots(out, part);
         appendField(out, "flag", part->flag);
         appendField(out, "color", part->color);
         appendField(out, "children", childCount(part));
@@ -198,7 +236,9 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
         indices += qint64(part->index.size());
         triangles += wholeTriangles(part);
     }
-    out += "], \"totals\": {\"parts\": " + QByteArray::number(parts.size());
+    out += "]";
+    appendUnitBounds(out, root);
+    out += ", \"totals\": {\"parts\": " + QByteArray::number(parts.size());
     appendField(out, "vertices", vertices);
     appendField(out, "indices", indices);
     appendField(out, "triangles", triangles);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mesh/vec3.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,3 +22,5 @@ QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState =
 // A number as JSON writes it: the shortest text that reads back the same float; null for
 // infinities and not-a-number.
 void appendJsonNumber(QByteArray& out, float value);
+// A vector as a JSON array of its three numbers.
+void appendJsonVec3(QByteArray& out, const Vec3& v);

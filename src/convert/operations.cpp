@@ -71,6 +71,12 @@ void scale(Mesh* root, float factor)
         scaleParts(top, factor);
 }
 
+// The unit's size computed from its geometry, as "Compute from geometry" sets it.
+void bounds(Mesh* root, float)
+{
+    root->unitBounds = computeUnitBounds(root);
+}
+
 struct Known
 {
     const char* name;
@@ -93,6 +99,7 @@ const Known known[] = {
     {"flip-xz", false, flip<Axis::X, Axis::Z>},
     {"scale", true, scale},
     {"normals", false, normals},
+    {"bounds", false, bounds},
 };
 
 } // namespace

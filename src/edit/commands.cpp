@@ -141,19 +141,18 @@ bool flipTexture(Mesh& part, int index)
 
 bool deleteTexture(Mesh& part, int index)
 {
-    std::vector<uint32_t>& list = textureOwner(part).tex;
-    if (!names(list, index))
+    Mesh& owner = textureOwner(part);
+    if (!names(owner.tex, index))
         return false;
-    Gpu::current()->destroyTexture(list[size_t(index)]);
-    list.erase(list.begin() + index);
+    owner.removeTextureSlot(size_t(index));
     return true;
 }
 
 bool moveTexture(Mesh& part, int index, int to)
 {
-    std::vector<uint32_t>& list = textureOwner(part).tex;
-    if (!names(list, index) || !names(list, to))
+    Mesh& owner = textureOwner(part);
+    if (!names(owner.tex, index) || !names(owner.tex, to))
         return false;
-    std::swap(list[size_t(index)], list[size_t(to)]);
+    owner.swapTextureSlots(size_t(index), size_t(to));
     return true;
 }

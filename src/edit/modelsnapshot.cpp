@@ -60,7 +60,8 @@ bool sameData(const PartState& s, const Other& o)
         && sameBytes(s.tcoord, o.tcoord) && s.type == o.type && s.flag == o.flag
         && s.color == o.color && s.rColor == o.rColor && s.fragmentProgram == o.fragmentProgram
         && s.vertexProgram == o.vertexProgram && s.programBuilt == programBuilt(o)
-        && s.animation == animationOf(o);
+        && s.animation == animationOf(o) && s.texSource == o.texSource
+        && s.unitBounds == o.unitBounds;
 }
 
 std::shared_ptr<const PartState> stateOf(const Mesh& part,
@@ -74,6 +75,8 @@ std::shared_ptr<const PartState> stateOf(const Mesh& part,
     s->index = part.index;
     s->tcoord = part.tcoord;
     s->textures = std::move(textures);
+    s->texSource = part.texSource;
+    s->unitBounds = part.unitBounds;
     s->type = part.type;
     s->flag = part.flag;
     s->color = part.color;
@@ -94,6 +97,8 @@ void fill(Mesh& part, const PartState& s)
     part.normal = s.normal;
     part.index = s.index;
     part.tcoord = s.tcoord;
+    part.texSource = s.texSource;
+    part.unitBounds = s.unitBounds;
     part.type = s.type;
     part.flag = s.flag;
     part.color = s.color;
@@ -252,7 +257,12 @@ void ModelSnapshots::restore(const ModelSnapshot& snapshot)
                 textures.erase(found);
             } else if (!kept->image.isNull()) {
                 kept->id = gpu.createTexture(kept->image);
-                kept->stamp = gpu.textureStamp(kept->id);
+                const uint64_t stamp = gpu.textureStamp(kept->id);
+                // Made again, the picture is still the one its file gave.
+                for (TextureSource& source : part->texSource)
+                    if (kept->stamp && source.stamp == kept->stamp)
+                        source.stamp = stamp;
+                kept->stamp = stamp;
                 kept->image = QImage(); // alive again: read back when it goes next time
                 alive[kept->stamp] = kept;
                 part->tex.push_back(kept->id);

@@ -30,6 +30,8 @@ struct PartState
     std::vector<uint32_t> index;
     std::vector<float> tcoord;
     std::vector<std::shared_ptr<KeptTexture>> textures;
+    std::vector<TextureSource> texSource;
+    std::optional<UnitBounds> unitBounds;
     int32_t type = MESH_TRIANGLES;
     uint32_t flag = 0;
     uint32_t color = 0;

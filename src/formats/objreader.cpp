@@ -2,10 +2,12 @@
 #include "modelfiles.h"
 #include "modelformats.h"
 #include "modelreaders.h"
+#include "objpieces.h"
 #include "objtext.h"
 #include "regularfile.h"
 #include "texturefiles.h"
 
+#include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
 #include "../mesh/walk.h"
 
@@ -171,6 +173,7 @@ public:
         buildPart();
     }
     size_t droppedFaces() const { return dropped; }
+    QStringList missingTextures() const { return textures.missing(); }
 
 private:
     bool plainStatement(std::string_view line);
@@ -307,7 +310,9 @@ bool ObjImport::statement(const std::vector<std::string_view>& t, std::string_vi
 
 void ObjImport::object(std::string_view name)
 {
-    if (!part->vertex.empty()) {
+    // A piece of a unit's tree is a part of its own, also without faces (an emit point).
+    ObjPieces::Piece piece;
+    if (!part->vertex.empty() || ObjPieces::parse(part->name, piece)) {
         if (firstObject)
             part->name = QStringLiteral("default");
         previousCorners = part->vertex.size();
@@ -407,6 +412,8 @@ void ObjImport::buildPart()
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
     const uint32_t texture = textureName.isEmpty() ? 0 : textures.load(textureName);
     part->tex.push_back(texture);
+    if (!textureName.isEmpty())
+        part->texSource = {{textureName, Gpu::current()->textureStamp(texture)}};
     if (texture != 0)
         part->flag |= SURFACE_TEXTURED;
 }
@@ -421,15 +428,15 @@ Outcome finishImport(Mesh& model, ObjImport& import, const QString& fileName)
                 .arg(shown));
     }
     import.finish();
+    ObjPieces::restore(model);
     model.computeInfo();
-    if (import.droppedFaces() > 0) {
-        return Outcome::partial(Mesh::tr("\"%1\": %2 faces were left out because they name "
-                                         "vertices or texture coordinates that the file does "
-                                         "not have.")
-                                    .arg(shown)
-                                    .arg(import.droppedFaces()));
-    }
-    return Outcome::ok();
+    Outcome outcome = import.droppedFaces() == 0
+        ? Outcome::ok()
+        : Outcome::partial(Mesh::tr("\"%1\": %2 faces were left out because they name vertices "
+                                    "or texture coordinates that the file does not have.")
+                               .arg(shown)
+                               .arg(import.droppedFaces()));
+    return std::move(outcome).withMissingTextures(import.missingTextures());
 }
 
 Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,

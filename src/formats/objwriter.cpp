@@ -1,7 +1,12 @@
+#include "objexport.h"
+
 #include "fileproblem.h"
 #include "modelfiles.h"
+#include "objpieces.h"
 #include "objtext.h"
+#include "s3oformat.h"
 
+#include "../mesh/color.h"
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
 #include "../mesh/triangles.h"
@@ -26,15 +31,30 @@ struct ExportPart
 {
     Mesh* part;
     Vec3 frame;       // sum of the positions of its ancestors
-    QString material; // unique within the export
+    int parent;       // its place in the list, -1 for a top-level part
+    QString material; // unique within the export, also the piece's name
     QString image;    // file name beside the OBJ file; empty when the part has no texture
     bool shared;      // drawn with the root's textures: uses the one shared material
+};
+
+// A picture to write, once however many parts have it.
+struct Picture
+{
+    QString name;
+    QImage image; // the right way up
 };
 
 // The first texture is the one exported; an id of 0 (a texture that did not load) is none.
 bool hasTexture(const Mesh* part)
 {
     return !part->tex.empty() && part->tex[0] != 0;
+}
+
+// Whether the part's texture coordinates say anything: a reader gives (0, 0) to every corner of
+// a file without them, which is written as no coordinates at all, as the file had it.
+bool mapsTexture(const Mesh* part)
+{
+    return std::any_of(part->tcoord.begin(), part->tcoord.end(), [](float c) { return c != 0.0f; });
 }
 
 // Names from the model stay one token on one line of OBJ and MTL text.
@@ -154,28 +174,36 @@ private:
 class ObjExport
 {
 public:
-    ObjExport(Mesh* root, const QString& objPath);
+    ObjExport(Mesh* root, const QString& objPath, const ObjExportOptions& options);
     Outcome run();
 
 private:
     void plan();
+    QString pictureName(uint32_t texture, const QString& wanted);
     QString refusedFile() const;
-    Outcome writeImage(const QString& name, uint32_t texture) const;
+    Outcome writeImage(const Picture& picture) const;
     Outcome writeMaterials() const;
+    void writeMaterial(TextOut& out, const QString& name, const Mesh* part,
+                       const QString& image) const;
     Outcome writeObjects() const;
-    void writeFaces(TextOut& out, const Mesh* part, uint64_t v, uint64_t t) const;
+    QString objectName(const ExportPart& p) const;
+    void writeFaces(TextOut& out, const Mesh* part, uint64_t v, uint64_t t, uint64_t n) const;
     QString path(const QString& name) const { return folder + name; }
 
     Mesh* root;
     QString objPath;
+    ObjExportOptions options;
     QString folder;      // up to the file name
     QString baseName;    // the OBJ file name without ".obj", one token
     bool shared = false; // some part is drawn with the root's textures: one material for them
     QString sharedImage; // its image file name; empty when the root has no texture
     std::vector<ExportPart> parts;
+    std::vector<Picture> pictures;
+    QMultiHash<size_t, size_t> pictureByHash;
 };
 
-ObjExport::ObjExport(Mesh* model, const QString& fileName) : root(model), objPath(fileName)
+ObjExport::ObjExport(Mesh* model, const QString& fileName, const ObjExportOptions& exportOptions)
+    : root(model), objPath(fileName), options(exportOptions)
 {
     QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
@@ -188,21 +216,12 @@ ObjExport::ObjExport(Mesh* model, const QString& fileName) : root(model), objPat
 Outcome ObjExport::run()
 {
     plan();
-    if (shared && hasTexture(root))
-        sharedImage = baseName + QLatin1String(".png");
     const QString refused = refusedFile();
     if (!refused.isEmpty()) {
         return Outcome::failed(ModelFiles::overwriteRefusal(refused));
     }
-    if (!sharedImage.isEmpty()) {
-        const Outcome image = writeImage(sharedImage, root->tex[0]);
-        if (image.isFailed())
-            return image;
-    }
-    for (const ExportPart& p : parts) {
-        if (p.image.isEmpty())
-            continue;
-        const Outcome image = writeImage(p.image, p.part->tex[0]);
+    for (const Picture& picture : pictures) {
+        const Outcome image = writeImage(picture);
         if (image.isFailed())
             return image;
     }
@@ -213,36 +232,62 @@ Outcome ObjExport::run()
 // Breadth first: a part, then its next sibling, then its first child, each in turn.
 void ObjExport::plan()
 {
+    struct Visit
+    {
+        Mesh* part;
+        Vec3 frame;
+        int parent;
+    };
     MaterialNames names;
-    std::deque<std::pair<Mesh*, Vec3>> queue{{root, Vec3()}};
+    std::deque<Visit> queue{{root, Vec3(), -1}};
     for (uint64_t visit = 0; !queue.empty(); ++visit) {
-        const auto [part, frame] = queue.front();
+        const Visit at = queue.front();
         queue.pop_front();
+        Mesh* part = at.part;
         if (part->next)
-            queue.emplace_back(part->next, frame);
+            queue.push_back({part->next, at.frame, at.parent});
         if (part->child)
-            queue.emplace_back(part->child, frame + part->pos);
-        const QString wanted = part->name.isEmpty()
-            ? QStringLiteral("mtl") + QString::number(visit, 16)
-            : lineName(part->name);
-        ExportPart entry{part, frame, names.unique(wanted), {}, sharesTextures(*part)};
-        shared = shared || entry.shared;
-        if (!entry.shared && hasTexture(part))
-            entry.image =
-                baseName + QLatin1Char('-') + fileSafe(entry.material) + QLatin1String(".png");
-        parts.push_back(entry);
+            queue.push_back({part->child, at.frame + part->pos, int(parts.size())});
+        QString wanted = part->name.isEmpty() ? QStringLiteral("mtl") + QString::number(visit, 16)
+                                              : lineName(part->name);
+        if (options.pieces)
+            wanted = ObjPieces::safeName(wanted);
+        parts.push_back(
+            {part, at.frame, at.parent, names.unique(wanted), {}, sharesTextures(*part)});
+        shared = shared || parts.back().shared;
     }
+    // The shared picture first, so that it keeps its name when a part holds a copy of it.
+    if (shared && hasTexture(root))
+        sharedImage = pictureName(root->tex[0], baseName + QLatin1String(".png"));
+    for (ExportPart& p : parts) {
+        if (!p.shared && hasTexture(p.part))
+            p.image = pictureName(p.part->tex[0],
+                                  baseName + QLatin1Char('-') + fileSafe(p.material)
+                                      + QLatin1String(".png"));
+    }
+}
+
+// The file of the texture's picture: `wanted`, or the file of an earlier texture with the same
+// picture (the parts of a model often hold copies of one texture).
+QString ObjExport::pictureName(uint32_t texture, const QString& wanted)
+{
+    const QImage image = Gpu::current()->texturePicture(texture);
+    const size_t hash = qHashBits(image.constBits(), size_t(image.sizeInBytes()),
+                                  size_t(image.width()) << 16 ^ size_t(image.height()));
+    for (auto it = pictureByHash.find(hash); it != pictureByHash.end() && it.key() == hash; ++it) {
+        if (pictures[*it].image == image)
+            return pictures[*it].name;
+    }
+    pictureByHash.insert(hash, pictures.size());
+    pictures.push_back({wanted, image});
+    return wanted;
 }
 
 QString ObjExport::refusedFile() const
 {
     QStringList targets{objPath, path(baseName + QLatin1String(".mtl"))};
-    if (!sharedImage.isEmpty())
-        targets << path(sharedImage);
-    for (const ExportPart& p : parts) {
-        if (!p.image.isEmpty())
-            targets << path(p.image);
-    }
+    for (const Picture& picture : pictures)
+        targets << path(picture.name);
     for (const QString& target : targets) {
         if (ModelFiles::contains(target))
             return target;
@@ -255,15 +300,15 @@ Outcome writeFailure(const QString& file, const QString& reason)
     return Outcome::failed(cannotWriteMessage(file, reason));
 }
 
-// Textures read back come out bottom row first; the file gets the picture the right way up,
-// and the vt lines are turned over to match (see writeObjects()).
-Outcome ObjExport::writeImage(const QString& name, uint32_t texture) const
+// The file gets the picture the right way up, and the vt lines are turned over to match (see
+// writeObjects()).
+Outcome ObjExport::writeImage(const Picture& picture) const
 {
-    QSaveFile file(path(name));
+    QSaveFile file(path(picture.name));
     if (!file.open(QIODevice::WriteOnly))
         return writeFailure(file.fileName(), file.errorString());
     QImageWriter writer(&file, "png");
-    if (!writer.write(Gpu::current()->textureImage(texture).mirrored())) {
+    if (!writer.write(picture.image)) {
         file.cancelWriting();
         return writeFailure(file.fileName(), writer.errorString());
     }
@@ -279,22 +324,56 @@ Outcome ObjExport::writeMaterials() const
         return writeFailure(file.fileName(), file.errorString());
     {
         TextOut out(file);
-        if (shared) {
-            out << "newmtl Material\n";
-            if (!sharedImage.isEmpty())
-                out << "map_Kd " << sharedImage << "\n";
-        }
+        if (shared)
+            writeMaterial(out, QStringLiteral("Material"), root, sharedImage);
         for (const ExportPart& p : parts) {
-            if (p.shared)
-                continue;
-            out << "newmtl " << p.material << "\n";
-            if (!p.image.isEmpty())
-                out << "map_Kd " << p.image << "\n";
+            if (!p.shared)
+                writeMaterial(out, p.material, p.part, p.image);
         }
     }
     if (!file.commit())
         return writeFailure(file.fileName(), file.errorString());
     return Outcome::ok();
+}
+
+// The part's colour as the diffuse colour, and its picture.
+void ObjExport::writeMaterial(TextOut& out, const QString& name, const Mesh* part,
+                              const QString& image) const
+{
+    float rgba[4];
+    unpackColor(part->color, rgba);
+    out << "newmtl " << name << "\nKd " << rgba[0] << " " << rgba[1] << " " << rgba[2] << "\n";
+    if (!image.isEmpty())
+        out << "map_Kd " << image << "\n";
+}
+
+// The piece line of the convention of the OBJ <-> S3O tools, in their file units; the root's
+// line names the unit's textures and gives its size.
+QString ObjExport::objectName(const ExportPart& p) const
+{
+    const Mesh* part = p.part;
+    if (!options.pieces)
+        return part->name.isEmpty() ? p.material : lineName(part->name);
+    QString extra;
+    if (part == root) {
+        for (size_t k = 0; k < std::min<size_t>(root->tex.size(), 2); ++k) {
+            QString name = k < root->texSource.size() ? root->texSource[k].name : QString();
+            if (name.isEmpty() && k == 0)
+                name = sharedImage.isEmpty() ? p.image : sharedImage;
+            if (!name.isEmpty())
+                extra += QStringLiteral(",t%1=").arg(k + 1) + ObjPieces::safeName(lineName(name));
+        }
+        const UnitBounds b = root->unitBounds ? *root->unitBounds : computeUnitBounds(root);
+        const float values[5] = {b.height, b.radius, b.midpoint.x, b.midpoint.y, b.midpoint.z};
+        const char* keys[5] = {"h", "r", "mx", "my", "mz"};
+        for (int k = 0; k < 5; ++k)
+            extra += QStringLiteral(",%1=").arg(QLatin1String(keys[k]))
+                + ObjPieces::number(values[k] * S3o::scale);
+    }
+    if (part->index.empty())
+        extra += QStringLiteral(",e=1");
+    return ObjPieces::line(p.material, part->pos * S3o::scale,
+                           p.parent < 0 ? QString() : parts[size_t(p.parent)].material, extra);
 }
 
 // Positions in model space. The reader turns the v axis over, so the writer turns it back:
@@ -308,24 +387,33 @@ Outcome ObjExport::writeObjects() const
     {
         TextOut out(file);
         out << "# File generated by Veldrimax2\n# Veldrimax\nmtllib " << baseName << ".mtl\n";
-        uint64_t v = 1, t = 1;
+        // With pieces, in the tools' file units.
+        const float scale = options.pieces ? S3o::scale : 1.0f;
+        uint64_t v = 1, t = 1, n = 1;
         for (const ExportPart& p : parts) {
             const Mesh* part = p.part;
-            out << "o " << (part->name.isEmpty() ? p.material : lineName(part->name)) << "\n";
+            out << "o " << objectName(p) << "\n";
             const Vec3 origin = p.frame + part->pos;
             for (const Vec3& vertex : part->vertex) {
-                const Vec3 at = origin + vertex;
+                const Vec3 at = (origin + vertex) * scale;
                 out << "v " << at.x << " " << at.y << " " << at.z << "\n";
             }
-            const size_t pairs = part->tcoord.size() / 2;
+            const size_t pairs = mapsTexture(part) ? part->tcoord.size() / 2 : 0;
             for (size_t i = 0; i < pairs; ++i) {
                 const float* uv = &part->tcoord[2 * i];
                 out << "vt " << uv[0] << " " << 1.0f - uv[1] << "\n";
             }
+            const size_t normals =
+                part->normal.size() == part->vertex.size() ? part->normal.size() : 0;
+            for (size_t i = 0; i < normals; ++i) {
+                const Vec3& normal = part->normal[i];
+                out << "vn " << normal.x << " " << normal.y << " " << normal.z << "\n";
+            }
             out << "usemtl " << (p.shared ? QStringLiteral("Material") : p.material) << "\n";
-            writeFaces(out, part, v, t);
+            writeFaces(out, part, v, t, normals ? n : 0);
             v += part->vertex.size();
             t += pairs;
+            n += normals;
         }
     }
     if (!file.commit())
@@ -333,23 +421,27 @@ Outcome ObjExport::writeObjects() const
     return Outcome::ok();
 }
 
-// Strips give one face per window of three indices, in the listed order. Every number written
-// names a line of the file: triangles holding the restart value or an index beyond the part's
-// vertices are left out, and a part without a texture coordinate per vertex gets faces of
-// positions only.
-void ObjExport::writeFaces(TextOut& out, const Mesh* part, uint64_t v, uint64_t t) const
+// Strips give the triangles they draw, each wound as drawn, the degenerate ones that join
+// their pieces left out. Every number written names a line of the file: triangles holding the
+// restart value or an index beyond the part's vertices are left out, and a part without a
+// texture coordinate per vertex gets faces without them (v//vn, or v). `n`: the number of the
+// part's first normal, 0 when it has none.
+void ObjExport::writeFaces(TextOut& out, const Mesh* part, uint64_t v, uint64_t t, uint64_t n) const
 {
     if (part->type != MESH_TRIANGLES && part->type != MESH_TRIANGLE_STRIP)
         return;
     const size_t count = part->vertex.size();
-    const bool textured = !part->tcoord.empty() && part->tcoord.size() / 2 >= count;
+    const bool textured = mapsTexture(part) && part->tcoord.size() / 2 >= count;
     auto corner = [&](uint32_t i) {
         out << " " << v + i;
         if (textured)
             out << "/" << t + i;
+        if (n)
+            out << (textured ? "/" : "//") << n + i;
     };
+    const bool strip = part->type == MESH_TRIANGLE_STRIP;
     auto face = [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (a >= count || b >= count || c >= count)
+        if (a >= count || b >= count || c >= count || (strip && (a == b || b == c || a == c)))
             return;
         out << "f";
         corner(a);
@@ -357,12 +449,17 @@ void ObjExport::writeFaces(TextOut& out, const Mesh* part, uint64_t v, uint64_t 
         corner(c);
         out << "\n";
     };
-    forEachTriangle(part->type, part->index, Winding::Listed, face);
+    forEachTriangle(part->type, part->index, Winding::Drawn, face);
 }
 
 } // namespace
 
+Outcome writeOBJ(Mesh& root, const QString& fileName, const ObjExportOptions& options)
+{
+    return ObjExport(&root, fileName, options).run();
+}
+
 Outcome Mesh::saveOBJ(const QString& fileName)
 {
-    return ObjExport(this, fileName).run();
+    return writeOBJ(*this, fileName, {});
 }

@@ -127,6 +127,7 @@ public:
     size_t damagedAt() const { return damagedOffset; }
     bool hasObject() const { return lastObject != nullptr; }
     bool droppedFaces() const { return dropped; }
+    QStringList missingTextures() const { return textures.missing(); }
 
 private:
     enum class Action
@@ -334,6 +335,7 @@ void Reader3DS::applyMaterial(const Material& material)
             Gpu::current()->destroyTexture(id);
         // A map that is not there keeps its slot, with no texture.
         current->tex.assign(1, textures.load(material.mapName));
+        current->texSource = {{material.mapName, Gpu::current()->textureStamp(current->tex[0])}};
     }
     if (material.transparency > 0.0f) {
         current->flag |= SURFACE_BLENDED;
@@ -441,11 +443,11 @@ Outcome read3DSData(Mesh& model, const uint8_t* data, size_t size, const QString
         return Outcome::failed(end == Reader3DS::End::Damaged ? ReaderMessages::corrupt(fileName)
                                                               : ReaderMessages::noObject(fileName));
     }
-    if (end == Reader3DS::End::Damaged)
-        return Outcome::partial(ReaderMessages::damagedAt(fileName, reader.damagedAt()));
-    if (reader.droppedFaces())
-        return Outcome::partial(ReaderMessages::missingVertices(fileName));
-    return Outcome::ok();
+    Outcome outcome = end == Reader3DS::End::Damaged
+        ? Outcome::partial(ReaderMessages::damagedAt(fileName, reader.damagedAt()))
+        : reader.droppedFaces() ? Outcome::partial(ReaderMessages::missingVertices(fileName))
+                                : Outcome::ok();
+    return std::move(outcome).withMissingTextures(reader.missingTextures());
 }
 
 Outcome Mesh::load3DS(const QString& fileName, float scale)

@@ -34,6 +34,11 @@ QString leftOut(const QString& fileName)
         .arg(fileName);
 }
 
+QString texturesNotFound(const QStringList& names)
+{
+    return Mesh::tr("textures not found: %1").arg(names.join(QStringLiteral(", ")));
+}
+
 QString texturesTooLarge(const QString& fileName, int side)
 {
     return Mesh::tr("The textures of %1 do not fit in one texture of %2 x %2 pixels; its faces "

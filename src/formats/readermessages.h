@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -17,6 +18,8 @@ QString missingVertices(const QString& fileName);
 // Some pieces or faces could not be read (data outside the file, links that loop); the rest
 // is kept.
 QString leftOut(const QString& fileName);
+// Names each texture a model file named that gave no picture (Outcome::missingTextures).
+QString texturesNotFound(const QStringList& names);
 // The pictures of a model's textures do not fit in one texture of `side` x `side` pixels.
 QString texturesTooLarge(const QString& fileName, int side);
 // A reader's `message` about `fileName`, naming the file ("FILE: message") when it does not

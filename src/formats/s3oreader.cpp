@@ -5,6 +5,7 @@
 #include "texturefiles.h"
 #include "unitprogram.h"
 
+#include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
 
 #include <QDebug>
@@ -56,10 +57,11 @@ bool readTable(const ByteReader& file, int32_t offset, int32_t count, size_t ent
 }
 
 // Appends the piece's index table to `index`. Quads become two triangles each (a b c d ->
-// a b c a c d). A strip restart is doubled and followed by a copy of the next entry, so every
-// strip piece starts at an even position of the list and keeps its winding when the list is
-// drawn as one strip. False for an index outside the piece's vertices, or a restart outside a
-// strip.
+// a b c a c d). A strip restart is doubled and followed by a copy of the next entry, with one
+// more restart where needed, so that the copy of the next entry lands at an odd position: the
+// piece of strip after it then starts at an even one and keeps its winding when the list is
+// drawn as one strip (as a restart starts the strip afresh). False for an index outside the
+// piece's vertices, or a restart outside a strip.
 bool readIndices(ByteReader table, int32_t primitive, int32_t vertexCount,
                  std::vector<uint32_t>& index)
 {
@@ -79,6 +81,8 @@ bool readIndices(ByteReader table, int32_t primitive, int32_t vertexCount,
         if (value == -1 && j + 1 < count) {
             ByteReader ahead = table;
             index.push_back(MESH_RESTART);
+            if (index.size() % 2 == 0)
+                index.push_back(MESH_RESTART);
             index.push_back(uint32_t(ahead.i32()));
         }
     }
@@ -195,22 +199,22 @@ private:
         return readChildren(children, piece);
     }
 
-    // Each child becomes the first child of the part, so the children end in the reverse of
-    // their file order; they are still read in file order.
+    // The children keep their file order, which the game numbers the pieces by; they are read
+    // in that order too.
     bool readChildren(ByteReader table, const Pending& piece)
     {
         const size_t count = table.size() / 4;
         if (count > 0 && piece.depth >= S3o::maxLevels)
             return false;
         const size_t firstPending = pending.size();
+        Mesh** last = &piece.part->child;
         for (size_t k = 0; k < count; ++k) {
             const int32_t offset = table.i32();
             if (offset < 0 || !visited.insert(size_t(offset)).second)
                 return false;
-            auto* child = new Mesh;
-            child->next = piece.part->child;
-            piece.part->child = child;
-            pending.push_back({size_t(offset), child, piece.depth + 1});
+            *last = new Mesh;
+            pending.push_back({size_t(offset), *last, piece.depth + 1});
+            last = &(*last)->next;
         }
         std::reverse(pending.begin() + std::ptrdiff_t(firstPending), pending.end());
         return true;
@@ -227,13 +231,20 @@ Outcome corrupt()
     return Outcome::failed(Mesh::tr("File is corrupt or in wrong format"));
 }
 
-void loadTextures(Mesh& root, const QList<QByteArray>& names, const QString& modelFolder)
+// Fills the root's two texture slots, up to the last one the file names: the second texture
+// holds other channels than the first, so each keeps its slot, and a slot whose file gives no
+// picture stays empty (id 0) with its name. Returns the names that gave no picture.
+QStringList loadTextures(Mesh& root, const QByteArray (&names)[2], const QString& modelFolder)
 {
     TextureFiles files(modelFolder, true);
-    for (const QByteArray& name : names) {
-        if (const uint32_t id = files.load(QString::fromLatin1(name)))
-            root.tex.push_back(id);
+    const int named = !names[1].isEmpty() ? 2 : !names[0].isEmpty() ? 1 : 0;
+    for (int k = 0; k < named; ++k) {
+        const QString name = QString::fromLatin1(names[k]);
+        const uint32_t id = files.load(name);
+        root.tex.push_back(id);
+        root.texSource.push_back({name, Gpu::current()->textureStamp(id)});
     }
+    return files.missing();
 }
 
 } // namespace
@@ -244,28 +255,30 @@ Outcome readS3OData(Mesh& root, const uint8_t* data, size_t size, const QString&
     ByteReader header = file.sub(0, S3o::headerSize);
     if (header.failed() || std::memcmp(header.data(), S3o::magic, S3o::magicSize) != 0)
         return corrupt();
-    header.seek(S3o::rootOffsetField);
+    header.seek(S3o::radiusField);
+    UnitBounds bounds;
+    bounds.radius = header.f32() / S3o::scale;
+    bounds.height = header.f32() / S3o::scale;
+    const float mx = header.f32(), my = header.f32(), mz = header.f32();
+    bounds.midpoint = Vec3(mx, my, mz) / S3o::scale;
     const int32_t rootOffset = header.i32();
     header.skip(4); // collision data
-    QList<QByteArray> textureNames;
-    for (int k = 0; k < 2; ++k) {
+    QByteArray textureNames[2];
+    for (QByteArray& name : textureNames) {
         const int32_t offset = header.i32();
-        if (offset <= 0)
-            continue;
-        QByteArray name;
-        if (!readString(file, offset, name))
+        if (offset > 0 && !readString(file, offset, name))
             return corrupt();
-        textureNames.append(name);
     }
 
     const auto top = std::make_unique<Mesh>();
     if (!PieceReader(file).readTree(rootOffset, *top))
         return corrupt();
     root.takeContents(*top);
-    loadTextures(root, textureNames, QFileInfo(fileName).path());
+    root.unitBounds = bounds;
+    const QStringList missing = loadTextures(root, textureNames, QFileInfo(fileName).path());
     giveUnitProgram(root);
     root.computeInfo();
-    return Outcome::ok();
+    return Outcome::ok().withMissingTextures(missing);
 }
 
 Outcome Mesh::loadS3O(const QString& fileName)

@@ -1,15 +1,18 @@
 #include "fileproblem.h"
+#include "gamefolder.h"
 #include "modelfiles.h"
 #include "s3oformat.h"
 
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
+#include "../mesh/walk.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -69,7 +72,6 @@ private:
 struct Layout
 {
     std::vector<const Mesh*> parts;
-    std::vector<size_t> parent;
     std::vector<size_t> firstChild;
     std::vector<QByteArray> names;
     std::vector<uint64_t> offset;
@@ -77,10 +79,43 @@ struct Layout
     size_t depth = 0; // of the deepest piece, the root piece being at 0
 };
 
+// The index table as the file holds it. Reading a strip turns each restart of the file into
+// a doubled restart, one more where the position calls for it, and a copy of the next entry
+// ("-1 d" -> R R [R] d d); writing turns that back, so that a strip read and written is the
+// file's strip again. Any other restart is written as one.
+template <class Write>
+void forEachFileIndex(const Mesh& part, Write&& write)
+{
+    const std::vector<uint32_t>& index = part.index;
+    const size_t n = index.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (part.type != MESH_TRIANGLE_STRIP || index[i] != MESH_RESTART) {
+            write(index[i]);
+            continue;
+        }
+        write(MESH_RESTART);
+        // Where the reader put the copy of the next entry: after a second restart, and a third
+        // when the second left the count of entries even.
+        size_t copy = i + 2;
+        if (copy % 2 == 0 && copy < n && index[copy] == MESH_RESTART)
+            ++copy;
+        if (i + 1 < n && index[i + 1] == MESH_RESTART && copy + 1 < n
+            && index[copy] == index[copy + 1])
+            i = copy; // the entry's own turn writes it
+    }
+}
+
+size_t fileIndexCount(const Mesh& part)
+{
+    size_t count = 0;
+    forEachFileIndex(part, [&](uint32_t) { ++count; });
+    return count;
+}
+
 uint64_t pieceBytes(const Mesh& part, const QByteArray& name, size_t children)
 {
     return S3o::pieceSize + uint64_t(name.size()) + 1 + 4 * uint64_t(children)
-        + S3o::vertexSize * uint64_t(part.vertex.size()) + 4 * uint64_t(part.index.size());
+        + S3o::vertexSize * uint64_t(part.vertex.size()) + 4 * uint64_t(fileIndexCount(part));
 }
 
 size_t childCount(const Layout& layout, size_t i)
@@ -96,13 +131,11 @@ Layout layOut(const Mesh& rootPiece, const Mesh* rootChildren, uint64_t firstPie
 {
     Layout layout;
     layout.parts.push_back(&rootPiece);
-    layout.parent.push_back(0);
     std::vector<size_t> depth{0};
     for (size_t i = 0; i < layout.parts.size(); ++i) {
         layout.firstChild.push_back(layout.parts.size());
         for (const Mesh* c = i == 0 ? rootChildren : layout.parts[i]->child; c; c = c->next) {
             layout.parts.push_back(c);
-            layout.parent.push_back(i);
             depth.push_back(depth[i] + 1);
             layout.depth = std::max(layout.depth, depth.back());
         }
@@ -115,39 +148,6 @@ Layout layOut(const Mesh& rootPiece, const Mesh* rootChildren, uint64_t firstPie
     }
     layout.size = at;
     return layout;
-}
-
-struct Extent
-{
-    float radius = 0.0f;
-    float height = 0.0f;
-};
-
-// The radius as Mesh::computeSize() gives it, of the whole tree in the frame of the root piece,
-// and the greatest height of a vertex above the model's origin (the root piece's own position
-// included), computed here so that the model stays untouched.
-Extent extentOf(const Layout& layout)
-{
-    const size_t n = layout.parts.size();
-    std::vector<float> radius(n), y(n);
-    Extent extent;
-    for (size_t i = 0; i < n; ++i) {
-        const Mesh& part = *layout.parts[i];
-        y[i] = (i == 0 ? 0.0f : y[layout.parent[i]]) + part.pos.y;
-        float largest = 0.0f;
-        for (const Vec3& v : part.vertex) {
-            largest = std::max(largest, v.squaredNorm());
-            extent.height = std::max(extent.height, y[i] + v.y);
-        }
-        radius[i] = std::sqrt(largest);
-    }
-    // A part comes after its parent, so the reverse order sizes children first.
-    for (size_t i = n; i-- > 1;) {
-        float& r = radius[layout.parent[i]];
-        r = std::max(r, layout.parts[i]->pos.norm() + radius[i]);
-    }
-    extent.radius = radius[0];
-    return extent;
 }
 
 void writePiece(ByteWriter& out, const Layout& layout, size_t i)
@@ -166,7 +166,7 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
     out.i32(int64_t(vertexTable));
     out.i32(0); // vertex type
     out.i32(part.type == MESH_TRIANGLES ? 0 : 1);
-    out.i32(int64_t(part.index.size()));
+    out.i32(int64_t(fileIndexCount(part)));
     out.i32(int64_t(vertexTable + S3o::vertexSize * vertexCount));
     out.i32(0); // collision data
     out.vec3(part.pos * S3o::scale);
@@ -182,13 +182,11 @@ void writePiece(ByteWriter& out, const Layout& layout, size_t i)
         out.f32(hasUV ? part.tcoord[2 * k] : 0.0f);
         out.f32(hasUV ? part.tcoord[2 * k + 1] : 0.0f);
     }
-    // Strip restarts are written as they are held: -1.
-    for (const uint32_t index : part.index)
-        out.u32(index);
+    forEachFileIndex(part, [&](uint32_t index) { out.u32(index); });
 }
 
 // The whole file, or an empty array with `refusal` set when the model does not fit the format.
-QByteArray encodeS3O(const Mesh& rootPiece, const Mesh* rootChildren,
+QByteArray encodeS3O(const Mesh& rootPiece, const Mesh* rootChildren, const UnitBounds& bounds,
                      const QList<QByteArray>& textureNames, QString& refusal)
 {
     uint64_t namesSize = 0;
@@ -205,14 +203,12 @@ QByteArray encodeS3O(const Mesh& rootPiece, const Mesh* rootChildren,
                       .arg(S3o::maxLevels);
         return {};
     }
-    const Extent extent = extentOf(layout);
-
     ByteWriter out(size_t(layout.size));
     out.raw(S3o::magic, sizeof S3o::magic);
     out.i32(0); // version
-    out.f32(extent.radius * S3o::scale);
-    out.f32(extent.height * S3o::scale);
-    out.vec3(Vec3()); // middle point
+    out.f32(bounds.radius * S3o::scale);
+    out.f32(bounds.height * S3o::scale);
+    out.vec3(bounds.midpoint * S3o::scale);
     out.i32(int64_t(layout.offset[0]));
     out.i32(0); // collision data
     uint64_t nameOffset = S3o::headerSize;
@@ -230,14 +226,6 @@ QByteArray encodeS3O(const Mesh& rootPiece, const Mesh* rootChildren,
     return out.take();
 }
 
-// The name stored in the file: the image path without its folders, whichever separator.
-QByteArray storedName(const QString& path)
-{
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
-    return name.toLatin1();
-}
-
 // Replaces `path` only once all of it was written.
 template <class Write>
 Outcome writeFile(const QString& path, Write&& write)
@@ -248,17 +236,71 @@ Outcome writeFile(const QString& path, Write&& write)
     return Outcome::failed(cannotWriteMessage(path, file.errorString()));
 }
 
+// Where the pictures of new or changed textures go: the game's unit textures folder when the
+// model goes into a game's objects3d folder that has one beside it, else beside the model.
+QString imageFolder(const QString& fileName)
+{
+    const QString textures =
+        GameFolder::findFolder(GameFolder::rootOf(fileName), QStringLiteral("unittextures"));
+    return textures.isEmpty() ? QFileInfo(fileName).absolutePath() : textures;
+}
+
+// What one of the two texture slots becomes: the name the file stores, and the picture to
+// write under it (a null texture for none).
+struct Slot
+{
+    QString name;
+    uint32_t texture = 0;
+    QString image; // the path the picture is written to
+};
+
+// A slot keeps the name it was read with while it holds that file's picture (or, when the file
+// was not found, still no picture); a new or changed texture is written as a PNG named after
+// the model and its slot.
+std::vector<Slot> planSlots(const Mesh& root, const QString& fileName)
+{
+    std::vector<Slot> plan(std::min<size_t>(root.tex.size(), 2));
+    const QString folder = imageFolder(fileName);
+    const QString base = QFileInfo(fileName).completeBaseName();
+    for (size_t k = 0; k < plan.size(); ++k) {
+        const uint32_t id = root.tex[k];
+        const TextureSource source =
+            k < root.texSource.size() ? root.texSource[k] : TextureSource();
+        if (!source.name.isEmpty() && Gpu::current()->textureStamp(id) == source.stamp) {
+            plan[k].name = source.name;
+        } else if (id != 0) {
+            plan[k].name = base + QString::number(k) + QLatin1String(".png");
+            plan[k].texture = id;
+            plan[k].image = QDir(folder).filePath(plan[k].name);
+        }
+    }
+    return plan;
+}
+
+// The parts other than the root piece that have textures of their own, which an S3O file
+// cannot carry (its pieces all draw with the two textures the header names).
+QStringList partsWithOwnTextures(Mesh* root)
+{
+    QStringList names;
+    forEachPart(root, [&](Mesh* part) {
+        const bool own = part != root && !(part->flag & SURFACE_SHARE_TEXTURES)
+            && std::any_of(part->tex.begin(), part->tex.end(), [](uint32_t id) { return id; });
+        if (own)
+            names.append(part->name.isEmpty() ? Mesh::tr("number %1").arg(part->ID)
+                                              : QStringLiteral("\"%1\"").arg(part->name));
+    });
+    return names;
+}
+
 } // namespace
 
 Outcome Mesh::saveS3O(const QString& fileName)
 {
-    // One image per texture slot that holds a texture; an empty slot (id 0) names none.
-    const QString base = fileName.left(fileName.size() - 4);
-    QStringList images;
-    for (size_t k = 0; k < std::min<size_t>(tex.size(), 2); ++k)
-        images.append(tex[k] ? base + QString::number(k) + QLatin1String(".png") : QString());
-    QStringList targets = images;
-    targets.removeAll(QString());
+    const std::vector<Slot> plan = planSlots(*this, fileName);
+    QStringList targets;
+    for (const Slot& slot : plan)
+        if (!slot.image.isEmpty())
+            targets << slot.image;
     targets << fileName;
     for (const QString& path : targets) {
         if (ModelFiles::contains(path))
@@ -266,27 +308,38 @@ Outcome Mesh::saveS3O(const QString& fileName)
     }
 
     QList<QByteArray> textureNames;
-    for (const QString& path : images)
-        textureNames.append(path.isEmpty() ? QByteArray() : storedName(path));
+    for (const Slot& slot : plan)
+        textureNames.append(slot.name.toLatin1());
+    const UnitBounds bounds = unitBounds ? *unitBounds : computeUnitBounds(this);
     QString refusal;
     // Several top-level parts go under one extra piece, which the model never sees.
     Mesh extraRoot;
     extraRoot.name = QStringLiteral("root");
-    const QByteArray bytes = next ? encodeS3O(extraRoot, this, textureNames, refusal)
-                                  : encodeS3O(*this, child, textureNames, refusal);
+    const QByteArray bytes = next ? encodeS3O(extraRoot, this, bounds, textureNames, refusal)
+                                  : encodeS3O(*this, child, bounds, textureNames, refusal);
     if (bytes.isEmpty())
         return Outcome::failed(refusal);
 
     // The images go first, so that a new S3O file never names images that are missing.
-    for (int k = 0; k < images.size(); ++k) {
-        if (images[k].isEmpty())
+    Outcome outcome = Outcome::ok();
+    for (const Slot& slot : plan) {
+        if (slot.image.isEmpty())
             continue;
-        // Read back, a texture has its rows turned over: turned back, it is its source image.
-        const QImage image = Gpu::current()->textureImage(tex[size_t(k)]).mirrored();
+        const QImage image = Gpu::current()->texturePicture(slot.texture);
         const Outcome saved =
-            writeFile(images[k], [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+            writeFile(slot.image, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
         if (!saved.isOk())
             return saved;
+        outcome.notes << tr("texture written to %1").arg(QDir::toNativeSeparators(slot.image));
     }
-    return writeFile(fileName, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+    const Outcome written =
+        writeFile(fileName, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+    if (!written.isOk())
+        return written;
+    if (const QStringList parts = partsWithOwnTextures(this); !parts.isEmpty()) {
+        outcome.warnings << tr("the textures of %1 were left out: in an S3O file every part draws "
+                               "with the root's textures")
+                                .arg(parts.join(QStringLiteral(", ")));
+    }
+    return outcome;
 }

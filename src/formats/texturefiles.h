@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -21,9 +22,13 @@ public:
     // A new texture of the file that `name` names; 0 (with a debug line) when there is none or
     // it cannot be decoded.
     uint32_t load(const QString& name);
+    // The names load() gave no texture for, each once, in the order first asked for; an empty
+    // name is not counted.
+    QStringList missing() const;
 
 private:
     TextureLookup lookup;
     bool unitTextures;
     QHash<QString, QImage> pictures; // by canonical path
+    QStringList notLoaded;           // may hold a name more than once
 };

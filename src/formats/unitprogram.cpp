@@ -9,7 +9,7 @@
 
 void giveUnitProgram(Mesh& root)
 {
-    if (root.tex.size() < 2 || root.tex[0] == 0)
+    if (root.tex.size() < 2 || root.tex[0] == 0 || root.tex[1] == 0)
         return;
     const QString vertexFile = dataFile(QStringLiteral("shaders/s3ounit.vert"));
     QString vertex, fragment;

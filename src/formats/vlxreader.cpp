@@ -3,6 +3,7 @@
 #include "bytereader.h"
 #include "modelformats.h"
 #include "modelreaders.h"
+#include "vlxextras.h"
 #include "vlxformat.h"
 
 #include "../mesh/color.h"
@@ -86,9 +87,15 @@ Stop negativeCount(Mesh& part)
     return Stop::NegativeCount;
 }
 
-Stop readVertices(ByteReader& in, Mesh& part)
+// A count of the records: 16 bits, or 32 in the wide form.
+int64_t readCount(ByteReader& in, bool wide)
 {
-    const int16_t count = in.i16();
+    return wide ? int64_t(in.i32()) : int64_t(in.i16());
+}
+
+Stop readVertices(ByteReader& in, Mesh& part, bool wide)
+{
+    const int64_t count = readCount(in, wide);
     if (in.failed())
         return Stop::Truncated;
     if (count < 0)
@@ -107,12 +114,12 @@ Stop readVertices(ByteReader& in, Mesh& part)
 }
 
 // Eight bytes, then twice a count and that many 16-bit items, which nothing uses.
-Stop skipReserved(ByteReader& in, Mesh& part)
+Stop skipReserved(ByteReader& in, Mesh& part, bool wide)
 {
     if (!in.skip(8))
         return Stop::Truncated;
     for (int reserved = 0; reserved < 2; ++reserved) {
-        const int16_t count = in.i16();
+        const int64_t count = readCount(in, wide);
         if (in.failed())
             return Stop::Truncated;
         if (count < 0)
@@ -123,18 +130,20 @@ Stop skipReserved(ByteReader& in, Mesh& part)
     return Stop::None;
 }
 
-Stop readIndices(ByteReader& in, Mesh& part)
+// 16-bit indices, or 32-bit ones in the wide form.
+Stop readIndices(ByteReader& in, Mesh& part, bool wide)
 {
-    const int16_t count = in.i16();
+    const int64_t count = readCount(in, wide);
     if (in.failed())
         return Stop::Truncated;
     if (count < 0)
         return negativeCount(part);
-    if (!in.has(size_t(count) * 2))
+    const size_t width = wide ? 4 : 2;
+    if (!in.has(size_t(count) * width))
         return Stop::Truncated;
     std::vector<uint32_t> index(static_cast<size_t>(count));
     for (uint32_t& i : index) {
-        i = in.u16();
+        i = wide ? in.u32() : in.u16();
         // Drawing and every operation index the vertices directly.
         if (i >= part.vertex.size())
             return Stop::BadIndex;
@@ -407,18 +416,22 @@ Stop readAnimation(ByteReader& in, Mesh& part, uint8_t& childFlag)
     return in.failed() ? Stop::Truncated : Stop::None;
 }
 
-// Everything of one record up to and including its child flag.
-Stop readPart(ByteReader& in, Mesh& part, uint64_t& textureBytes, uint8_t& childFlag)
+// Everything of one record up to and including its child flag; `wide`: with the counts and
+// indices of the wide form.
+Stop readPart(ByteReader& in, Mesh& part, bool wide, uint64_t& textureBytes, uint8_t& childFlag)
 {
     part.type = MESH_TRIANGLES;
-    using Step = Stop (*)(ByteReader&, Mesh&);
-    for (Step step : {Step(readNameAndPosition), Step(readVertices), Step(skipReserved),
-                      Step(readIndices), Step(readTexCoords), Step(readSurface)}) {
-        const Stop stop = step(in, part);
-        if (stop != Stop::None)
-            return stop;
+    Stop stop = readNameAndPosition(in, part);
+    for (auto step : {readVertices, skipReserved, readIndices}) {
+        if (stop == Stop::None)
+            stop = step(in, part, wide);
     }
-    Stop stop = readTextures(in, part, textureBytes);
+    for (auto step : {readTexCoords, readSurface}) {
+        if (stop == Stop::None)
+            stop = step(in, part);
+    }
+    if (stop == Stop::None)
+        stop = readTextures(in, part, textureBytes);
     if (stop == Stop::None)
         stop = readPrograms(in, part);
     return stop == Stop::None ? readAnimation(in, part, childFlag) : stop;
@@ -426,14 +439,14 @@ Stop readPart(ByteReader& in, Mesh& part, uint64_t& textureBytes, uint8_t& child
 
 // Siblings are read in a loop and children with a stack of their parents, so neither a long
 // chain nor a deep tree recurses.
-Stop readTree(ByteReader& in, Mesh& first)
+Stop readTree(ByteReader& in, Mesh& first, bool wide)
 {
     std::vector<Mesh*> parents;
     Mesh* part = &first;
     uint64_t textureBytes = 0;
     for (;;) {
         uint8_t childFlag = 0;
-        const Stop stop = readPart(in, *part, textureBytes, childFlag);
+        const Stop stop = readPart(in, *part, wide, textureBytes, childFlag);
         if (stop != Stop::None)
             return stop;
         if (childFlag) {
@@ -498,15 +511,25 @@ Outcome readVlxRecords(Mesh& first, const uint8_t* data, size_t size, const QStr
     if (size == 0)
         return Outcome::ok();
     ByteReader in(data, size);
-    const Stop stop = readTree(in, first);
+    const bool wide =
+        size >= sizeof Vlx::wideMark && std::memcmp(data, Vlx::wideMark, sizeof Vlx::wideMark) == 0;
+    if (wide)
+        in.skip(sizeof Vlx::wideMark);
+    const Stop stop = readTree(in, first, wide);
     forEachPart(&first, [](Mesh* part) { part->computeNormals(); });
-    if (stop == Stop::None)
-        return Outcome::ok();
     const QString what = source.isEmpty()
         ? Mesh::tr("the model data")
         : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(source));
-    return Outcome::partial(
-        Mesh::tr("Only part of %1 was loaded: %2.").arg(what, stopReason(stop)));
+    if (stop != Stop::None) {
+        return Outcome::partial(
+            Mesh::tr("Only part of %1 was loaded: %2.").arg(what, stopReason(stop)));
+    }
+    // What follows the records is what older readers skip: the extras of this version.
+    if (!VlxExtras::read(first, in))
+        return Outcome::partial(Mesh::tr("The extra data at the end of %1 is damaged: the "
+                                         "model was loaded without it.")
+                                    .arg(what));
+    return Outcome::ok();
 }
 
 Outcome Mesh::readVLX(QIODevice* device)

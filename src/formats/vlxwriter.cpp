@@ -1,4 +1,5 @@
 #include "fileproblem.h"
+#include "vlxextras.h"
 #include "vlxformat.h"
 
 #include "../mesh/color.h"
@@ -116,12 +117,12 @@ QString partLabel(const Mesh& part)
                                : QStringLiteral("\"%1\"").arg(part.name);
 }
 
-// A texture as 32-bit pixels red, green, blue, alpha, texture row 0 first. A slot without an
+// A texture as a 32-bit ARGB picture, top row first. A slot without an
 // image is written as one opaque white pixel, which draws like no texture, so that the record
 // stays readable and the slots after it keep their places.
 QImage textureForFile(uint32_t id)
 {
-    QImage image = id ? Gpu::current()->textureImage(id) : QImage();
+    QImage image = id ? Gpu::current()->texturePicture(id) : QImage();
     if (image.isNull()) {
         image = QImage(1, 1, QImage::Format_ARGB32);
         image.fill(Qt::white);
@@ -137,8 +138,9 @@ bool writeTexture(Encoder& out, uint32_t id)
     const int height = image.height();
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     uint8_t* p = pixels.data();
+    // Stored row 0 is the picture's bottom row.
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1 - y));
         for (int x = 0; x < width; ++x, p += 4) {
             p[0] = uint8_t(qRed(row[x]));
             p[1] = uint8_t(qGreen(row[x]));
@@ -168,24 +170,30 @@ void writeColor(Encoder& out, uint32_t color)
 // Everything of one record before its child flag. The part keeps the zero texture coordinates
 // it is padded with and the SURFACE_DEFINED flag, as a reopened file would give them. False
 // when a texture could not be compressed.
-bool writePart(Encoder& out, Mesh& part)
+bool writePart(Encoder& out, Mesh& part, bool wide)
 {
+    const auto count = [&](size_t n) { wide ? out.u32(uint32_t(n)) : out.u16(uint16_t(n)); };
     const QByteArray name = part.name.toLatin1();
     out.u8(uint8_t(name.size()));
     out.raw(name.constData(), size_t(name.size()));
     out.vec3(part.pos);
     const size_t v = part.vertex.size();
-    out.u16(uint16_t(v));
+    count(v);
     out.vertices(part.vertex);
     out.grow(8); // reserved, zero
-    out.u16(0);
-    out.u16(0);
+    count(0);
+    count(0);
     const std::vector<uint32_t> index = writtenIndices(part);
-    out.u16(uint16_t(index.size()));
-    uint8_t* p = out.grow(2 * index.size());
-    for (size_t i = 0; i < index.size(); ++i) {
-        p[2 * i] = uint8_t(index[i]);
-        p[2 * i + 1] = uint8_t(index[i] >> 8);
+    count(index.size());
+    if (wide) {
+        for (const uint32_t i : index)
+            out.u32(i);
+    } else {
+        uint8_t* p = out.grow(2 * index.size());
+        for (size_t i = 0; i < index.size(); ++i) {
+            p[2 * i] = uint8_t(index[i]);
+            p[2 * i + 1] = uint8_t(index[i] >> 8);
+        }
     }
     if (part.tcoord.size() < 2 * v)
         part.tcoord.resize(2 * v, 0.0f);
@@ -226,18 +234,18 @@ QString whyPartDoesNotFit(const Mesh& part)
             .arg(Vlx::maxNameLength);
     }
     const size_t v = part.vertex.size();
-    if (v > size_t(Vlx::maxCount)) {
+    if (v > size_t(Vlx::maxWideCount)) {
         return Mesh::tr("part %1 has %2 vertices, more than %3")
             .arg(label)
             .arg(v)
-            .arg(Vlx::maxCount);
+            .arg(Vlx::maxWideCount);
     }
     const size_t indexCount = writtenIndexCount(part);
-    if (indexCount > size_t(Vlx::maxCount)) {
+    if (indexCount > size_t(Vlx::maxWideCount)) {
         return Mesh::tr("part %1 has %2 indices to write, more than %3")
             .arg(label)
             .arg(indexCount)
-            .arg(Vlx::maxCount);
+            .arg(Vlx::maxWideCount);
     }
     QString badIndex;
     forEachTriangle(
@@ -333,17 +341,33 @@ bool flush(Encoder& out, QIODevice& device)
     return written;
 }
 
-// The records of `first`, its children and its following siblings; the same walk as the
-// reader's, so no chain or depth recurses. Returns why the writing stopped (the device refused
-// some bytes, a texture could not be compressed); empty when all was written.
+// Whether some part has more vertices or indices than the 16-bit counts hold.
+bool needsWideCounts(Mesh* first)
+{
+    bool wide = false;
+    forEachPartWithDepth(first, [&](const Mesh& part, int) {
+        wide = part.vertex.size() > size_t(Vlx::maxCount)
+            || writtenIndexCount(part) > size_t(Vlx::maxCount);
+        return !wide;
+    });
+    return wide;
+}
+
+// The records of `first`, its children and its following siblings, in the wide form only when
+// they need it, then the extras; the same walk as the reader's, so no chain or depth recurses.
+// Returns why the writing stopped (the device refused some bytes, a texture could not be
+// compressed); empty when all was written.
 QString writeTree(Mesh& first, QIODevice& device)
 {
     constexpr size_t flushSize = 1 << 20;
     Encoder out;
+    const bool wide = needsWideCounts(&first);
+    if (wide)
+        out.raw(Vlx::wideMark, sizeof Vlx::wideMark);
     std::vector<Mesh*> parents;
     Mesh* part = &first;
     for (;;) {
-        if (!writePart(out, *part))
+        if (!writePart(out, *part, wide))
             return Mesh::tr("a texture of part %1 could not be compressed").arg(partLabel(*part));
         out.u8(part->child ? 1 : 0);
         if (out.bytes.size() >= flushSize && !flush(out, device))
@@ -359,8 +383,11 @@ QString writeTree(Mesh& first, QIODevice& device)
                 part = part->next;
                 break;
             }
-            if (parents.empty())
+            if (parents.empty()) {
+                const QByteArray extras = VlxExtras::encode(first);
+                out.raw(extras.constData(), size_t(extras.size()));
                 return flush(out, device) ? QString() : device.errorString();
+            }
             part = parents.back();
             parents.pop_back();
         }

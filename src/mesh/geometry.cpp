@@ -4,10 +4,10 @@
 
 #include <utility>
 
-void Mesh::computeNormals()
+std::vector<Vec3> smoothNormals(int32_t type, const std::vector<uint32_t>& index,
+                                const std::vector<Vec3>& vertex)
 {
-    geometryChanged();
-    normal.assign(vertex.size(), Vec3());
+    std::vector<Vec3> normal(vertex.size());
     const size_t count = vertex.size();
     forEachTriangle(type, index, Winding::Drawn, [&](uint32_t a, uint32_t b, uint32_t c) {
         if (a >= count || b >= count || c >= count)
@@ -19,6 +19,13 @@ void Mesh::computeNormals()
     });
     for (Vec3& n : normal)
         n = n.normalized();
+    return normal;
+}
+
+void Mesh::computeNormals()
+{
+    geometryChanged();
+    normal = smoothNormals(type, index, vertex);
 }
 
 void Mesh::invertOrientation()

@@ -51,6 +51,7 @@ void Mesh::takeContents(Mesh& source)
     take(normal, source.normal, fresh.normal);
     take(index, source.index, fresh.index);
     take(tex, source.tex, fresh.tex);
+    take(texSource, source.texSource, fresh.texSource);
     take(tcoord, source.tcoord, fresh.tcoord);
     take(type, source.type, fresh.type);
     take(flag, source.flag, fresh.flag);
@@ -65,6 +66,7 @@ void Mesh::takeContents(Mesh& source)
     take(nbSubObj, source.nbSubObj, fresh.nbSubObj);
     take(defaultAnimation(), source.defaultAnimation(), fresh.defaultAnimation());
     take(scriptState(), source.scriptState(), fresh.scriptState());
+    take(unitBounds, source.unitBounds, fresh.unitBounds);
     geometryChanged();
     source.geometryChanged();
 }
@@ -82,4 +84,5 @@ void Mesh::clearModel()
     radius = squaredRadius = 0.0f;
     nbSubObj = 0;
     scriptState() = fresh.scriptState();
+    unitBounds.reset();
 }

@@ -3,6 +3,7 @@
 #include "outcome.h"
 #include "partbuffers.h"
 #include "shader.h"
+#include "unitbounds.h"
 #include "vec3.h"
 
 #include <QList>
@@ -10,9 +11,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QIODevice;
+
+// The normals computeNormals() gives the vertices of an index list: at each vertex the mean of
+// the unit normals of the drawn triangles around it, counter-clockwise seen from the front.
+std::vector<Vec3> smoothNormals(int32_t type, const std::vector<uint32_t>& index,
+                                const std::vector<Vec3>& vertex);
 
 // Index-list kinds (`type`).
 enum : int32_t
@@ -80,6 +87,17 @@ struct AxisAnimation
     float rotTargetSpeed = 0.0f;
 };
 
+// Where the picture of a texture slot comes from: the name the model file gives it (as the file
+// has it, folders included), and the stamp (Gpu::textureStamp) of the texture made from that
+// file, 0 when the file gave no picture. The slot still holds the file's picture while its
+// texture has that stamp; a slot without a texture (id 0) keeps the name for the file it wants.
+struct TextureSource
+{
+    QString name;
+    uint64_t stamp = 0;
+    bool operator==(const TextureSource& o) const { return name == o.name && stamp == o.stamp; }
+};
+
 // What a part does in animation mode when no script drives it: a rotation and a translation,
 // each steady or periodic, linear or sinusoidal (the ANIM_ bits of `animFlags`).
 struct DefaultAnimation
@@ -124,6 +142,9 @@ public:
     std::vector<Vec3> normal;
     std::vector<uint32_t> index;
     std::vector<uint32_t> tex;
+    // The sources of the texture slots, one per slot of `tex` from the first, where known
+    // (shorter when the later slots have none).
+    std::vector<TextureSource> texSource;
     std::vector<float> tcoord;
     int32_t type = MESH_TRIANGLES;
     uint32_t flag = SURFACE_DEFAULT;
@@ -136,6 +157,9 @@ public:
     QString vertexProgram;
     int32_t ID = 0;
     int32_t nbSubObj = 0;
+    // On the model root: the unit's declared size, as a unit file gave it or the user set it;
+    // unset when none was given (exports then compute it, computeUnitBounds()).
+    std::optional<UnitBounds> unitBounds;
     // Left out of the viewport's drawing by the user (the geometry graph's eye): a way of seeing
     // the rest, neither saved nor a change of the model.
     bool hiddenInView = false;
@@ -187,6 +211,11 @@ public:
     Mesh* getPieceByScriptIndex(int scriptPosition);
     void resetScriptData();
     void resetScriptIndex();
+    // Deletes the texture of slot `k` and the slot; the slots after it move down with their
+    // sources.
+    void removeTextureSlot(size_t k);
+    // Swaps two texture slots with their sources.
+    void swapTextureSlots(size_t a, size_t b);
     // Called on the root: true for a model as "New" leaves it, a root with the construction
     // defaults (no children, siblings, geometry, textures, name, position, surface, programs or
     // default animation). An empty model has nothing to select, and a new shape replaces it.

@@ -107,6 +107,7 @@ void Mesh::destroy()
     for (uint32_t& id : tex)
         Gpu::current()->destroyTexture(id);
     tex.clear();
+    texSource.clear();
     flag = SURFACE_DEFAULT;
     color = rColor = 0xFFFFFFFF;
     name.clear();
@@ -124,7 +125,10 @@ void Mesh::deleteMesh(int id)
             return;
         }
         // The root object stays the root: it takes its sibling's place.
+        // The unit's size is the model's, not the deleted part's.
+        const std::optional<UnitBounds> bounds = unitBounds;
         takeContents(*sibling);
+        unitBounds = bounds;
         delete sibling;
         return;
     }
@@ -212,6 +216,22 @@ void Mesh::resetScriptIndex()
     forEachPart(this, [](Mesh* part) { part->scriptIndex = -1; });
 }
 
+void Mesh::removeTextureSlot(size_t k)
+{
+    Gpu::current()->destroyTexture(tex[k]);
+    tex.erase(tex.begin() + std::ptrdiff_t(k));
+    if (k < texSource.size())
+        texSource.erase(texSource.begin() + std::ptrdiff_t(k));
+}
+
+void Mesh::swapTextureSlots(size_t a, size_t b)
+{
+    std::swap(tex[a], tex[b]);
+    if (std::max(a, b) >= texSource.size())
+        texSource.resize(std::max(a, b) + 1);
+    std::swap(texSource[a], texSource[b]);
+}
+
 bool Mesh::isEmptyModel() const
 {
     // A part the user made or named (Create > Empty, a rename, children) is not empty.
@@ -219,5 +239,5 @@ bool Mesh::isEmptyModel() const
     return !child && !next && vertex.empty() && index.empty() && tcoord.empty() && tex.empty()
         && name.isEmpty() && pos == fresh.pos && flag == fresh.flag && color == fresh.color
         && rColor == fresh.rColor && vertexProgram.isEmpty() && fragmentProgram.isEmpty()
-        && defaultAnimation() == fresh.defaultAnimation();
+        && defaultAnimation() == fresh.defaultAnimation() && !unitBounds;
 }

@@ -403,6 +403,21 @@ void Gfx::drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
     gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (options.grid)
         drawGrid(gl, grid);
+    if (options.unitBounds)
+        drawUnitBounds(gl, scene);
+}
+
+// In yellow: three circles of the sphere and a cross at the midpoint, in model space.
+void Gfx::drawUnitBounds(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
+{
+    const Mesh* root = Mesh::instance();
+    const UnitBounds bounds = root->unitBounds ? *root->unitBounds : computeUnitBounds(root);
+    gl->glDisable(GL_LIGHTING);
+    gl->glDisable(GL_TEXTURE_2D);
+    gl->glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    drawSphereOutline(gl, scene, bounds.midpoint, bounds.radius);
+    gl->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl->glEnable(GL_LIGHTING);
 }
 
 QString Gfx::modeName() const

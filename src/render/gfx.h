@@ -148,6 +148,7 @@ private:
     void setLight(QOpenGLFunctions_2_1* gl);
     void drawHighlight(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
+    void drawUnitBounds(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawModel(QOpenGLFunctions_2_1* gl, const Matrix4& scene);
     void drawTexts(const Matrix4& scene);
     void drawMarks(const Matrix4& scene);

@@ -115,3 +115,33 @@ void drawGrid(QOpenGLFunctions_2_1* gl, float spacing)
     }
     gl->glEnd();
 }
+
+void drawSphereOutline(QOpenGLFunctions_2_1* gl, const Matrix4& frame, const Vec3& centre,
+                       float radius)
+{
+    constexpr int steps = 96;
+    gl->glMatrixMode(GL_MODELVIEW);
+    gl->glLoadMatrixf((frame * Matrix4::translation(centre)).m);
+    for (int plane = 0; plane < 3; ++plane) {
+        gl->glBegin(GL_LINE_LOOP);
+        for (int k = 0; k < steps; ++k) {
+            const float a = 2.0f * float(M_PI) * float(k) / float(steps);
+            const float u = radius * std::cos(a), v = radius * std::sin(a);
+            if (plane == 0)
+                gl->glVertex3f(u, v, 0.0f);
+            else if (plane == 1)
+                gl->glVertex3f(0.0f, u, v);
+            else
+                gl->glVertex3f(u, 0.0f, v);
+        }
+        gl->glEnd();
+    }
+    const float arm = 0.1f * radius;
+    gl->glBegin(GL_LINES);
+    for (const Vec3& d : {Vec3(arm, 0, 0), Vec3(0, arm, 0), Vec3(0, 0, arm)}) {
+        gl->glVertex3f(-d.x, -d.y, -d.z);
+        gl->glVertex3f(d.x, d.y, d.z);
+    }
+    gl->glEnd();
+    gl->glLoadMatrixf(frame.m);
+}

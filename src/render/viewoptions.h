@@ -15,6 +15,8 @@ struct ViewOptions
 
     Surfaces surfaces = Surfaces::Solid;
     bool grid = true;
+    // The unit's sphere (about its midpoint) and midpoint, as a game takes them.
+    bool unitBounds = false;
     QColor background = Qt::black;
     // The colour of the team that owns the unit, where the game-look programs mix it in: every
     // part's GLSL program is given it as the uniform `vec3 teamColour` when drawn.
@@ -22,7 +24,7 @@ struct ViewOptions
 
     bool operator==(const ViewOptions& o) const
     {
-        return surfaces == o.surfaces && grid == o.grid && background == o.background
-            && teamColour == o.teamColour;
+        return surfaces == o.surfaces && grid == o.grid && unitBounds == o.unitBounds
+            && background == o.background && teamColour == o.teamColour;
     }
 };

@@ -356,22 +356,23 @@ int printToSink(lua_State* L)
 {
     const int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
-    lua_pushliteral(L, "");
+    if (count == 0)
+        lua_pushliteral(L, "");
     for (int i = 1; i <= count; ++i) {
         lua_pushvalue(L, count + 1);
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
         if (!lua_isstring(L, -1))
             return luaL_error(L, "'tostring' must return a string to 'print'");
-        if (i > 1) {
+        if (i > 1) { // the line so far, a tab, this value
             lua_pushliteral(L, "\t");
             lua_insert(L, -2);
+            lua_concat(L, 3);
         }
-        lua_concat(L, i > 1 ? 3 : 2);
     }
     size_t length = 0;
     const char* line = lua_tolstring(L, -1, &length);
-    writeMessage(Level::Info, Source::Lua, QString::fromLatin1(line, qsizetype(length)));
+    writeMessage(Level::Info, Source::Lua, line, length);
     return 0;
 }
 

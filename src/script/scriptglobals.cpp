@@ -13,7 +13,7 @@ int logmsg(lua_State* L)
     if (lua_gettop(L) > 0 && lua_isstring(L, -1)) {
         size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);
-        writeMessage(Level::Info, Source::Lua, QString::fromLatin1(text, qsizetype(length)));
+        writeMessage(Level::Info, Source::Lua, text, length);
     }
     if (lua_gettop(L) > 0)
         lua_pop(L, 1);

@@ -47,6 +47,19 @@ QString printable(const QString& message)
     return escaped;
 }
 
+// The message of those prefixes and that text, and how many characters were cut from its end.
+void deliver(Level level, Source source, QStringView text, qsizetype cut)
+{
+    QString message = prefixes(level, source);
+    message.append(text);
+    if (cut > 0)
+        message += QStringLiteral(" [%1 more characters]").arg(cut);
+    if (installedSink())
+        installedSink()(message);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(printable(message)));
+}
+
 } // namespace
 
 MessageSink setMessageSink(MessageSink sink)
@@ -58,14 +71,14 @@ MessageSink setMessageSink(MessageSink sink)
 
 void writeMessage(Level level, Source source, const QString& text)
 {
-    const QString message = text.size() <= MAX_MESSAGE_LENGTH
-        ? prefixes(level, source) + text
-        : prefixes(level, source) + text.left(MAX_MESSAGE_LENGTH)
-            + QStringLiteral(" [%1 more characters]").arg(text.size() - MAX_MESSAGE_LENGTH);
-    if (installedSink())
-        installedSink()(message);
-    else
-        std::fprintf(stderr, "%s\n", qUtf8Printable(printable(message)));
+    const qsizetype kept = qMin(text.size(), qsizetype(MAX_MESSAGE_LENGTH));
+    deliver(level, source, QStringView(text).left(kept), text.size() - kept);
+}
+
+void writeMessage(Level level, Source source, const char* latin1, size_t length)
+{
+    const size_t kept = qMin(length, size_t(MAX_MESSAGE_LENGTH));
+    deliver(level, source, QString::fromLatin1(latin1, qsizetype(kept)), qsizetype(length - kept));
 }
 
 bool writeLuaError(lua_State* L, int status)
@@ -77,7 +90,7 @@ bool writeLuaError(lua_State* L, int status)
     const char* text = lua_tolstring(L, -1, &length);
     if (length == 0)
         return false;
-    writeMessage(Level::Error, Source::Lua, QString::fromLatin1(text, qsizetype(length)));
+    writeMessage(Level::Error, Source::Lua, text, length);
     return true;
 }
 

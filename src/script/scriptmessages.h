@@ -35,6 +35,9 @@ MessageSink setMessageSink(MessageSink sink);
 // A text longer than MAX_MESSAGE_LENGTH is cut there, and says how much was left out.
 constexpr int MAX_MESSAGE_LENGTH = 10'000;
 void writeMessage(Level level, Source source, const QString& text);
+// The same for Latin-1 text from a script, of which no more than is written is converted: a
+// script may hand over hundreds of megabytes, time after time.
+void writeMessage(Level level, Source source, const char* latin1, size_t length);
 
 // Writes "[error] [lua] " and the text of the error that a call, load or resume which returned
 // `status` left on top of L's stack (Latin-1, as scripts are), leaving that text in its place: a

@@ -201,9 +201,11 @@ int setScriptValue(lua_State* L)
     const char* name =
         type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tolstring(L, 2, &length) : "";
     const int value = lua_isboolean(L, 3) ? lua_toboolean(L, 3) : int(lua_tointeger(L, 3));
-    const QString text = QStringLiteral("setReturnValue(\"%1\", %2)")
-                             .arg(QString::fromLatin1(name, qsizetype(length)))
-                             .arg(value);
+    // No more of the name is converted than a message can show.
+    const QString text =
+        QStringLiteral("setReturnValue(\"%1\", %2)")
+            .arg(QString::fromLatin1(name, qsizetype(qMin(length, size_t(MAX_MESSAGE_LENGTH)))))
+            .arg(value);
     lua_settop(L, 0);
     writeMessage(Level::Debug, Source::Script, text);
     return 0;

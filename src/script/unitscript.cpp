@@ -138,7 +138,10 @@ void reportBuildError(lua_State* L, int status, const QByteArray& chunk)
 {
     if (!writeLuaError(L, status))
         return;
-    const int line = errorLine(QString::fromLatin1(lua_tostring(L, -1)));
+    size_t length = 0;
+    const char* error = lua_tolstring(L, -1, &length);
+    const int line =
+        errorLine(QString::fromLatin1(error, qsizetype(qMin(length, size_t(EXCERPT_LINE_LENGTH)))));
     writeMessage(Level::Error, Source::None, chunkExcerpt(chunk, line));
 }
 

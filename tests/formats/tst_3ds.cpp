@@ -352,10 +352,11 @@ private slots:
     void missingTextureLeavesIdZero()
     {
         Mesh root;
-        QVERIFY(load(root,
-                     file3ds(material("Skin", mapChunk("absent.png", true))
-                             + object("A", triangleMesh("Skin"))))
-                    .isOk());
+        const Outcome outcome = load(root,
+                                     file3ds(material("Skin", mapChunk("absent.png", true))
+                                             + object("A", triangleMesh("Skin"))));
+        QVERIFY(outcome.isOk());
+        QCOMPARE(outcome.missingTextures, QStringList{"absent.png"});
         QVERIFY(root.flag & SURFACE_TEXTURED);
         QCOMPARE(root.tex, (std::vector<uint32_t>{0}));
     }

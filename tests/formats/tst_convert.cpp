@@ -130,9 +130,40 @@ private slots:
               "{\"id\": 1, \"parent\": 0, \"name\": \"turret\", \"pos\": [0, 0.5, 0], \"type\": 0, "
               "\"vertices\": 3, \"indices\": 3, \"tcoords\": 6, \"normals\": 3, \"textures\": 0, "
               "\"uv\": [0, 0, 0, 0], \"flag\": 21, \"color\": 4294967295, \"children\": 0}], "
-              "\"totals\": {\"parts\": 2, "
+              "\"unitBounds\": null, \"totals\": {\"parts\": 2, "
               "\"vertices\": 7, \"indices\": 9, \"triangles\": 3}}\n";
         QCOMPARE(run.out, expected);
+    }
+
+    // A unit whose first texture is missing: the converter names it, --info shows both slots,
+    // and the header values it read, or those --op bounds computes.
+    void textureSlotsAndUnitBounds()
+    {
+        buildModel();
+        Mesh* root = Mesh::instance();
+        root->tex = {0, Gpu::current()->createTexture(QImage(2, 2, QImage::Format_ARGB32))};
+        root->texSource = {{QStringLiteral("gone.dds"), 0}};
+        root->unitBounds = UnitBounds{4, 3, Vec3(0, 1, 0)};
+        QVERIFY(root->saveS3O(path("slots.s3o")).isOk());
+        QVERIFY(QFile::exists(path("slots1.png")));
+
+        Run run = convert({QStringLiteral("--info"), path("slots.s3o")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err,
+                 "veldrimax-convert: warning: " + path("slots.s3o").toUtf8()
+                     + ": texture not found: gone.dds\n");
+        QVERIFY(run.out.contains("\"textureSlots\": [{\"name\": \"gone.dds\", \"loaded\": false}, "
+                                 "{\"name\": \"slots1.png\", \"loaded\": true}]"));
+        QVERIFY(run.out.contains("\"unitBounds\": {\"radius\": 4, \"height\": 3, "
+                                 "\"midpoint\": [0, 1, 0]}"));
+
+        // hull at (1, 2, 3) from (1, 2, 3) to (3, 4, 3), its turret from (1, 2.5, 3) to
+        // (2, 3.5, 3): the box's centre is (2, 3, 3), its top 4.
+        run = convert({QStringLiteral("--op"), QStringLiteral("bounds"), QStringLiteral("--info"),
+                       path("slots.s3o")});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains("\"height\": 4, \"midpoint\": [2, 3, 3]}"), run.out.constData());
+        root->clearModel();
     }
 
     // A 3DO unit in its game folder becomes a textured S3O unit, whose pictures a VLX file keeps:
@@ -145,7 +176,8 @@ private slots:
         for (int k = 0; k < steps.size(); ++k) {
             if (k > 0) {
                 const Run run = convert({steps[k - 1], steps[k]});
-                QVERIFY2(run.status == 0 && run.err.isEmpty(), run.err.constData());
+                // Nothing but the pictures it wrote is said.
+                QVERIFY2(run.status == 0 && !run.err.contains("warning"), run.err.constData());
             }
             const Run info = convert({QStringLiteral("--info"), steps[k]});
             QCOMPARE(info.status, 0);
@@ -203,6 +235,23 @@ private slots:
         for (const QString& file : files)
             QVERIFY2(fileBytes(one.filePath(file)) == fileBytes(eight.filePath(file)),
                      qPrintable(file));
+    }
+
+    void objPiecesWritesThePieceTree()
+    {
+        buildModel();
+        QVERIFY(Mesh::instance()->saveVLX(path("pieces.vlx")).isOk());
+        const Run run =
+            convert({QStringLiteral("--obj-pieces"), path("pieces.vlx"), path("pieces.obj")});
+        QCOMPARE(run.status, 0);
+        const QByteArray obj = fileBytes(path("pieces.obj"));
+        QVERIFY2(obj.contains("\no hull,ox=2,oy=4,oz=6,p=,")
+                     && obj.contains("\no turret,ox=0,oy=1,oz=0,p=hull\n"),
+                 obj.constData());
+        QVERIFY(Mesh::instance()->load(path("pieces.obj")).isOk());
+        QCOMPARE(Mesh::instance()->child->name, QStringLiteral("turret"));
+        QCOMPARE(Mesh::instance()->child->pos, Vec3(0, 0.5f, 0));
+        Mesh::instance()->clearModel();
     }
 
     void corruptInputFailsCleanly()

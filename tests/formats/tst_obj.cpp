@@ -1,5 +1,6 @@
 #include "formats/modelfiles.h"
 #include "formats/modelreaders.h"
+#include "formats/objexport.h"
 #include "formats/objtext.h"
 #include "mesh/gpu.h"
 #include "mesh/memorygpu.h"
@@ -316,8 +317,12 @@ private slots:
         QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("lib")));
         write(QStringLiteral("lib/a.mtl"), mtl);
         QVERIFY(testPicture().save(at(QStringLiteral("skin.png"))));
-        QVERIFY(load("mtllib none.mtl lib/a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" + use + "\nf 1 2 3\n")
-                    .isOk());
+        const Outcome outcome =
+            load("mtllib none.mtl lib/a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" + use + "\nf 1 2 3\n");
+        QVERIFY(outcome.isOk());
+        // Only a texture a material names and no file gives is missing.
+        QCOMPARE(outcome.missingTextures,
+                 mtl.contains("gone.png") ? QStringList{"gone.png"} : QStringList());
         QCOMPARE(root->tex.size(), size_t(1));
         QCOMPARE(root->tex[0] != 0, textured);
         QCOMPARE(bool(root->flag & SURFACE_TEXTURED), textured);
@@ -602,34 +607,151 @@ private slots:
     void exportFaces_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("textured");
+        QTest::addColumn<int>("coordinates"); // 0 none, 1 a texture's, 2 all zero
         QTest::addColumn<QList<uint>>("index");
         QTest::addColumn<QStringList>("faces");
         const uint restart = MESH_RESTART;
         QTest::newRow("no texture coordinates: positions only")
-            << int(MESH_TRIANGLES) << false << QList<uint>{0, 1, 2, 2, 1, 3}
+            << int(MESH_TRIANGLES) << 0 << QList<uint>{0, 1, 2, 2, 1, 3}
             << QStringList{"f 1 2 3", "f 3 2 4"};
-        QTest::newRow("strip windows in listed order, restarts left out")
-            << int(MESH_TRIANGLE_STRIP) << true
-            << QList<uint>{0, 1, 2, 3, restart, restart, 1, 2, 3}
-            << QStringList{"f 1/1 2/2 3/3", "f 2/2 3/3 4/4", "f 2/2 3/3 4/4"};
+        // What a file without vt lines reads as: written without them again.
+        QTest::newRow("texture coordinates all zero")
+            << int(MESH_TRIANGLES) << 2 << QList<uint>{0, 1, 2, 2, 1, 3}
+            << QStringList{"f 1 2 3", "f 3 2 4"};
+        // Every second triangle of a strip is drawn turned; the degenerate ones that join its
+        // pieces draw nothing.
+        QTest::newRow("strip triangles as drawn, restarts left out")
+            << int(MESH_TRIANGLE_STRIP) << 1 << QList<uint>{0, 1, 2, 3, restart, restart, 1, 2, 3}
+            << QStringList{"f 1/1 2/2 3/3", "f 3/3 2/2 4/4", "f 2/2 3/3 4/4"};
+        QTest::newRow("strip joins left out")
+            << int(MESH_TRIANGLE_STRIP) << 1 << QList<uint>{0, 1, 2, 2, 3, 3, 1, 0}
+            << QStringList{"f 1/1 2/2 3/3", "f 2/2 4/4 1/1"};
         QTest::newRow("indices beyond the vertices left out")
-            << int(MESH_TRIANGLES) << true << QList<uint>{0, 1, 4, 0, 1, 2}
+            << int(MESH_TRIANGLES) << 1 << QList<uint>{0, 1, 4, 0, 1, 2}
             << QStringList{"f 1/1 2/2 3/3"};
         QTest::newRow("other index kinds have no faces")
-            << 4 << true << QList<uint>{0, 1, 2} << QStringList{};
+            << 4 << 1 << QList<uint>{0, 1, 2} << QStringList{};
     }
     void exportFaces()
     {
         QFETCH(int, type);
-        QFETCH(bool, textured);
+        QFETCH(int, coordinates);
         QFETCH(QList<uint>, index);
         QFETCH(QStringList, faces);
-        fillFan(root, QStringLiteral("p"), 4, textured);
+        fillFan(root, QStringLiteral("p"), 4, coordinates == 1);
+        if (coordinates == 2)
+            root->tcoord.assign(8, 0.0f);
         root->type = type;
         root->index.assign(index.begin(), index.end());
         QVERIFY(root->saveOBJ(at(QStringLiteral("f.obj"))).isOk());
         QCOMPARE(linesStartingWith(read(QStringLiteral("f.obj")), "f "), faces);
+    }
+
+    // Every corner names its normal, which the community's tools need: v/vt/vn, or v//vn
+    // without texture coordinates (not a made-up vt); the numbers run on across parts.
+    void exportNormals_data()
+    {
+        QTest::addColumn<bool>("textured");
+        QTest::addColumn<QStringList>("faces");
+        QTest::newRow("textured") << true
+                                  << QStringList{"f 1/1/1 2/2/2 3/3/3", "f 1/1/1 3/3/3 4/4/4",
+                                                 "f 5/5/5 6/6/6 7/7/7"};
+        QTest::newRow("without texture coordinates")
+            << false << QStringList{"f 1//1 2//2 3//3", "f 1//1 3//3 4//4", "f 5//5 6//6 7//7"};
+    }
+    void exportNormals()
+    {
+        QFETCH(bool, textured);
+        QFETCH(QStringList, faces);
+        fillFan(root, QStringLiteral("a"), 4, textured);
+        root->next = new Mesh;
+        fillFan(root->next, QStringLiteral("b"), 3, textured);
+        root->normal.assign(4, Vec3(0, 0, 1));
+        root->next->normal = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+        QVERIFY(root->saveOBJ(at(QStringLiteral("n.obj"))).isOk());
+        const QByteArray obj = read(QStringLiteral("n.obj"));
+        QCOMPARE(linesStartingWith(obj, "f "), faces);
+        const QStringList normals = linesStartingWith(obj, "vn ");
+        QCOMPARE(normals.size(), 7);
+        QCOMPARE(normals[0], QStringLiteral("vn 0.000000 0.000000 1.000000"));
+        QCOMPARE(normals[5], QStringLiteral("vn 0.000000 1.000000 0.000000"));
+        QCOMPARE(linesStartingWith(obj, "vt ").isEmpty(), !textured);
+    }
+
+    // The piece tree in the convention of the community's OBJ <-> S3O tools, in their file
+    // units (twice the model's), read back as the tree it was:
+    //   base (1, 2, 3) -- turret (0, 1, 0) -- gun (0.5, 0, 2)
+    //                  -- flare (0, 0, 4), no faces
+    void piecesRoundTrip()
+    {
+        fillFan(root, QStringLiteral("base"), 4);
+        root->pos = Vec3(1, 2, 3);
+        root->tex = {Gpu::current()->createTexture(testPicture()), 0};
+        root->texSource = {{QStringLiteral("Arm_color.dds"), 1},
+                           {QStringLiteral("Arm,other.dds"), 0}};
+        root->unitBounds = UnitBounds{8, 6.5f, Vec3(0, 3, 0.25f)};
+        root->child = new Mesh;
+        fillFan(root->child, QStringLiteral("turret"), 3);
+        root->child->pos = Vec3(0, 1, 0);
+        root->child->child = new Mesh;
+        fillFan(root->child->child, QStringLiteral("gun"), 3);
+        root->child->child->pos = Vec3(0.5f, 0, 2);
+        root->child->next = new Mesh;
+        root->child->next->name = QStringLiteral("flare");
+        root->child->next->pos = Vec3(0, 0, 4);
+        for (Mesh* p : {root->child, root->child->child})
+            p->flag |= SURFACE_SHARE_TEXTURES;
+        root->computeInfo();
+        QVERIFY(writeOBJ(*root, at(QStringLiteral("pieces.obj")), {true}).isOk());
+        const QByteArray obj = read(QStringLiteral("pieces.obj"));
+        QCOMPARE(linesStartingWith(obj, "o "),
+                 (QStringList{"o base,ox=2,oy=4,oz=6,p=,t1=Arm_color.dds,t2=Arm_other.dds,h=13,"
+                              "r=16,mx=0,my=6,mz=0.5",
+                              "o turret,ox=0,oy=2,oz=0,p=base", "o flare,ox=0,oy=0,oz=8,p=base,e=1",
+                              "o gun,ox=1,oy=0,oz=4,p=turret"}));
+        // Model space in file units: the gun's first vertex is at 2 * (1.5, 3, 5).
+        QCOMPARE(linesStartingWith(obj, "v ").at(7),
+                 QStringLiteral("v 3.000000 6.000000 10.000000"));
+
+        QVERIFY(root->loadOBJ(at(QStringLiteral("pieces.obj"))).isOk());
+        QCOMPARE(root->name, QStringLiteral("base"));
+        QCOMPARE(root->pos, Vec3(1, 2, 3));
+        QVERIFY(root->child && root->child->name == QStringLiteral("turret"));
+        QCOMPARE(root->child->pos, Vec3(0, 1, 0));
+        QVERIFY(root->child->next && root->child->next->name == QStringLiteral("flare"));
+        QCOMPARE(root->child->next->pos, Vec3(0, 0, 4));
+        QVERIFY(root->child->child && root->child->child->name == QStringLiteral("gun"));
+        QCOMPARE(root->child->child->pos, Vec3(0.5f, 0, 2));
+        QVERIFY(!root->next && !root->child->child->child);
+        QCOMPARE(root->child->child->vertex[1], Vec3(1, 1, 0));
+        QCOMPARE(root->unitBounds, (UnitBounds{8, 6.5f, Vec3(0, 3, 0.25f)}));
+        QCOMPARE(root->texSource.size(), size_t(2));
+        QCOMPARE(root->texSource[0].name, QStringLiteral("Arm_color.dds"));
+        QCOMPARE(root->texSource[0].stamp, Gpu::current()->textureStamp(root->tex[0]));
+        QCOMPARE(root->texSource[1], (TextureSource{QStringLiteral("Arm_other.dds"), 0}));
+        // The parts drawn with the root's picture share it again.
+        QVERIFY(root->child->tex.empty() && (root->child->flag & SURFACE_SHARE_TEXTURES));
+    }
+
+    // A name that is not wholly a piece line is a name as any other, and the file a chain.
+    void piecesOnlyWhenEveryFieldParses_data()
+    {
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("a number that is none") << QByteArray("o b,ox=1,oy=x,oz=0,p=a");
+        QTest::newRow("no parent field") << QByteArray("o b,ox=1,oy=0,oz=0");
+        QTest::newRow("an unknown parent") << QByteArray("o b,ox=1,oy=0,oz=0,p=c");
+        QTest::newRow("its own parent") << QByteArray("o b,ox=1,oy=0,oz=0,p=b");
+        QTest::newRow("an item without =") << QByteArray("o b,ox=1,oy=0,oz=0,p=a,big");
+    }
+    void piecesOnlyWhenEveryFieldParses()
+    {
+        QFETCH(QByteArray, second);
+        QVERIFY(load("o a,ox=0,oy=0,oz=0,p=\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n" + second
+                     + "\nf 1 2 3\n")
+                    .isOk());
+        QCOMPARE(root->name, QStringLiteral("a,ox=0,oy=0,oz=0,p="));
+        QVERIFY(root->child && root->child->name == QString::fromLatin1(second.mid(2)));
+        QCOMPARE(root->child->vertex[1], Vec3(1, 0, 0));
     }
 
     void exportMaterialNames_data()
@@ -637,24 +759,26 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("mtl");
         QTest::addColumn<QStringList>("objects");
+        // Each material has the part's colour; the parts hold copies of one picture, which is
+        // written once, under the first part's name.
+        const QString white = QStringLiteral("Kd 1.000000 1.000000 1.000000");
         QTest::newRow("part name, image beside the OBJ")
-            << QStringList{"hull"} << QStringList{"newmtl hull", "map_Kd tank-hull.png"}
+            << QStringList{"hull"} << QStringList{"newmtl hull", white, "map_Kd tank-hull.png"}
             << QStringList{"o hull"};
-        QTest::newRow("repeated names get their own materials and images")
+        QTest::newRow("repeated names get their own materials")
             << QStringList{"hull", "hull", "HULL"}
-            << QStringList{"newmtl hull",   "map_Kd tank-hull.png",
-                           "newmtl hull_2", "map_Kd tank-hull_2.png",
-                           "newmtl HULL_3", "map_Kd tank-HULL_3.png"}
+            << QStringList{"newmtl hull",   white, "map_Kd tank-hull.png",
+                           "newmtl hull_2", white, "map_Kd tank-hull.png",
+                           "newmtl HULL_3", white, "map_Kd tank-hull.png"}
             << QStringList{"o hull", "o hull", "o HULL"};
         QTest::newRow("unnamed parts: mtl and a number")
-            << QStringList{"", ""}
-            << QStringList{"newmtl mtl0", "map_Kd tank-mtl0.png", "newmtl mtl1",
-                           "map_Kd tank-mtl1.png"}
+            << QStringList{"", ""} << QStringList{"newmtl mtl0", white, "map_Kd tank-mtl0.png",
+                                                  "newmtl mtl1", white, "map_Kd tank-mtl0.png"}
             << QStringList{"o mtl0", "o mtl1"};
         QTest::newRow("spaces and controls become _, paths stay in the folder")
             << QStringList{"big gun\t1", "../../x"}
-            << QStringList{"newmtl big_gun_1", "map_Kd tank-big_gun_1.png", "newmtl ../../x",
-                           "map_Kd tank-___.._x.png"}
+            << QStringList{"newmtl big_gun_1", white, "map_Kd tank-big_gun_1.png",
+                           "newmtl ../../x",   white, "map_Kd tank-big_gun_1.png"}
             << QStringList{"o big_gun_1", "o ../../x"};
     }
     void exportMaterialNames()
@@ -689,7 +813,7 @@ private slots:
         root->tex.push_back(Gpu::current()->createTexture(testPicture()));
         QVERIFY(root->saveOBJ(at(QStringLiteral("tank.obj"))).isOk());
         QCOMPARE(read(QStringLiteral("tank.mtl")),
-                 QByteArray("newmtl Material\nmap_Kd tank.png\n"));
+                 QByteArray("newmtl Material\nKd 1.000000 1.000000 1.000000\nmap_Kd tank.png\n"));
         QCOMPARE(linesStartingWith(read(QStringLiteral("tank.obj")), "usemtl "),
                  (QStringList{"usemtl Material", "usemtl Material"}));
         QCOMPARE(QImage(at(QStringLiteral("tank.png"))), testPicture());
@@ -704,9 +828,10 @@ private slots:
         root->child->flag |= SURFACE_SHARE_TEXTURES;
         root->tex.push_back(Gpu::current()->createTexture(testPicture()));
         QVERIFY(root->saveOBJ(at(QStringLiteral("tank.obj"))).isOk());
+        // The hull's own texture is a copy of the root's picture: one file for both.
         QCOMPARE(read(QStringLiteral("tank.mtl")),
-                 QByteArray("newmtl Material\nmap_Kd tank.png\nnewmtl hull\nmap_Kd "
-                            "tank-hull.png\n"));
+                 QByteArray("newmtl Material\nKd 1.000000 1.000000 1.000000\nmap_Kd tank.png\n"
+                            "newmtl hull\nKd 1.000000 1.000000 1.000000\nmap_Kd tank.png\n"));
         QCOMPARE(linesStartingWith(read(QStringLiteral("tank.obj")), "usemtl "),
                  (QStringList{"usemtl hull", "usemtl Material"}));
         QCOMPARE(QImage(at(QStringLiteral("tank.png"))), testPicture());

@@ -5,6 +5,7 @@
 #include "formats/imagefile.h"
 #include "formats/modelfiles.h"
 #include "formats/modelreaders.h"
+#include "formats/objexport.h"
 #include "formats/texturelookup.h"
 #include "mesh/memorygpu.h"
 #include "mesh/mesh.h"
@@ -65,6 +66,15 @@ struct Fixture
     }
 };
 
+// The header's radius, height and midpoint x, y, z of every fixture file.
+constexpr float headerValues[5] = {40.0f, 12.0f, 2.0f, 8.0f, -4.0f};
+
+UnitBounds validFileBounds()
+{
+    return {headerValues[0] / 2, headerValues[1] / 2,
+            Vec3(headerValues[2], headerValues[3], headerValues[4]) / 2};
+}
+
 class FixtureWriter
 {
 public:
@@ -81,6 +91,9 @@ public:
         std::memcpy(out.bytes.data(), "Spring unit", 12);
         mark("header.magic8", 8, 0x0074696E); // "nit" and the NUL
         mark("header.root", 36, int32_t(record[0]));
+        // Radius, height and midpoint, as a game's tools would have set them.
+        for (int k = 0; k < 5; ++k)
+            f32(size_t(16 + 4 * k), headerValues[k]);
         for (int k = 0; k < 2; ++k) {
             const bool present = k < textures.size();
             mark(QStringLiteral("header.tex%1").arg(k + 1), size_t(44 + 4 * k),
@@ -214,6 +227,13 @@ QStringList childNames(const Mesh* part)
     return names;
 }
 
+QStringList preOrderNames(Mesh* first)
+{
+    QStringList names;
+    forEachPart(first, [&](Mesh* p) { names.append(p->name); });
+    return names;
+}
+
 int partCount(Mesh* first)
 {
     int count = 0;
@@ -230,6 +250,27 @@ std::vector<std::array<uint32_t, 3>> drawnTriangles(const Mesh& part)
         if (a != b && b != c && a != c)
             list.push_back({a, b, c});
     });
+    return list;
+}
+
+// The triangles of a strip as a file gives them: each restart starts a new strip, whose first
+// triangle keeps its corners' order; degenerate ones left out.
+std::vector<std::array<uint32_t, 3>> fileStripTriangles(const std::vector<int32_t>& file)
+{
+    std::vector<std::array<uint32_t, 3>> list;
+    size_t start = 0;
+    for (size_t k = 0; k < file.size(); ++k) {
+        if (file[k] == -1) {
+            start = k + 1;
+            continue;
+        }
+        if (k < start + 2 || file[k - 1] == -1 || file[k - 2] == -1)
+            continue;
+        const uint32_t a = uint32_t(file[k - 2]), b = uint32_t(file[k - 1]), c = uint32_t(file[k]);
+        if (a != b && b != c && a != c)
+            list.push_back((k - 2 - start) % 2 ? std::array<uint32_t, 3>{b, a, c}
+                                               : std::array<uint32_t, 3>{a, b, c});
+    }
     return list;
 }
 
@@ -258,8 +299,8 @@ bool sameGeometry(const Mesh& a, const Mesh& b)
         && sameFloats(a.tcoord.data(), b.tcoord.data(), a.tcoord.size()) && sameIndices;
 }
 
-// Whether the tree below `after` is the tree below `before` with every sibling list reversed.
-bool reversedTree(Mesh* before, Mesh* after)
+// Whether the tree below `after` is the tree below `before`, in the same order.
+bool sameTree(Mesh* before, Mesh* after)
 {
     std::vector<std::pair<Mesh*, Mesh*>> pending{{before, after}};
     while (!pending.empty()) {
@@ -271,7 +312,7 @@ bool reversedTree(Mesh* before, Mesh* after)
         if (ca.size() != cb.size())
             return false;
         for (qsizetype k = 0; k < ca.size(); ++k)
-            pending.push_back({ca[k], cb[cb.size() - 1 - k]});
+            pending.push_back({ca[k], cb[k]});
     }
     return true;
 }
@@ -293,24 +334,23 @@ void writeFile(const QString& path, const Fixture& f)
     QCOMPARE(file.write(reinterpret_cast<const char*>(f.bytes.data()), size), size);
 }
 
-// The greatest model-space height of a vertex of the tree from `first`, its parts' positions
-// and their ancestors' included; 0 when none lies above the origin.
-float highestVertex(const Mesh* first)
+// Visits the vertices of the tree from `first` in model space: its parts' positions and their
+// ancestors' added.
+template <class Visit>
+void forEachModelVertex(const Mesh* first, Visit&& visit)
 {
-    float highest = 0.0f;
-    std::vector<std::pair<const Mesh*, float>> pending{{first, 0.0f}};
+    std::vector<std::pair<const Mesh*, Vec3>> pending{{first, Vec3()}};
     while (!pending.empty()) {
         const auto [part, above] = pending.back();
         pending.pop_back();
-        const float y = above + part->pos.y;
+        const Vec3 origin = above + part->pos;
         for (const Vec3& v : part->vertex)
-            highest = std::max(highest, y + v.y);
+            visit(origin + v);
         if (part->child)
-            pending.push_back({part->child, y});
+            pending.push_back({part->child, origin});
         if (part->next)
             pending.push_back({part->next, above});
     }
-    return highest;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -412,6 +452,29 @@ Mesh* roundTripModel()
     return a;
 }
 
+// The texture names of an S3O file's header, up to the last one it names; an empty name for a
+// slot it leaves out.
+QList<QByteArray> textureNames(const QByteArray& bytes)
+{
+    QList<QByteArray> names;
+    for (const int field : {44, 48})
+        names.append(i32At(bytes, field) > 0 ? stringAt(bytes, i32At(bytes, field)) : QByteArray());
+    while (!names.isEmpty() && names.last().isEmpty())
+        names.removeLast();
+    return names;
+}
+
+// Whether every part of the two trees holds the same index list, strip restarts included.
+bool sameIndexLists(Mesh* a, Mesh* b)
+{
+    std::vector<std::vector<uint32_t>> lists;
+    forEachPart(a, [&](Mesh* p) { lists.push_back(p->index); });
+    size_t k = 0;
+    bool same = true;
+    forEachPart(b, [&](Mesh* p) { same = same && k < lists.size() && lists[k++] == p->index; });
+    return same && k == lists.size();
+}
+
 // The images of the textures an S3O file names that can be found and read, in header order.
 QList<QImage> readableTextures(const QString& file)
 {
@@ -482,7 +545,9 @@ private slots:
             QVERIFY(!p->vertexProgram.isEmpty() && p->shader.loaded);
         });
         QCOMPARE(root().tex.size(), size_t(2));
-        QCOMPARE(childList(&root())[2]->child->name, QStringLiteral("D"));
+        QCOMPARE(childNames(&root()), QStringList({"A", "B", "C"}));
+        QCOMPARE(childList(&root())[0]->child->name, QStringLiteral("D"));
+        QCOMPARE(root().unitBounds, validFileBounds());
     }
 
     // The unit program draws a colour texture with the game's extra channels beside it; a
@@ -502,7 +567,7 @@ private slots:
             names.append(t.toLatin1());
         const Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, names);
         QVERIFY(read(f.bytes, dir.path()).isOk());
-        QCOMPARE(root().tex.size(), size_t(std::min<qsizetype>(textures.size(), 1)));
+        QCOMPARE(root().tex.size(), size_t(textures.size()));
         QCOMPARE(root().flag, 285u);
         QVERIFY(root().fragmentProgram.isEmpty() && !root().shader.loaded);
     }
@@ -530,6 +595,10 @@ private slots:
                                << std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7} << 0;
         QTest::newRow("strip restart") << 1 << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5}
                                        << std::vector<uint32_t>{0, 1, 2, R, R, 3, 3, 4, 5} << 1;
+        // The piece after the restart keeps its winding: it starts at an even place.
+        QTest::newRow("strip restart after an even piece")
+            << 1 << std::vector<int32_t>{0, 1, 2, 3, -1, 4, 5, 6}
+            << std::vector<uint32_t>{0, 1, 2, 3, R, R, R, 4, 4, 5, 6} << 1;
         QTest::newRow("strip ending in a restart")
             << 1 << std::vector<int32_t>{0, 1, 2, -1} << std::vector<uint32_t>{0, 1, 2, R} << 1;
         QTest::newRow("unknown primitive")
@@ -556,21 +625,42 @@ private slots:
         QVERIFY(read(fixture({{"quad", {}, points(4), {0, 1, 2, 3}, 2, {}}}).bytes).isOk());
     }
 
-    void childrenEndReversed()
+    // The game numbers the pieces in file order: reading keeps it, and so does writing, at
+    // every level.
+    //   p -- A -- A1
+    //          -- A2 -- A2a
+    //                -- A2b
+    //     -- B
+    //     -- C -- C1
+    void childrenKeepTheirFileOrder()
     {
         QVERIFY(read(fixture({{"p", {}, {}, {}, 0, {1, 2, 3}},
-                              {"A", {}, {}, {}, 0, {}},
+                              {"A", {}, {}, {}, 0, {4, 5}},
                               {"B", {}, {}, {}, 0, {}},
-                              {"C", {}, {}, {}, 0, {}}})
+                              {"C", {}, {}, {}, 0, {6}},
+                              {"A1", {}, {}, {}, 0, {}},
+                              {"A2", {}, {}, {}, 0, {7, 8}},
+                              {"C1", {}, {}, {}, 0, {}},
+                              {"A2a", {}, {}, {}, 0, {}},
+                              {"A2b", {}, {}, {}, 0, {}}})
                          .bytes)
                     .isOk());
-        QCOMPARE(childNames(&root()), QStringList({"C", "B", "A"}));
+        const QStringList order{"p", "A", "A1", "A2", "A2a", "A2b", "B", "C", "C1"};
+        QCOMPARE(preOrderNames(&root()), order);
         QVERIFY(root().saveS3O(path("children.s3o")).isOk());
         const QByteArray bytes = fileBytes(path("children.s3o"));
         QStringList written;
-        for (const int32_t child : pieceAt(bytes, i32At(bytes, 36)).children)
-            written.append(QString::fromLatin1(pieceAt(bytes, child).name));
-        QCOMPARE(written, QStringList({"C", "B", "A"}));
+        std::vector<int32_t> pending{i32At(bytes, 36)};
+        while (!pending.empty()) {
+            const WrittenPiece piece = pieceAt(bytes, pending.back());
+            pending.pop_back();
+            written.append(QString::fromLatin1(piece.name));
+            for (qsizetype k = piece.children.size(); k-- > 0;)
+                pending.push_back(piece.children[k]);
+        }
+        QCOMPARE(written, order);
+        QVERIFY(root().loadS3O(path("children.s3o")).isOk());
+        QCOMPARE(preOrderNames(&root()), order);
     }
 
     void texturesAreLoaded()
@@ -592,13 +682,21 @@ private slots:
         QTest::newRow("a folder") << QByteArray(".");
         QTest::newRow("empty") << QByteArray("");
     }
+    // The slot stays, empty and with its name, so the second texture keeps its place; the
+    // outcome names what did not load.
     void unusableTexturesAreSkipped()
     {
         QFETCH(QByteArray, name);
         Fixture f = fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {name, "t1.png"});
-        QVERIFY(read(f.bytes, dir.path()).isOk());
-        QCOMPARE(root().tex.size(), size_t(1));
-        QCOMPARE(Gpu::current()->textureWidth(root().tex[0]), 3);
+        const Outcome outcome = read(f.bytes, dir.path());
+        QVERIFY(outcome.isOk());
+        QCOMPARE(root().tex.size(), size_t(2));
+        QCOMPARE(root().tex[0], 0u);
+        QCOMPARE(Gpu::current()->textureWidth(root().tex[1]), 3);
+        QCOMPARE(root().texSource[0].name, QString::fromLatin1(name));
+        QCOMPARE(root().texSource[1].name, QStringLiteral("t1.png"));
+        QCOMPARE(outcome.missingTextures,
+                 name.isEmpty() ? QStringList() : QStringList{QString::fromLatin1(name)});
     }
 
     // Every case refuses the file with the reader's message, leaves the model empty and loads
@@ -795,27 +893,27 @@ private slots:
             Vec3(2, 4, 6));
     }
 
-    // The header's radius is measured in the root piece's frame; its height is that of the
-    // highest vertex above the model's origin, the root piece's own position included; both
-    // doubled.
-    void headerExtent_data()
+    // A model that has no unit size of its own gets one computed from its geometry in model
+    // space: the midpoint at the centre of the bounding box, the radius reaching the farthest
+    // vertex, the height at the top; all doubled in the file.
+    void headerValuesComputed_data()
     {
         QTest::addColumn<int>("model");
-        QTest::addColumn<float>("radius");
+        QTest::addColumn<Vec3>("midpoint");
         QTest::addColumn<float>("height");
-        // The root at (0, 2, 0) with its highest vertex at (0, 1, 0): 2 * (2 + 1).
-        QTest::newRow("root with an offset") << 0 << 2.0f << 6.0f;
-        // The root at (0, 10, 0) with a vertex at (1, 0, 0), and a child at (0, 2, 0) with a
-        // vertex at (0, 5, 0): radius max(1, 2 + 5) = 7, height 10 + 2 + 5 = 17.
-        QTest::newRow("chain under an offset root") << 1 << 14.0f << 34.0f;
-        // A at (3, 0, 0) with a vertex at (0, 0, 4) and B at (0, -1, 0) with one at (0, 2, 0),
-        // under the extra piece at the origin: radius 3 + 4, height -1 + 2 = 1.
-        QTest::newRow("two top-level parts") << 2 << 14.0f << 2.0f;
+        // The root at (0, 2, 0) with vertices at y 1 and -1: y from 1 to 3.
+        QTest::newRow("root with an offset") << 0 << Vec3(0, 2, 0) << 3.0f;
+        // The root at (0, 10, 0) with a vertex at (1, 0, 0), a child at (0, 2, 0) with a
+        // vertex at (0, 5, 0): (1, 10, 0) and (0, 17, 0).
+        QTest::newRow("chain under an offset root") << 1 << Vec3(0.5f, 13.5f, 0) << 17.0f;
+        // A at (3, 0, 0) with a vertex at (0, 0, 4), B at (0, -1, 0) with one at (0, 2, 0),
+        // under the extra piece at the origin: (3, 0, 4) and (0, 1, 0).
+        QTest::newRow("two top-level parts") << 2 << Vec3(1.5f, 0.5f, 2) << 1.0f;
     }
-    void headerExtent()
+    void headerValuesComputed()
     {
         QFETCH(int, model);
-        QFETCH(float, radius);
+        QFETCH(Vec3, midpoint);
         QFETCH(float, height);
         if (model == 0) {
             setRoot(part("r", {0, 2, 0}, {{0, 1, 0}, {0, -1, 0}}));
@@ -827,12 +925,32 @@ private slots:
             root().next = part("B", {0, -1, 0}, {{0, 2, 0}});
         }
         root().computeInfo();
-        if (model != 2)
-            QCOMPARE(2 * root().radius, radius);
         QVERIFY(root().saveS3O(path("extent.s3o")).isOk());
         const QByteArray bytes = fileBytes(path("extent.s3o"));
-        QCOMPARE(f32At(bytes, 16), radius);
-        QCOMPARE(f32At(bytes, 20), height);
+        const float radius = f32At(bytes, 16) / 2;
+        QCOMPARE(f32At(bytes, 20), 2 * height);
+        QCOMPARE(Vec3(f32At(bytes, 24), f32At(bytes, 28), f32At(bytes, 32)), 2 * midpoint);
+        float farthest = 0.0f;
+        forEachModelVertex(
+            &root(), [&](const Vec3& v) { farthest = std::max(farthest, (v - midpoint).norm()); });
+        QVERIFY(radius >= farthest && radius <= farthest * 1.000001f);
+        QVERIFY(!root().unitBounds); // the model is left as it was
+    }
+
+    // The values a unit file gave, or the user set, are written unchanged.
+    void headerValuesKept()
+    {
+        QVERIFY(read(validFile().bytes).isOk());
+        QVERIFY(root().saveS3O(path("kept.s3o")).isOk());
+        QByteArray bytes = fileBytes(path("kept.s3o"));
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(f32At(bytes, 16 + 4 * k), headerValues[k]);
+        root().unitBounds = UnitBounds{7.0f, -1.5f, Vec3(0.25f, 3, -8)};
+        QVERIFY(root().saveS3O(path("kept.s3o")).isOk());
+        bytes = fileBytes(path("kept.s3o"));
+        const float written[5] = {14.0f, -3.0f, 0.5f, 6.0f, -16.0f};
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(f32At(bytes, 16 + 4 * k), written[k]);
     }
 
     void extraRootPiece()
@@ -893,6 +1011,105 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), images);
     }
 
+    // In a game's folders: a texture that was not found keeps its name and slot, one that is
+    // unchanged keeps its name, and a new one is written into the game's unit textures.
+    void textureNamesSurviveExport()
+    {
+        QTemporaryDir game;
+        QVERIFY(QDir(game.path()).mkpath("Objects3D/Units"));
+        QVERIFY(QDir(game.path()).mkpath("UnitTextures"));
+        QVERIFY(QFile::copy(path("t1.png"), game.filePath("UnitTextures/Found.png")));
+        writeFile(game.filePath("Objects3D/Units/unit.s3o"),
+                  fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"missing.dds", "found.png"}));
+        const Outcome loaded = root().loadS3O(game.filePath("Objects3D/Units/unit.s3o"));
+        QVERIFY(loaded.isOk());
+        QCOMPARE(loaded.missingTextures, QStringList{"missing.dds"});
+        QCOMPARE(root().tex.size(), size_t(2));
+        QCOMPARE(root().tex[0], 0u);
+        QVERIFY(root().tex[1] != 0);
+
+        const QString copy = game.filePath("Objects3D/Units/copy.s3o");
+        Outcome saved = root().saveS3O(copy);
+        QVERIFY(saved.isOk());
+        QVERIFY(saved.notes.isEmpty());
+        QCOMPARE(textureNames(fileBytes(copy)), (QList<QByteArray>{"missing.dds", "found.png"}));
+        QCOMPARE(QDir(game.filePath("UnitTextures")).entryList(QDir::Files),
+                 QStringList{"Found.png"});
+
+        const QImage changed = testImage(3, 3, 4);
+        root().tex[1] = textureOf(changed);
+        saved = root().saveS3O(copy);
+        QVERIFY(saved.isOk());
+        const QString image = game.filePath("UnitTextures/copy1.png");
+        QCOMPARE(saved.notes, QStringList{"texture written to " + image});
+        QCOMPARE(textureNames(fileBytes(copy)), (QList<QByteArray>{"missing.dds", "copy1.png"}));
+        QCOMPARE(QImage(image).convertToFormat(QImage::Format_ARGB32), changed);
+    }
+
+    // Moving or deleting a slot takes its file's name along, so no slot is named for another.
+    void slotEditsKeepTheirNames()
+    {
+        QVERIFY(
+            read(fixture({{"p", {}, points(3), {0, 1, 2}, 0, {}}}, {"gone.dds", "t1.png"}).bytes,
+                 dir.path())
+                .isOk());
+        root().swapTextureSlots(0, 1);
+        QCOMPARE(root().texSource[0].name, QStringLiteral("t1.png"));
+        QCOMPARE(root().texSource[0].stamp, Gpu::current()->textureStamp(root().tex[0]));
+        root().removeTextureSlot(0);
+        QCOMPARE(root().tex, std::vector<uint32_t>{0});
+        QCOMPARE(root().texSource[0].name, QStringLiteral("gone.dds"));
+        QVERIFY(root().saveS3O(path("edited.s3o")).isOk());
+        QCOMPARE(textureNames(fileBytes(path("edited.s3o"))), QList<QByteArray>{"gone.dds"});
+    }
+
+    void otherPartsTexturesAreReported()
+    {
+        setRoot(part("r", {}, points(3)));
+        root().child = part("turret", {}, points(3));
+        root().child->next = part("shares", {}, points(3));
+        root().child->tex.push_back(textureOf(testImage(2, 2, 1)));
+        root().child->next->tex.push_back(textureOf(testImage(2, 2, 2)));
+        root().child->next->flag |= SURFACE_SHARE_TEXTURES;
+        const Outcome saved = root().saveS3O(path("own.s3o"));
+        QVERIFY(saved.isOk());
+        QCOMPARE(saved.warnings.size(), 1);
+        QVERIFY(saved.warnings[0].contains("\"turret\""));
+        QVERIFY(!saved.warnings[0].contains("shares"));
+    }
+
+    // A strip's restarts come back as the file had them, pass after pass, and it draws the
+    // file's triangles, each piece of strip wound afresh from its restart.
+    void stripsAreStable_data()
+    {
+        QTest::addColumn<std::vector<int32_t>>("file");
+        QTest::newRow("odd pieces") << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5};
+        QTest::newRow("even pieces")
+            << std::vector<int32_t>{0, 1, 2, 3, -1, 4, 5, 6, 7, -1, 3, 2, 1};
+        QTest::newRow("restarts in a row, one at the end")
+            << std::vector<int32_t>{0, 1, 2, -1, 3, 4, 5, -1, -1, 6, 7, 1, -1};
+        QTest::newRow("restarts in a row after an even piece")
+            << std::vector<int32_t>{0, 1, 2, 3, -1, -1, -1, 5, 6, 7};
+    }
+    void stripsAreStable()
+    {
+        QFETCH(std::vector<int32_t>, file);
+        QVERIFY(read(fixture({{"s", {}, points(8), file, 1, {}}}).bytes).isOk());
+        const std::vector<uint32_t> first = root().index;
+        QCOMPARE(drawnTriangles(root()), fileStripTriangles(file));
+        for (int pass = 0; pass < 3; ++pass) {
+            const QString written = path(QStringLiteral("strip%1.s3o").arg(pass));
+            QVERIFY(root().saveS3O(written).isOk());
+            const QByteArray bytes = fileBytes(written);
+            const int32_t record = i32At(bytes, 36);
+            QCOMPARE(i32At(bytes, record + 28), int32_t(file.size()));
+            for (size_t k = 0; k < file.size(); ++k)
+                QCOMPARE(i32At(bytes, i32At(bytes, record + 32) + qsizetype(4 * k)), file[k]);
+            QVERIFY(root().loadS3O(written).isOk());
+            QCOMPARE(root().index, first);
+        }
+    }
+
     void missingNormalsAndCoordinatesAreZero()
     {
         Mesh* p = part("p", {}, points(3));
@@ -915,11 +1132,10 @@ private slots:
         QVERIFY(root().saveS3O(path("trip.s3o")).isOk());
         QVERIFY(root().loadS3O(path("trip.s3o")).isOk());
 
-        // The import reverses every sibling list; the export keeps them.
         const auto expected = std::make_unique<Mesh>();
         expected->name = QStringLiteral("root");
         expected->child = roundTripModel();
-        QVERIFY(reversedTree(expected.get(), &root()));
+        QVERIFY(sameTree(expected.get(), &root()));
         QCOMPARE(root().tex.size(), size_t(2));
         for (size_t k = 0; k < 2; ++k)
             QCOMPARE(Gpu::current()->textureImage(root().tex[k]).mirrored(), images[k]);
@@ -946,6 +1162,8 @@ private slots:
         QCOMPARE(root().tex.size(), size_t(1));
         const QByteArray ownBytes = fileBytes(out.filePath("own.s3o"));
         const QByteArray textureBytes = fileBytes(out.filePath("t0.png"));
+        // A changed texture is written as a picture named after the model and its slot.
+        root().tex[0] = textureOf(testImage(2, 2, 5));
 
         const Outcome outcome = root().saveS3O(out.filePath(target));
         QVERIFY(outcome.isFailed());
@@ -1050,34 +1268,65 @@ private slots:
                 QVERIFY(i < p->vertex.size()
                         || (p->type == MESH_TRIANGLE_STRIP && i == MESH_RESTART));
         });
+        const QByteArray original = fileBytes(file);
+        const QList<QByteArray> names = textureNames(original);
+        // Every slot the file names, found or not; the found ones hold their pictures.
+        QCOMPARE(root().tex.size(), size_t(names.size()));
+        QCOMPARE(first.missingTextures.size(),
+                 std::count(root().tex.begin(), root().tex.end(), 0u)
+                     - std::count(names.begin(), names.end(), QByteArray()));
         const QList<QImage> sources = readableTextures(file);
         QCOMPARE(sources.size(), textures);
-        QCOMPARE(root().tex.size(), size_t(textures));
-        for (int k = 0; k < sources.size(); ++k) {
-            // Read back, a texture comes bottom row first.
-            QCOMPARE(Gpu::current()->textureImage(root().tex[size_t(k)]).mirrored(),
-                     sources[k].convertToFormat(QImage::Format_ARGB32));
-        }
+        QList<QImage> loaded;
+        for (const uint32_t id : root().tex)
+            if (id)
+                loaded.append(Gpu::current()->textureImage(id).mirrored());
+        QCOMPARE(loaded.size(), sources.size());
+        for (int k = 0; k < sources.size(); ++k)
+            QCOMPARE(loaded[k], sources[k].convertToFormat(QImage::Format_ARGB32));
 
+        // Written again, the file keeps its header values and texture names and no picture is
+        // written, the textures being the files' own.
         QTemporaryDir out;
         const QString copy = out.filePath("copy.s3o");
         QVERIFY(root().saveS3O(copy).isOk());
-        // The header's height: the highest vertex above the model's origin, doubled (real root
-        // pieces often sit above the origin).
-        QCOMPARE(f32At(fileBytes(copy), 20), 2 * highestVertex(&root()));
-        for (int k = 0; k < sources.size(); ++k) {
-            const QImage saved(out.filePath(QStringLiteral("copy%1.png").arg(k)));
-            QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32),
-                     sources[k].convertToFormat(QImage::Format_ARGB32));
-        }
+        const QByteArray written = fileBytes(copy);
+        QCOMPARE(written.mid(16, 20), original.mid(16, 20));
+        QCOMPARE(textureNames(written), names);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"copy.s3o"});
         const auto firstModel = takeModel();
         previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const Outcome second = root().loadS3O(copy);
         qInstallMessageHandler(previous);
         QVERIFY(second.isOk());
-        QVERIFY(reversedTree(firstModel.get(), &root()));
-        QCOMPARE(root().tex.size(), size_t(sources.size()));
+        QVERIFY(sameTree(firstModel.get(), &root()));
+        QVERIFY(sameIndexLists(firstModel.get(), &root()));
+        QCOMPARE(root().unitBounds, firstModel->unitBounds);
+
+        // The computed size holds every vertex of the real model.
+        const UnitBounds computed = computeUnitBounds(&root());
+        forEachModelVertex(&root(), [&](const Vec3& v) {
+            if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+                QVERIFY((v - computed.midpoint).norm() <= computed.radius);
+        });
+
+        // Through an OBJ file with the piece tree, as the community's tools pass units along:
+        // the tree, names, pivots and the unit's size come back.
+        const QString obj = out.filePath("copy.obj");
+        QVERIFY(writeOBJ(root(), obj, {true}).isOk());
+        const auto s3oModel = takeModel();
+        previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const Outcome third = root().loadOBJ(obj);
+        qInstallMessageHandler(previous);
+        QVERIFY(third.isOk());
+        QCOMPARE(preOrderNames(&root()), preOrderNames(s3oModel.get()));
+        std::vector<Vec3> pivots;
+        forEachPart(s3oModel.get(), [&](Mesh* p) { pivots.push_back(p->pos); });
+        size_t k = 0;
+        forEachPart(&root(), [&](Mesh* p) { QCOMPARE(p->pos, pivots[k++]); });
+        QCOMPARE(root().unitBounds, s3oModel->unitBounds);
     }
 };
 

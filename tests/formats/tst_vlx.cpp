@@ -797,11 +797,12 @@ private slots:
         QTest::newRow("name of 255") << 255 << 3 << 3 << 0 << false << 0u << "" << true;
         QTest::newRow("name of 256") << 256 << 3 << 3 << 0 << false << 0u << "255" << false;
         QTest::newRow("32767 vertices") << 1 << 32767 << 3 << 0 << false << 0u << "" << true;
-        QTest::newRow("32768 vertices") << 1 << 32768 << 3 << 0 << false << 0u << "32767" << false;
-        QTest::newRow("32768 indices") << 1 << 3 << 32768 << 0 << false << 0u << "32767" << false;
+        // Larger counts take the wide form.
+        QTest::newRow("32768 vertices") << 1 << 32768 << 3 << 0 << false << 0u << "" << true;
+        QTest::newRow("32768 indices") << 1 << 3 << 32768 << 0 << false << 0u << "" << true;
         // 10,924 strip entries draw 10,922 triangles: 32,766 indices once written.
         QTest::newRow("strip of 10924") << 1 << 3 << 10924 << 0 << true << 0u << "" << true;
-        QTest::newRow("strip of 10925") << 1 << 3 << 10925 << 0 << true << 0u << "32769" << false;
+        QTest::newRow("strip of 10925") << 1 << 3 << 10925 << 0 << true << 0u << "" << true;
         QTest::newRow("index above 65535")
             << 1 << 3 << 3 << 0 << false << 70000u << "70000" << false;
         QTest::newRow("index past the vertices") << 1 << 3 << 3 << 0 << false << 3u << "3" << false;
@@ -853,6 +854,110 @@ private slots:
                                                           : QStringLiteral("\"p\"")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.vlx"});
         QCOMPARE(root.flag, 0x15u);
+    }
+
+    // A part beyond the 16-bit counts (a game wreck holds 33,792 indices) is written in the
+    // wide form (to a reader of the narrow form a nameless part with a negative vertex count,
+    // where it stops); every other model is written in the narrow form as it always was.
+    void wideCountsForLargeParts_data()
+    {
+        QTest::addColumn<int>("vertices");
+        QTest::addColumn<int>("indices");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("fits") << 32767 << 32767 << false;
+        QTest::newRow("many indices") << 3000 << 33792 << true;
+        QTest::newRow("many vertices") << 70000 << 6 << true;
+    }
+    void wideCountsForLargeParts()
+    {
+        QFETCH(int, vertices);
+        QFETCH(int, indices);
+        QFETCH(bool, wide);
+        Mesh root;
+        root.name = QStringLiteral("wreck");
+        for (int i = 0; i < vertices; ++i)
+            root.vertex.push_back(Vec3(float(i), float(i % 7), 1));
+        for (int i = 0; i < indices; ++i)
+            root.index.push_back(uint32_t(i % 3 == 2 ? vertices - 1 - i % 5 : (i * 7) % vertices));
+        root.tcoord.assign(2 * root.vertex.size(), 0.5f);
+        root.child = new Mesh;
+        root.child->name = QStringLiteral("small");
+        root.child->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        root.child->index = {0, 1, 2};
+        const QByteArray bytes = written(root);
+        QCOMPARE(bytes.startsWith(QByteArray(reinterpret_cast<const char*>(Vlx::wideMark),
+                                             sizeof Vlx::wideMark)),
+                 wide);
+        Mesh reread;
+        QVERIFY(readCopy(reread, toVector(bytes), size_t(bytes.size())).isOk());
+        QCOMPARE(reread.vertex, root.vertex);
+        QCOMPARE(reread.index, root.index);
+        QCOMPARE(reread.tcoord, root.tcoord);
+        QVERIFY(reread.child && reread.child->index == root.child->index);
+        QCOMPARE(reread.child->name, QStringLiteral("small"));
+    }
+
+    // What a model file brought beyond the records (the unit's size, the texture files, normals
+    // that recomputing would not give) comes back from the extras after the records; a reader
+    // of the records alone gets the same model without them.
+    void extrasKeepWhatTheRecordsCannot()
+    {
+        Mesh root;
+        root.name = QStringLiteral("unit");
+        root.vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        root.index = {0, 1, 2};
+        root.normal = {{0, 0, -1}, {0.6f, 0, 0.8f}, {std::nanf(""), 0, 0}};
+        root.unitBounds = UnitBounds{5, 2.5f, Vec3(0.25f, 1, -3)};
+        const uint32_t picture = Gpu::current()->createTexture(pattern(2, 2));
+        root.tex = {0, picture, Gpu::current()->createTexture(pattern(1, 1))};
+        root.texSource = {{QStringLiteral("Core_color.dds"), 0},
+                          {QStringLiteral("arm/other.png"), Gpu::current()->textureStamp(picture)},
+                          {QStringLiteral("was.tga"), 12345}};
+        root.child = new Mesh;
+        root.child->vertex = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        root.child->index = {0, 1, 2};
+        root.child->computeNormals();
+        const QByteArray bytes = written(root);
+        const qsizetype extras = bytes.indexOf("VLXEXTRA");
+        QVERIFY(extras > 0);
+
+        Mesh reread;
+        QVERIFY(readCopy(reread, toVector(bytes), size_t(bytes.size())).isOk());
+        QCOMPARE(reread.unitBounds, root.unitBounds);
+        QCOMPARE(std::memcmp(reread.normal.data(), root.normal.data(), 3 * sizeof(Vec3)), 0);
+        QCOMPARE(reread.child->normal, root.child->normal);
+        QCOMPARE(reread.tex.size(), size_t(3));
+        // The file that gave no picture keeps an empty slot; the file's picture is still the
+        // file's; a changed texture is not.
+        QCOMPARE(reread.tex[0], 0u);
+        QCOMPARE(reread.texSource[0], (TextureSource{QStringLiteral("Core_color.dds"), 0}));
+        QCOMPARE(reread.texSource[1].name, QStringLiteral("arm/other.png"));
+        QCOMPARE(reread.texSource[1].stamp, Gpu::current()->textureStamp(reread.tex[1]));
+        QCOMPARE(reread.texSource[2].name, QStringLiteral("was.tga"));
+        QVERIFY(reread.texSource[2].stamp != Gpu::current()->textureStamp(reread.tex[2]));
+
+        Mesh recordsOnly;
+        QVERIFY(readCopy(recordsOnly, toVector(bytes), size_t(extras)).isOk());
+        QVERIFY(!recordsOnly.unitBounds);
+        QCOMPARE(recordsOnly.normal, smoothNormals(root.type, root.index, root.vertex));
+
+        // Damaged extras leave the model as the records give it, and say so.
+        QByteArray damaged = bytes;
+        damaged.chop(2);
+        Mesh partial;
+        const Outcome outcome = readCopy(partial, toVector(damaged), size_t(damaged.size()));
+        QCOMPARE(outcome.status, Outcome::Partial);
+        QVERIFY(outcome.message.contains(QLatin1String("extra data")));
+        QVERIFY(!partial.unitBounds);
+        QCOMPARE(partial.name, QStringLiteral("unit"));
+    }
+
+    void modelWithoutExtrasHasNone()
+    {
+        Mesh root;
+        buildTree(root);
+        forEachPart(&root, [](Mesh* part) { part->computeNormals(); });
+        QVERIFY(!written(root).contains("VLXEXTRA"));
     }
 
     void savingElsewhereThanVlxWritesNothing()

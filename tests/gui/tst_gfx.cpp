@@ -922,6 +922,33 @@ private slots:
         QCOMPARE(grey > 0, lined);
     }
 
+    // The View menu's unit sphere: yellow circles about the unit's midpoint, of its radius, in
+    // model space; nothing of it without the choice.
+    void unitSphereIsDrawnWhenChosen()
+    {
+        setModel(square(10, opaqueRed, {}));
+        Mesh::instance()->unitBounds = UnitBounds{7, 3, Vec3(0, 2, 0)};
+        gfx->frameModel();
+        ViewOptions options;
+        options.grid = false;
+        int yellow[2];
+        for (const bool shown : {false, true}) {
+            options.unitBounds = shown;
+            gfx->setViewOptions(options);
+            const QImage frame = gfx->grabFramebuffer();
+            // The circle in the plane z = 0 crosses the line y = 2 at x = +-7, off the square.
+            const QPoint onCircle = project({-7, 2, 0});
+            yellow[shown] =
+                countPixels(frame, QRect(onCircle - QPoint(2, 2), QSize(5, 5)), [](QRgb c) {
+                    return qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 0;
+                });
+        }
+        gfx->setViewOptions(ViewOptions());
+        Mesh::instance()->unitBounds.reset();
+        QCOMPARE(yellow[0], 0);
+        QVERIFY(yellow[1] > 0);
+    }
+
     // A part hidden in the view (the geometry graph's eye) is not drawn; its children are.
     void partsHiddenInTheViewAreLeftOut()
     {

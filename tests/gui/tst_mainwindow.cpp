@@ -7,6 +7,7 @@
 #include "panels/aboutwindow.h"
 #include "panels/animation.h"
 #include "panels/geometrygraph.h"
+#include "panels/modelproperties.h"
 #include "panels/shadereditor.h"
 #include "panels/surfaceproperties.h"
 #include "panels/textureviewer.h"
@@ -15,6 +16,8 @@
 #include "render/viewoptions.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -44,7 +47,9 @@ class TestMainWindow : public QObject
     QTemporaryDir folder;
     int dialogsAsked = 0;
     QString dialogAnswer;
-    QString lastDialog; // "caption|filter" of the last file dialog
+    QString lastDialog;          // "caption|filter" of the last file dialog
+    bool objPiecesShown = false; // the OBJ export's piece-tree choice as the dialog showed it
+    bool objPiecesAnswer = false;
 
     QString status() const { return window->statusBarWidget->currentMessage(); }
 
@@ -82,6 +87,12 @@ private slots:
         };
         window->askOpenFileName = dialog;
         window->askSaveFileName = dialog;
+        window->askObjExportFileName = [this, dialog](const QString& caption, const QString& filter,
+                                                      bool& pieces) {
+            objPiecesShown = pieces;
+            pieces = objPiecesAnswer;
+            return dialog(caption, filter);
+        };
     }
 
     void startsInItsDefaultState()
@@ -334,6 +345,7 @@ private slots:
         QCOMPARE(gfx->viewOptions(), ViewOptions());
         window->findChild<QAction*>(QStringLiteral("wireframeOverSolid"))->trigger();
         window->findChild<QAction*>(QStringLiteral("grid"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("unitBounds"))->trigger();
         QColor answer = QColor(10, 20, 30);
         window->askColour = [&answer](const QColor&, const QString&) { return answer; };
         window->findChild<QAction*>(QStringLiteral("background"))->trigger();
@@ -345,6 +357,7 @@ private slots:
         ViewOptions expected;
         expected.surfaces = ViewOptions::Surfaces::WireframeOverSolid;
         expected.grid = false;
+        expected.unitBounds = true;
         expected.background = QColor(10, 20, 30);
         expected.teamColour = QColor(200, 0, 0);
         QCOMPARE(gfx->viewOptions(), expected);
@@ -354,6 +367,7 @@ private slots:
 
         window->findChild<QAction*>(QStringLiteral("solid"))->trigger();
         window->findChild<QAction*>(QStringLiteral("grid"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("unitBounds"))->trigger();
         answer = ViewOptions().background;
         window->findChild<QAction*>(QStringLiteral("background"))->trigger();
         answer = ViewOptions().teamColour;
@@ -459,6 +473,74 @@ private slots:
         QVERIFY(Mesh::instance()->child && Mesh::instance()->child->name == "turret");
         QCOMPARE(window->filename, kept);
         QCOMPARE(window->windowTitle(), title);
+    }
+
+    // Opening names the textures that did not load; exporting names the pictures written.
+    void statusNamesMissingAndWrittenTextures()
+    {
+        buildTwoParts();
+        Mesh* root = Mesh::instance();
+        root->tex = {0, Gfx::instance()->bindTexture(QImage(2, 2, QImage::Format_ARGB32))};
+        root->texSource = {{QStringLiteral("arm/gone.dds"), 0}};
+        const QString unit = folder.filePath(QStringLiteral("unit.s3o"));
+        QVERIFY(root->saveS3O(unit).isOk());
+        answerDialogsWith(unit);
+        window->loadMesh();
+        QCOMPARE(status(), QStringLiteral("mesh loaded; textures not found: arm/gone.dds"));
+
+        root->tex[1] = Gfx::instance()->bindTexture(QImage(3, 3, QImage::Format_ARGB32));
+        const QString copy = folder.filePath(QStringLiteral("copy.s3o"));
+        answerDialogsWith(copy);
+        window->exportMeshS3O();
+        QCOMPARE(status(),
+                 "mesh export succesful; texture written to "
+                     + QDir::toNativeSeparators(folder.filePath(QStringLiteral("copy1.png"))));
+    }
+
+    // The export dialog's choice writes the piece tree for the S3O tools, and is remembered.
+    void objExportWritesThePieceTreeWhenAsked()
+    {
+        buildTwoParts();
+        const QString obj = folder.filePath(QStringLiteral("pieces.obj"));
+        answerDialogsWith(obj);
+        objPiecesAnswer = true;
+        window->exportMeshOBJ();
+        QCOMPARE(dialogsAsked, 1);
+        QFile file(obj);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\no turret,ox=0,oy=0,oz=0,p=hull\n"));
+        QVERIFY(status().startsWith(QLatin1String("mesh export succesful")));
+        objPiecesAnswer = false;
+        window->exportMeshOBJ();
+        QVERIFY(objPiecesShown);
+        window->exportMeshOBJ();
+        QVERIFY(!objPiecesShown);
+    }
+
+    // Model > Properties shows the unit's size in file units; what the user leaves alone comes
+    // back exactly, and "Compute from geometry" gives the geometry's; the change is one step.
+    void modelPropertiesDialog()
+    {
+        Mesh* root = buildTwoParts();
+        root->unitBounds = UnitBounds{1.0f / 3.0f, 2.5f, Vec3(0.1f, 0.2f, 0.3f)};
+        {
+            ModelProperties dialog(root);
+            auto* radius = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("radius"));
+            QCOMPARE(radius->value(), 0.6667);
+            QCOMPARE(dialog.findChild<QDoubleSpinBox*>(QStringLiteral("height"))->value(), 5.0);
+            QVERIFY(!dialog.changed());
+            QCOMPARE(dialog.bounds(), *root->unitBounds);
+            dialog.findChild<QDoubleSpinBox*>(QStringLiteral("height"))->setValue(9.0);
+            UnitBounds expected = *root->unitBounds;
+            expected.height = 4.5f;
+            QCOMPARE(dialog.bounds(), expected);
+            dialog.findChild<QPushButton*>(QStringLiteral("compute"))->click();
+            QCOMPARE(dialog.bounds(), computeUnitBounds(root));
+        }
+        auto box = answerNextModal();
+        window->findChild<QAction*>(QStringLiteral("modelProperties"))->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(root->unitBounds, (UnitBounds{1.0f / 3.0f, 2.5f, Vec3(0.1f, 0.2f, 0.3f)}));
     }
 
     void partialLoadKeepsTheModelButNotTheName()

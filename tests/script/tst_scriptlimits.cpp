@@ -461,6 +461,30 @@ end)");
         QCOMPARE(script()->pieceCount(), 1);
     }
 
+    // Only what a message shows is converted: ten thousand rounds of them over a text of 16 MB
+    // end at once (converted whole, they would take hours).
+    void longTextsAreCutBeforeTheyAreConverted()
+    {
+        build(unitCode);
+        int count = 0;
+        qsizetype longest = 0;
+        QString first, last;
+        const auto previous = ORVA::setMessageSink([&](const QString& message) {
+            first = count++ == 0 ? message : first;
+            longest = qMax(longest, message.size());
+            last = message;
+        });
+        runCommand("local s = 'x' for i = 1, 24 do s = s .. s end "
+                   "for i = 1, 10000 do logmsg(s) print(s) set_script_value(s, 1) end error(s)");
+        ORVA::setMessageSink(previous);
+        QCOMPARE(count, 30001);
+        QVERIFY(longest < ORVA::MAX_MESSAGE_LENGTH + 50);
+        QVERIFY(first.startsWith("[info] [lua] xxx"));
+        QVERIFY(first.endsWith(QStringLiteral("x [16767216 more characters]")));
+        QVERIFY(last.startsWith("[error] [lua] [string \"user command\"]:1: xxx"));
+        QVERIFY(last.endsWith(" more characters]"));
+    }
+
     void printWritesMessages()
     {
         build(unitCode);
