@@ -1,10 +1,17 @@
 // Decoding a 4096 x 4096 DXT5 texture, the largest size game textures usually reach. Single
-// threaded, like the program's texture loading.
+// threaded, like the program's texture loading; against libsquish's decoder, both writing into
+// a fresh buffer each time. libsquish decodes on as many threads as OpenMP gives it: run with
+// OMP_NUM_THREADS=1 to compare one thread with one.
 #include "formats/dds.h"
 
 #include <benchmark/benchmark.h>
 
+#ifdef HAVE_SQUISH
+#include <squish.h>
+#endif
+
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,8 +54,23 @@ void decode4096Dxt5(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
 }
 
+#ifdef HAVE_SQUISH
+void squishDecode4096Dxt5(benchmark::State& state)
+{
+    const std::vector<uint8_t> file = dxt5File(4096);
+    for (auto _ : state) {
+        // Fresh and not cleared, as a new image's pixels are.
+        std::unique_ptr<uint8_t[]> rgba(new uint8_t[size_t(4096) * 4096 * 4]);
+        squish::DecompressImage(rgba.get(), 4096, 4096, file.data() + 128, squish::kDxt5);
+        benchmark::DoNotOptimize(rgba.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
+}
+BENCHMARK(squishDecode4096Dxt5)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
 } // namespace
 
-BENCHMARK(decode4096Dxt5)->Unit(benchmark::kMillisecond);
+BENCHMARK(decode4096Dxt5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -8,7 +8,7 @@ namespace {
 // The entry of `folder` named `name` of the kind `filter` selects, exact first, else the first
 // in sorted order that matches without regard to case.
 QString findEntry(const QString& folder, const QString& name, QDir::Filters filter,
-                  bool (QFileInfo::*isKind)() const)
+                  bool (QFileInfo::*isKind)() const, GameFolder::Listings* listings)
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
@@ -16,7 +16,9 @@ QString findEntry(const QString& folder, const QString& name, QDir::Filters filt
     const QString exact = dir.filePath(name);
     if ((QFileInfo(exact).*isKind)())
         return exact;
-    const QStringList entries = dir.entryList(filter | QDir::Hidden | QDir::System, QDir::Name);
+    const QDir::Filters kinds = filter | QDir::Hidden | QDir::System;
+    const QStringList entries =
+        listings ? listings->of(folder, kinds) : dir.entryList(kinds, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0
             && (QFileInfo(dir.filePath(entry)).*isKind)())
@@ -29,6 +31,15 @@ QString findEntry(const QString& folder, const QString& name, QDir::Filters filt
 
 namespace GameFolder {
 
+const QStringList& Listings::of(const QString& folder, QDir::Filters filter)
+{
+    const QString key = QString::number(int(filter)) + QLatin1Char(':') + folder;
+    auto found = lists.find(key);
+    if (found == lists.end())
+        found = lists.insert(key, QDir(folder).entryList(filter, QDir::Name));
+    return *found;
+}
+
 QString rootOf(const QString& modelPath)
 {
     QDir dir = QFileInfo(modelPath).absoluteDir();
@@ -39,7 +50,7 @@ QString rootOf(const QString& modelPath)
     return {};
 }
 
-QString findFile(const QString& folder, const QString& relative)
+QString findFile(const QString& folder, const QString& relative, Listings* listings)
 {
     QStringList parts = QString(relative)
                             .replace(QLatin1Char('\\'), QLatin1Char('/'))
@@ -53,16 +64,16 @@ QString findFile(const QString& folder, const QString& relative)
     const QString fileName = parts.takeLast();
     QString dir = folder;
     for (const QString& part : parts) {
-        dir = findFolder(dir, part);
+        dir = findFolder(dir, part, listings);
         if (dir.isEmpty())
             return {};
     }
-    return findEntry(dir, fileName, QDir::Files, &QFileInfo::isFile);
+    return findEntry(dir, fileName, QDir::Files, &QFileInfo::isFile, listings);
 }
 
-QString findFolder(const QString& folder, const QString& name)
+QString findFolder(const QString& folder, const QString& name, Listings* listings)
 {
-    return findEntry(folder, name, QDir::Dirs | QDir::NoDotAndDotDot, &QFileInfo::isDir);
+    return findEntry(folder, name, QDir::Dirs | QDir::NoDotAndDotDot, &QFileInfo::isDir, listings);
 }
 
 } // namespace GameFolder

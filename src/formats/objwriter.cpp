@@ -271,8 +271,7 @@ void ObjExport::plan()
 // picture (the parts of a model often hold copies of one texture).
 QString ObjExport::pictureName(uint32_t texture, const QString& wanted)
 {
-    // Read back, a texture comes bottom row first.
-    const QImage image = Gpu::current()->textureImage(texture).mirrored();
+    const QImage image = Gpu::current()->texturePicture(texture);
     const size_t hash = qHashBits(image.constBits(), size_t(image.sizeInBytes()),
                                   size_t(image.width()) << 16 ^ size_t(image.height()));
     for (auto it = pictureByHash.find(hash); it != pictureByHash.end() && it.key() == hash; ++it) {

@@ -325,8 +325,7 @@ Outcome Mesh::saveS3O(const QString& fileName)
     for (const Slot& slot : plan) {
         if (slot.image.isEmpty())
             continue;
-        // Read back, a texture has its rows turned over: turned back, it is its source image.
-        const QImage image = Gpu::current()->textureImage(slot.texture).mirrored();
+        const QImage image = Gpu::current()->texturePicture(slot.texture);
         const Outcome saved =
             writeFile(slot.image, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
         if (!saved.isOk())

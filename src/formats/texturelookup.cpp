@@ -35,7 +35,7 @@ const QString& TextureLookup::unitTextureFolder()
         QString root = GameFolder::rootOf(QDir(modelFolder).filePath(QStringLiteral(".")));
         if (root.isEmpty())
             root = QDir(modelFolder).filePath(QStringLiteral(".."));
-        unitFolder = GameFolder::findFolder(root, QStringLiteral("unittextures"));
+        unitFolder = GameFolder::findFolder(root, QStringLiteral("unittextures"), &listings);
         unitFolderKnown = true;
     }
     return unitFolder;
@@ -57,12 +57,12 @@ QString TextureLookup::search(const QString& name)
     const QString fileName = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
     if (fileName.isEmpty())
         return {};
-    QString result = GameFolder::findFile(modelFolder, fileName);
+    QString result = GameFolder::findFile(modelFolder, fileName, &listings);
     if (!result.isEmpty() || !unitTextures)
         return result;
     const QString& textures = unitTextureFolder();
-    result = GameFolder::findFile(textures, slashed);
-    return result.isEmpty() ? GameFolder::findFile(textures, fileName) : result;
+    result = GameFolder::findFile(textures, slashed, &listings);
+    return result.isEmpty() ? GameFolder::findFile(textures, fileName, &listings) : result;
 }
 
 QString findTextureFile(const QString& name, const QString& modelFolder, bool unitTextures)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamefolder.h"
+
 #include <QHash>
 #include <QString>
 
@@ -10,7 +12,7 @@
 // GameFolder: `unittextures` in any case, in the root of the game the model is in, else beside
 // the model's folder) the name as given, subfolders allowed, then the file name alone, both in
 // any case. Only regular files are found. Each name is looked for once, however often the model
-// names it.
+// names it, and each folder listed once.
 class TextureLookup
 {
 public:
@@ -28,6 +30,7 @@ private:
     bool unitFolderKnown = false;
     QString unitFolder;
     QHash<QString, QString> found; // name -> path, empty when none
+    GameFolder::Listings listings;
 };
 
 // One name looked up once.

@@ -117,12 +117,12 @@ QString partLabel(const Mesh& part)
                                : QStringLiteral("\"%1\"").arg(part.name);
 }
 
-// A texture as 32-bit pixels red, green, blue, alpha, texture row 0 first. A slot without an
+// A texture as a 32-bit ARGB picture, top row first. A slot without an
 // image is written as one opaque white pixel, which draws like no texture, so that the record
 // stays readable and the slots after it keep their places.
 QImage textureForFile(uint32_t id)
 {
-    QImage image = id ? Gpu::current()->textureImage(id) : QImage();
+    QImage image = id ? Gpu::current()->texturePicture(id) : QImage();
     if (image.isNull()) {
         image = QImage(1, 1, QImage::Format_ARGB32);
         image.fill(Qt::white);
@@ -138,8 +138,9 @@ bool writeTexture(Encoder& out, uint32_t id)
     const int height = image.height();
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     uint8_t* p = pixels.data();
+    // Stored row 0 is the picture's bottom row.
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1 - y));
         for (int x = 0; x < width; ++x, p += 4) {
             p[0] = uint8_t(qRed(row[x]));
             p[1] = uint8_t(qGreen(row[x]));

@@ -40,6 +40,9 @@ public:
     virtual uint32_t copyTexture(uint32_t id) = 0;
     // Level 0 as a 32-bit ARGB image, bottom row first: bind + read back mirrors.
     virtual QImage textureImage(uint32_t id) = 0;
+    // Level 0 as the picture it was made of looks: 32-bit ARGB, top row first (what the
+    // writers of picture files want, without turning a read-back over).
+    virtual QImage texturePicture(uint32_t id) = 0;
     virtual int textureWidth(uint32_t id) = 0;
     virtual int textureHeight(uint32_t id) = 0;
     // The largest width and height a texture may have.

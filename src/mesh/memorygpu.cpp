@@ -74,6 +74,11 @@ QImage MemoryGpu::textureImage(uint32_t id)
     return textures.value(id).mirrored();
 }
 
+QImage MemoryGpu::texturePicture(uint32_t id)
+{
+    return textures.value(id);
+}
+
 int MemoryGpu::textureWidth(uint32_t id)
 {
     return textures.value(id).width();

@@ -14,6 +14,7 @@ public:
     void setFileTextureParameters(uint32_t id) override;
     uint32_t copyTexture(uint32_t id) override;
     QImage textureImage(uint32_t id) override;
+    QImage texturePicture(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
     // 8192 unless a test sets another: the size every GL of the last fifteen years takes.

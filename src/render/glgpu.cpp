@@ -104,8 +104,10 @@ uint32_t GlGpu::createTexture(const QImage& image)
     if (!gl || image.isNull())
         return 0;
     // The picture's top row goes first, at t = 0: model files put v = 0 at the top of their
-    // pictures (S3O as stored, OBJ and 3DS once their readers have turned v over).
-    QImage rows = image.convertToFormat(QImage::Format_RGBA8888);
+    // pictures (S3O as stored, OBJ and 3DS once their readers have turned v over). A 32-bit
+    // ARGB picture (what our readers make) goes up as it is, its words read as BGRA bytes on
+    // the little-endian machines we run on: no copy of it is made here.
+    QImage rows = image.convertToFormat(QImage::Format_ARGB32);
     const int limit = maxTextureSize(gl);
     while (limit > 0 && (rows.width() > limit || rows.height() > limit))
         rows = rows.scaled(std::max(1, rows.width() / 2), std::max(1, rows.height() / 2),
@@ -119,7 +121,7 @@ uint32_t GlGpu::createTexture(const QImage& image)
     gl->glBindTexture(GL_TEXTURE_2D, id);
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rows.width(), rows.height(), 0, GL_RGBA,
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rows.width(), rows.height(), 0, GL_BGRA,
                      GL_UNSIGNED_BYTE, rows.constBits());
     QOpenGLContext::currentContext()->functions()->glGenerateMipmap(GL_TEXTURE_2D);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -194,6 +196,12 @@ int GlGpu::textureHeight(uint32_t id)
 
 QImage GlGpu::textureImage(uint32_t id)
 {
+    // Read back bottom row first, as the writers of model files and their pictures expect.
+    return texturePicture(id).mirrored();
+}
+
+QImage GlGpu::texturePicture(uint32_t id)
+{
     const int width = textureWidth(id), height = textureHeight(id);
     Scope scope(*this);
     QOpenGLFunctions_2_1* gl = scope.gl;
@@ -205,8 +213,7 @@ QImage GlGpu::textureImage(uint32_t id)
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
-    // Read back bottom row first, as the writers of model files and their pictures expect.
-    return image.mirrored();
+    return image;
 }
 
 void GlGpu::destroyTexture(uint32_t& id)

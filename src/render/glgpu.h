@@ -31,6 +31,7 @@ public:
     void setFileTextureParameters(uint32_t id) override;
     uint32_t copyTexture(uint32_t id) override;
     QImage textureImage(uint32_t id) override;
+    QImage texturePicture(uint32_t id) override;
     int textureWidth(uint32_t id) override;
     int textureHeight(uint32_t id) override;
     int maxTextureSize() override;

@@ -486,6 +486,23 @@ ScriptEntry::~ScriptEntry()
     sandbox->enforcing = wasEnforcing;
 }
 
+int runScriptCode(lua_State* L, const std::function<int()>& run)
+{
+    int status;
+    {
+        ScriptEntry entry(L);
+        status = run();
+    }
+    if (status == LUA_ERRMEM) {
+        if (lua_status(L) == LUA_ERRMEM) {
+            lua_replace(L, 1);
+            lua_settop(L, 1);
+        }
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    }
+    return status;
+}
+
 EngineAllocations::EngineAllocations(lua_State* L)
     : sandbox(sandboxOf(L)), wasEnforcing(sandbox->enforcing)
 {

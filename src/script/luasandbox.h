@@ -82,6 +82,13 @@ private:
     bool wasEnforcing;
 };
 
+// The one way script code is run: `run` makes the lua_pcall or the lua_resume of `L` and returns
+// its status, inside one entry (ScriptEntry). An error stays on top of L's stack. After a refused
+// allocation the collector runs at once, since the memory limit keeps it from reaching its next
+// threshold by itself; a coroutine that died of it keeps only the message, so that the collector
+// frees what its frames held.
+int runScriptCode(lua_State* L, const std::function<int()>& run);
+
 // While it lives, the host's own few allocations in the state (a new coroutine, a table slot)
 // are never refused, so that no memory error can cut through the host's C++ code.
 class EngineAllocations

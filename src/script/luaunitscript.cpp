@@ -88,10 +88,8 @@ std::unique_ptr<LuaUnitScript> LuaUnitScript::load(const QString& fileName, cons
     installLuaEnvironment(*s);
     const QByteArray chunk = "@" + fileName.toUtf8();
     int status = ORVA::loadText(L, text.constData(), size_t(text.size()), chunk.constData());
-    if (status == 0) {
-        ORVA::ScriptEntry entry(L);
-        status = lua_pcall(L, 0, 0, 0);
-    }
+    if (status == 0)
+        status = ORVA::runScriptCode(L, [L] { return lua_pcall(L, 0, 0, 0); });
     if (status != 0) {
         ORVA::toErrorText(L, status);
         error = s->errorText(L);
@@ -193,11 +191,7 @@ void LuaUnitScript::resume(Thread& t, int arguments)
     Thread* previous = current;
     current = &t;
     t.state = Thread::Running;
-    int status;
-    {
-        ORVA::ScriptEntry entry(L);
-        status = lua_resume(t.co, arguments);
-    }
+    const int status = ORVA::runScriptCode(t.co, [&] { return lua_resume(t.co, arguments); });
     current = previous;
     if (status == LUA_YIELD) {
         if (t.state == Thread::Running) { // a bare coroutine.yield: on in the next frame
@@ -250,11 +244,8 @@ GameScript::CallResult LuaUnitScript::call(const QString& name,
     } else {
         Thread* previous = current;
         current = nullptr;
-        int status;
-        {
-            ORVA::ScriptEntry entry(L);
-            status = lua_pcall(L, count, LUA_MULTRET, 0);
-        }
+        const int status =
+            ORVA::runScriptCode(L, [&] { return lua_pcall(L, count, LUA_MULTRET, 0); });
         current = previous;
         result.finished = status == 0;
         if (status != 0) {

@@ -2,7 +2,6 @@
 
 #include "formats/gamefolder.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -264,13 +263,18 @@ struct GameIndex
     QString scripts;
     QStringList luaFiles, cobFiles;
     Definitions definitions;
-    // The index holds while neither folder changes (files added or removed at its top).
-    QDateTime unitsChanged, scriptsChanged;
+    // The index holds while neither folder changes (files added or removed at its top). Their
+    // lists of entries tell, not their times: a file system stamps changes a few milliseconds
+    // apart alike.
+    QStringList unitsTop, scriptsTop;
 };
 
-QDateTime lastChange(const QString& folder)
+QStringList topEntries(const QString& folder)
 {
-    return folder.isEmpty() ? QDateTime() : QFileInfo(folder).lastModified();
+    return folder.isEmpty()
+        ? QStringList()
+        : QDir(folder).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 std::shared_ptr<const GameIndex> indexOf(const QString& root)
@@ -278,20 +282,19 @@ std::shared_ptr<const GameIndex> indexOf(const QString& root)
     static QMutex guard;
     static QHash<QString, std::shared_ptr<const GameIndex>> indexes;
     const QString scripts = GameFolder::findFolder(root, QStringLiteral("scripts"));
-    const QDateTime unitsChanged =
-        lastChange(GameFolder::findFolder(root, QStringLiteral("units")));
-    const QDateTime scriptsChanged = lastChange(scripts);
+    const QStringList unitsTop = topEntries(GameFolder::findFolder(root, QStringLiteral("units")));
+    const QStringList scriptsTop = topEntries(scripts);
     const QMutexLocker locked(&guard);
     std::shared_ptr<const GameIndex>& index = indexes[root];
-    if (!index || index->scripts != scripts || index->unitsChanged != unitsChanged
-        || index->scriptsChanged != scriptsChanged) {
+    if (!index || index->scripts != scripts || index->unitsTop != unitsTop
+        || index->scriptsTop != scriptsTop) {
         auto fresh = std::make_shared<GameIndex>();
         fresh->scripts = scripts;
         fresh->luaFiles = filesUnder(scripts, {QStringLiteral("lua")});
         fresh->cobFiles = filesUnder(scripts, {QStringLiteral("cob")});
         fresh->definitions = readDefinitions(root);
-        fresh->unitsChanged = unitsChanged;
-        fresh->scriptsChanged = scriptsChanged;
+        fresh->unitsTop = unitsTop;
+        fresh->scriptsTop = scriptsTop;
         index = std::move(fresh);
     }
     return index;

@@ -66,16 +66,7 @@ bool toThreadTable(lua_State* L)
 // the error, if any, stays on the stack.
 int callScript(lua_State* L, int count, int results)
 {
-    int status;
-    {
-        ScriptEntry entry(L);
-        status = lua_pcall(L, count, results, 0);
-    }
-    // After a refused allocation the collector must run now, as the limit keeps it from reaching
-    // its next threshold.
-    if (status == LUA_ERRMEM)
-        lua_gc(L, LUA_GCCOLLECT, 0);
-    return status;
+    return runScriptCode(L, [&] { return lua_pcall(L, count, results, 0); });
 }
 
 int indexTable(lua_State* L)
@@ -376,21 +367,17 @@ int UnitScript::run(float dt, bool alone)
 int UnitScript::resume()
 {
     lua_State* routine = coroutine();
-    int status;
-    {
-        ScriptEntry entry(routine);
+    const int status = runScriptCode(routine, [&] {
         resuming = true;
-        status = lua_resume(routine, resumeArgs);
+        const int resumed = lua_resume(routine, resumeArgs);
         resuming = false;
-    }
+        return resumed;
+    });
     resumeArgs = 0;
     if (status != 0 && status != LUA_YIELD) {
         writeLuaError(routine, status);
-        // What the dead coroutine still holds becomes garbage; after a refused allocation the
-        // collector must run now (see callScript).
+        // What the dead coroutine still holds becomes garbage.
         lua_settop(routine, 0);
-        if (status == LUA_ERRMEM)
-            lua_gc(routine, LUA_GCCOLLECT, 0);
         running = false;
         return -65535;
     }

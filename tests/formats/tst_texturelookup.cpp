@@ -118,6 +118,22 @@ private slots:
         }
         QCOMPARE(QFileInfo(result).canonicalFilePath(), QFileInfo(path(found)).canonicalFilePath());
     }
+
+    // One lookup for a model: a name is looked for once and a folder listed once, so a file
+    // that appears in between is not seen (the model's names are all looked for while it is
+    // read).
+    void namesAndFoldersAreLookedAtOnce()
+    {
+        QTemporaryDir folder;
+        TextureLookup lookup(folder.path(), false);
+        QVERIFY(lookup.find(QStringLiteral("LATE.PNG")).isEmpty());
+        QFile late(QDir(folder.path()).filePath(QStringLiteral("late.png")));
+        QVERIFY(late.open(QIODevice::WriteOnly));
+        late.close();
+        QVERIFY(lookup.find(QStringLiteral("LATE.PNG")).isEmpty());
+        QVERIFY(lookup.find(QStringLiteral("Late.png")).isEmpty());
+        QVERIFY(!TextureLookup(folder.path(), false).find(QStringLiteral("Late.png")).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextureLookup)

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     TestMainWindowFrench test;
     const int failures = QTest::qExec(&test, argc, argv);
     pinGraphicsDriver();
+    checkForLeaksNow();
     return failures;
 }
 #include "tst_mainwindowfrench.moc"

@@ -152,6 +152,26 @@ private slots:
         QCOMPARE(s->threadCount(), 1);
     }
 
+    // A thread that eats the memory up dies of it, and what it held is free again at once: the
+    // script goes on allocating.
+    void memoryIsFreedAfterAThreadDiesOfIt()
+    {
+        auto s = load("function script.Hungry() StartThread(function()\n"
+                      "  local t, b = {}, string.rep('x', 1000000)\n"
+                      "  while true do t[#t + 1] = b .. #t end end) end\n"
+                      "function script.Small() local b = string.rep('y', 4000000)\n"
+                      "  Turn(base, y_axis, #b / 1000000) end\n");
+        QVERIFY(s);
+        s->start();
+        s->call("Hungry", {});
+        QVERIFY2(messages.join('\n').contains("not enough memory"),
+                 qPrintable(messages.join('\n')));
+        messages.clear();
+        s->call("Small", {});
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(rot(*s, BASE), 4.0f);
+    }
+
     void scriptsThatCannotBeLoadedAreRefused_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -1,5 +1,12 @@
 #include "driverpin.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VELDRIMAX_LEAK_CHECK 1
+#endif
+#endif
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -21,4 +28,11 @@ void pinGraphicsDriver()
         &drivers);
     for (const std::string& driver : drivers)
         dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+void checkForLeaksNow()
+{
+#ifdef VELDRIMAX_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
 }

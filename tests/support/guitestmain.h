@@ -20,5 +20,6 @@
         TestClass test;                                                                            \
         const int failures = QTest::qExec(&test, argc, argv);                                      \
         pinGraphicsDriver();                                                                       \
+        checkForLeaksNow();                                                                        \
         return failures;                                                                           \
     }
