@@ -277,14 +277,36 @@ std::vector<Slot> planSlots(const Mesh& root, const QString& fileName)
     return plan;
 }
 
+// The name of the file that texture k of a part still shows unchanged, else none.
+QString unchangedSource(const Mesh& part, size_t k)
+{
+    if (k >= part.texSource.size()
+        || part.texSource[k].stamp != Gpu::current()->textureStamp(part.tex[k]))
+        return QString();
+    return part.texSource[k].name;
+}
+
+// Whether texture k of a part draws what the root's texture k draws: the same texture, or
+// both the unchanged pictures of one file (the parts of a 3DS model each load their file).
+bool drawsTheRootsTexture(const Mesh& part, const Mesh& root, size_t k)
+{
+    if (k >= root.tex.size())
+        return false;
+    const QString name = unchangedSource(part, k);
+    return part.tex[k] == root.tex[k] || (!name.isEmpty() && name == unchangedSource(root, k));
+}
+
 // The parts other than the root piece that have textures of their own, which an S3O file
 // cannot carry (its pieces all draw with the two textures the header names).
 QStringList partsWithOwnTextures(Mesh* root)
 {
     QStringList names;
     forEachPart(root, [&](Mesh* part) {
-        const bool own = part != root && !(part->flag & SURFACE_SHARE_TEXTURES)
-            && std::any_of(part->tex.begin(), part->tex.end(), [](uint32_t id) { return id; });
+        bool own = false;
+        if (part != root && !(part->flag & SURFACE_SHARE_TEXTURES)) {
+            for (size_t k = 0; k < part->tex.size() && !own; ++k)
+                own = part->tex[k] && !drawsTheRootsTexture(*part, *root, k);
+        }
         if (own)
             names.append(part->name.isEmpty() ? Mesh::tr("number %1").arg(part->ID)
                                               : QStringLiteral("\"%1\"").arg(part->name));

@@ -1078,6 +1078,25 @@ private slots:
         QVERIFY(!saved.warnings[0].contains("shares"));
     }
 
+    // The parts of a 3DS or OBJ model often each load the file the root loads: the S3O file
+    // draws them with that very picture, so nothing is left out, unless one was edited since.
+    void partsWithTheRootsTextureFileAreNotReported()
+    {
+        setRoot(part("r", {}, points(3)));
+        root().child = part("wheel", {}, points(3));
+        root().child->next = part("painted", {}, points(3));
+        for (Mesh* p : {&root(), root().child, root().child->next}) {
+            p->tex.push_back(textureOf(testImage(2, 2, 1)));
+            p->texSource = {{QStringLiteral("skin.png"), Gpu::current()->textureStamp(p->tex[0])}};
+        }
+        root().child->next->texSource[0].stamp += 1; // its picture changed after the load
+        const Outcome saved = root().saveS3O(path("same.s3o"));
+        QVERIFY(saved.isOk());
+        QCOMPARE(saved.warnings.size(), 1);
+        QVERIFY(saved.warnings[0].contains("\"painted\""));
+        QVERIFY(!saved.warnings[0].contains("wheel"));
+    }
+
     // A strip's restarts come back as the file had them, pass after pass, and it draws the
     // file's triangles, each piece of strip wound afresh from its restart.
     void stripsAreStable_data()
