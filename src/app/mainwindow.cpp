@@ -106,6 +106,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setStatusBarMessage(tr("Veldrimax started"));
     modelLabel = new QLabel;
     modelLabel->setObjectName(QStringLiteral("modelTotals"));
+    // The totals list every texture's size: a long line must be cut, not widen the window.
+    modelLabel->setMinimumWidth(1);
     gridLabel = new QLabel;
     gridLabel->setObjectName(QStringLiteral("gridSize"));
     statusBarWidget->addPermanentWidget(modelLabel);
@@ -247,6 +249,7 @@ void MainWindow::showModelTotals()
     if (!sizes.isEmpty())
         text += QStringLiteral(" (") + sizes.join(QStringLiteral(", ")) + QLatin1Char(')');
     modelLabel->setText(text);
+    modelLabel->setToolTip(text);
 }
 
 void MainWindow::checkModeButton(QToolButton* button)

@@ -80,23 +80,21 @@ void MainWindow::buildViewOptionActions()
     bounds->setChecked(shown.unitBounds);
     connect(bounds, &QAction::toggled, this,
             [this](bool on) { changeView([on](ViewOptions& o) { o.unitBounds = on; }); });
-    QAction* background =
-        viewMenu->addAction(programIcon("background"), tr("&Background colour..."));
-    background->setObjectName(QStringLiteral("background"));
-    connect(background, &QAction::triggered, this, [this] {
-        const QColor chosen =
-            askColour(Gfx::instance()->viewOptions().background, tr("Background colour"));
-        if (chosen.isValid())
-            changeView([&](ViewOptions& o) { o.background = chosen; });
-    });
-    QAction* team = viewMenu->addAction(programIcon("team"), tr("T&eam colour..."));
-    team->setObjectName(QStringLiteral("teamColour"));
-    connect(team, &QAction::triggered, this, [this] {
-        const QColor chosen =
-            askColour(Gfx::instance()->viewOptions().teamColour, tr("Team colour"));
-        if (chosen.isValid())
-            changeView([&](ViewOptions& o) { o.teamColour = chosen; });
-    });
+    // A colour of the options, chosen in the colour dialog; Cancel keeps it.
+    const auto addColour = [this](const char* iconName, const QString& text, const char* name,
+                                  const QString& title, QColor ViewOptions::*colour) {
+        QAction* action = viewMenu->addAction(programIcon(iconName), text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, title, colour] {
+            const QColor chosen = askColour(Gfx::instance()->viewOptions().*colour, title);
+            if (chosen.isValid())
+                changeView([&](ViewOptions& o) { o.*colour = chosen; });
+        });
+    };
+    addColour("background", tr("&Background colour..."), "background", tr("Background colour"),
+              &ViewOptions::background);
+    addColour("team", tr("T&eam colour..."), "teamColour", tr("Team colour"),
+              &ViewOptions::teamColour);
     viewOptionActions =
         viewMenu->actions().mid(viewMenu->actions().indexOf(surfaces->actions().first()));
 }

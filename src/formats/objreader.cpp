@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -209,6 +210,8 @@ private:
 // triangle corner, in files as modellers write them; fewer only cost a copy of a list.
 constexpr size_t BYTES_PER_POSITION = 24;
 constexpr size_t BYTES_PER_CORNER = 8;
+// Below this, a list lives among other allocations rather than in a block of its own.
+constexpr size_t SMALL_LIST_BYTES = size_t(64) << 10;
 
 void ObjImport::expect(size_t size)
 {
@@ -323,9 +326,10 @@ void ObjImport::object(std::string_view name)
     part->name = latin1(name);
     firstObject = false;
     // Room for what the rest of the file could hold, but not more than twice what the part
-    // before took: a file of many small objects must not reserve its size again for each.
+    // before took: in a file of many small objects, room reserved for each would be touched
+    // by the small lists that come after it.
     const size_t left = (fileSize - std::min(fileSize, readBefore + windowRead)) / BYTES_PER_CORNER;
-    reserveCorners(std::min(left, std::max<size_t>(1024, 2 * previousCorners)));
+    reserveCorners(std::min(left, 2 * previousCorners));
 }
 
 // Only the diffuse texture of each material matters; a material without one is not entered.
@@ -401,8 +405,13 @@ void ObjImport::addFace(bool valid)
 void ObjImport::buildPart()
 {
     part->type = MESH_TRIANGLES;
-    // The room reserved beyond the corners was never written, so it takes no memory: the
-    // arrays are not copied to fit.
+    // The room reserved beyond the corners was never written: in a large block of its own it
+    // takes no memory, and the arrays are not copied to fit. A small list's room lies among
+    // other allocations, which would soon touch it, and it is cheap to fit.
+    if (part->vertex.capacity() * sizeof(Vec3) < SMALL_LIST_BYTES) {
+        part->vertex.shrink_to_fit();
+        part->tcoord.shrink_to_fit();
+    }
     // Written once, not zero-filled first.
     part->index.reserve(part->vertex.size());
     for (uint32_t i = 0; i < uint32_t(part->vertex.size()); ++i)
@@ -452,23 +461,26 @@ Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString
 
 Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, size_t window)
 {
-    // Room for a whole line (a line has 1023 bytes at most) past what is left of the one before.
-    window = std::max<size_t>(window, 2048);
+    const size_t size = size_t(std::max<qint64>(device.size(), 0));
+    // No larger than the file (a small file needs no large buffer), but with room for a whole
+    // line (a line has 1023 bytes at most) past what is left of the one before.
+    window = std::max<size_t>(std::min(window, size + 1), 2048);
     ObjImport import(&model, directoryPrefix(fileName), true, false);
-    import.expect(size_t(std::max<qint64>(device.size(), 0)));
-    std::vector<char> buffer(window);
+    import.expect(size);
+    // Not cleared first: only what is read into it is ever looked at.
+    const std::unique_ptr<char[]> buffer(new char[window]);
     size_t kept = 0; // the start of a line that goes on in the next window
     for (;;) {
-        const qint64 got = device.read(buffer.data() + kept, qint64(window - kept));
+        const qint64 got = device.read(buffer.get() + kept, qint64(window - kept));
         if (got < 0)
             return Outcome::failed(cannotReadMessage(fileName, device.errorString()));
         const size_t filled = kept + size_t(got);
         const bool last = got == 0;
-        const size_t used = import.read(buffer.data(), filled, !last);
+        const size_t used = import.read(buffer.get(), filled, !last);
         if (last)
             break;
         kept = filled - used;
-        std::memmove(buffer.data(), buffer.data() + used, kept);
+        std::memmove(buffer.get(), buffer.get() + used, kept);
     }
     return finishImport(model, import, fileName);
 }

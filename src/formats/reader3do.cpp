@@ -339,7 +339,7 @@ Outcome readPieces(Mesh& part, const uint8_t* data, size_t size, size_t start,
     }
     reader.readLinks(&part, record, 0);
     const Texturing3DO covered = texture3DOModel(part, reader.pieces, reader.textureNames, source);
-    return outcomeOf(reader, covered, source);
+    return outcomeOf(reader, covered, source).withMissingTextures(covered.missing);
 }
 
 } // namespace

@@ -391,9 +391,8 @@ void Gfx::drawAxes(QOpenGLFunctions_2_1* gl, const Matrix4& scene)
     gl->glEnable(GL_LIGHTING);
     gl->glShadeModel(GL_SMOOTH);
     const Vec3 origin;
-    // Three squares of the grid long (out of the model's sides), as thick for their length as
-    // they always were.
-    const float length = 3.0f * grid, width = length * 0.0375f;
+    // Three squares of the grid long (out of the model's sides), a fiftieth of that thick.
+    const float length = 3.0f * grid, width = length * 0.02f;
     gl->glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     drawArrow(gl, scene, origin, {length, 0.0f, 0.0f}, width);
     gl->glColor4f(0.0f, 1.0f, 0.0f, 1.0f);

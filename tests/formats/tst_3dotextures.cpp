@@ -192,7 +192,7 @@ private slots:
         Mesh model;
         const Outcome outcome = model.load3DO(unitFile(root));
         QVERIFY(!outcome.isFailed());
-        QVERIFY(missing.isEmpty() || outcome.isOk());
+        QCOMPARE(outcome.missingTextures, missing.isEmpty() ? QStringList() : QStringList{missing});
         for (uint32_t c = 0; c < 3; ++c)
             QCOMPARE(cornerPixel(model, model, 6, c), withAlpha(colour, 0));
     }
@@ -204,7 +204,7 @@ private slots:
         Piece root{"base", {}, squareCorners, {{0, 1, 2, 3}}, {}, {{5, QByteArray("skin")}}};
         Mesh model;
         const Outcome outcome = model.load3DO(writeFile(folder.path(), "loose.3do", file3do(root)));
-        QVERIFY(outcome.isOk());
+        QCOMPARE(outcome.missingTextures, QStringList{"skin"});
         QCOMPARE(cornerPixel(model, model, 0, 0), qRgba(0, 0, 0, 0));
     }
 
@@ -349,6 +349,7 @@ private slots:
         Mesh model;
         const Outcome outcome = model.load3DO(path);
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message));
+        QCOMPARE(outcome.missingTextures, QStringList());
         QCOMPARE(modelProblem(&model), QString());
         QCOMPARE(model.tex.size(), size_t(2));
     }

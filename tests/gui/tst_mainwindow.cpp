@@ -401,6 +401,28 @@ private slots:
                     .startsWith(QLatin1String("parts: 3,")));
     }
 
+    // A model with many textures (an OBJ with a material per part) makes the totals a long line:
+    // it must not widen the window past the screen, and the whole line stays in the tool tip.
+    void longTotalsDoNotWidenTheWindow()
+    {
+        Mesh* root = buildTwoParts();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int narrowest = window->minimumSizeHint().width();
+        for (int i = 0; i < 30; ++i)
+            root->tex.push_back(
+                Gfx::instance()->bindTexture(QImage(100 + i, 100 + i, QImage::Format_RGB32)));
+        window->refreshAndRedraw();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* totals = window->findChild<QLabel*>(QStringLiteral("modelTotals"));
+        QVERIFY(totals->text().endsWith(QLatin1String("129x129)")));
+        QCOMPARE(totals->toolTip(), totals->text());
+        QCOMPARE(window->minimumSizeHint().width(), narrowest);
+        window->hide();
+        root->clearModel();
+        window->refreshAndRedraw();
+    }
+
     // The Windows menu checks the docks that are open; choosing a checked one closes it.
     void windowsMenuChecksOpenDocks()
     {
