@@ -22,13 +22,13 @@ public:
     // Made by the main window: the textures live on `gpu`, and a step keeps what
     // `selection` tells (the selected part's ID, -1 for none).
     History(Gpu& gpu, std::function<int()> selection, QObject* parent);
-    // The history the main window made; null before it and after the window is gone.
+    // The history made last (the main window's); null before it and after it is gone.
     static History* instance() { return current; }
 
     // Runs `command` as one step named `text` ("split components": the menus say "Undo split
     // components"). Edits with the same `mergeKey` (the control that makes them) one after the
-    // other are one step, until the focus moves or another step comes between. A command that
-    // changes nothing leaves no step. Without a history the command simply runs.
+    // other are one step, until endMerge() (the focus moved) or another step comes between. A
+    // command that changes nothing leaves no step. Without a history the command simply runs.
     static void record(const QString& text, const std::function<void()>& command,
                        const void* mergeKey = nullptr);
     // The same in two halves, for an edit that lasts several events (a drag, press to

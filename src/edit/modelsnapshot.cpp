@@ -160,7 +160,7 @@ std::shared_ptr<KeptTexture> ModelSnapshots::keep(uint32_t id)
     auto kept = std::make_shared<KeptTexture>(KeptTexture{id, stamp, QImage()});
     if (stamp != 0)
         alive[stamp] = kept;
-    else // not made through the viewport: nothing tells when it goes, so its picture is taken now
+    else // made outside the GPU interface: nothing tells when it goes, so its picture is kept now
         kept->image = gpu.textureImage(id).mirrored();
     return kept;
 }
