@@ -4,6 +4,9 @@
 
 #include "mesh/mesh.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -75,19 +78,45 @@ int convertInTurn(const QStringList& inputs, const std::function<bool(const QStr
     return converted;
 }
 
-int convertSideBySide(const QStringList& inputs, int jobs,
-                      const std::function<bool(const QString&)>& convertOne)
+// The inputs that write files of one name, each group in input order, the groups in the order
+// of their first input.
+std::vector<std::vector<int>> groupsByName(const QStringList& inputs,
+                                           const std::function<QString(const QString&)>& nameOf)
 {
+    std::vector<std::vector<int>> groups;
+    QHash<QString, size_t> groupOf;
+    for (int k = 0; k < inputs.size(); ++k) {
+        const QString name = nameOf(inputs[k]);
+        if (!groupOf.contains(name)) {
+            groupOf.insert(name, groups.size());
+            groups.emplace_back();
+        }
+        groups[groupOf.value(name)].push_back(k);
+    }
+    return groups;
+}
+
+int convertSideBySide(const QStringList& inputs, int jobs,
+                      const std::function<bool(const QString&)>& convertOne,
+                      const std::function<QString(const QString&)>& writtenName)
+{
+    // Qt finds the program's path on first use without a lock, and the jobs ask for it at once
+    // (their readers look for the data folder beside the program): found here first, it is
+    // only read.
+    QCoreApplication::applicationFilePath();
+    const std::vector<std::vector<int>> groups = groupsByName(inputs, writtenName);
     std::vector<Result> results(size_t(inputs.size()));
     std::mutex mutex;
     std::condition_variable oneDone;
-    std::atomic<int> next{0};
+    std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (int k; (k = next++) < inputs.size();) {
-            Result result = convertHeld(inputs[k], convertOne);
-            const std::lock_guard<std::mutex> lock(mutex);
-            results[size_t(k)] = std::move(result);
-            oneDone.notify_one();
+        for (size_t g; (g = next++) < groups.size();) {
+            for (const int k : groups[g]) {
+                Result result = convertHeld(inputs[k], convertOne);
+                const std::lock_guard<std::mutex> lock(mutex);
+                results[size_t(k)] = std::move(result);
+                oneDone.notify_one();
+            }
         }
         releaseThreadModel();
     };
@@ -111,9 +140,10 @@ int convertSideBySide(const QStringList& inputs, int jobs,
 } // namespace
 
 int convertEach(const QStringList& inputs, int jobs,
-                const std::function<bool(const QString&)>& convertOne)
+                const std::function<bool(const QString&)>& convertOne,
+                const std::function<QString(const QString&)>& writtenName)
 {
     jobs = std::min(jobs, int(inputs.size()));
-    return jobs > 1 ? convertSideBySide(inputs, jobs, convertOne)
+    return jobs > 1 ? convertSideBySide(inputs, jobs, convertOne, writtenName)
                     : convertInTurn(inputs, convertOne);
 }

@@ -9,6 +9,9 @@
 // model files. What a conversion prints on standard error is printed together, file by file in
 // the order of the inputs, so the output is the same for any number of jobs. While standard
 // error is a terminal one line, rewritten after each file, tells how far the batch has got
-// ("37/412 objects3d/armcom.s3o"). Gives the number of files converted.
+// ("37/412 objects3d/armcom.s3o"). Inputs of one `writtenName` (the name of the files their
+// conversions write) go in turn, in input order, as with one job. Gives the number of files
+// converted.
 int convertEach(const QStringList& inputs, int jobs,
-                const std::function<bool(const QString&)>& convertOne);
+                const std::function<bool(const QString&)>& convertOne,
+                const std::function<QString(const QString&)>& writtenName);

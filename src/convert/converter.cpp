@@ -306,8 +306,11 @@ int convertBatch(const Options& options)
     int converted;
     {
         const QuietReaders quiet;
-        converted = convertEach(inputs, options.jobs,
-                                [&](const QString& in) { return convertBeside(in, options); });
+        // The output, its material file and its pictures (beside it or in the game's texture
+        // folder) are all named after the input's base name.
+        converted = convertEach(
+            inputs, options.jobs, [&](const QString& in) { return convertBeside(in, options); },
+            [](const QString& in) { return QFileInfo(in).completeBaseName().toLower(); });
     }
     const int failed = int(inputs.size()) - converted;
     std::printf("%d converted, %d failed\n", converted, failed);

@@ -237,6 +237,29 @@ private slots:
                      qPrintable(file));
     }
 
+    // Models of one name in one folder (tank.vlx, tank.s3o) write one output: with any number of
+    // jobs the first writes it and the others are refused, as with one job.
+    void inputsOfOneNameGoInTurn()
+    {
+        buildModel();
+        QTemporaryDir one, eight;
+        for (const QTemporaryDir* dir : {&one, &eight}) {
+            for (int k = 0; k < 8; ++k) {
+                const QString base = dir->filePath(QStringLiteral("unit%1.").arg(k));
+                QVERIFY(Mesh::instance()->saveVLX(base + "vlx").isOk());
+                QVERIFY(Mesh::instance()->saveS3O(base + "s3o").isOk());
+            }
+        }
+        Mesh::instance()->clearModel();
+        const QStringList batch{"--to", "obj", ".", "--jobs"};
+        const Run single = runConverter(batch + QStringList{"1"}, one.path());
+        const Run parallel = runConverter(batch + QStringList{"8"}, eight.path());
+        QCOMPARE(single.out, QByteArray("8 converted, 8 failed\n"));
+        QCOMPARE(parallel.out, single.out);
+        QCOMPARE(parallel.err, single.err);
+        QCOMPARE(filesBelow(eight.path()), filesBelow(one.path()));
+    }
+
     void objPiecesWritesThePieceTree()
     {
         buildModel();
