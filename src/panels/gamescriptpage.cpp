@@ -436,7 +436,6 @@ void GameScriptPage::restart()
     const bool wasPlaying = timer.isActive();
     play(false);
     QString error;
-    const QString scriptFile = playing.scriptFile();
     console->clear();
     if (!playing.restart(root(), error)) {
         log(error);

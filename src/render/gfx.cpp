@@ -18,6 +18,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+namespace {
+
+// Where a point of the scene shows in a view of `size` pixels; none behind the eye.
+std::optional<QPointF> onScreen(const Matrix4& toClip, const Vec3& p, QSize size)
+{
+    auto clip = [&](int row) {
+        return toClip.at(row, 0) * p.x + toClip.at(row, 1) * p.y + toClip.at(row, 2) * p.z
+            + toClip.at(row, 3);
+    };
+    const float w = clip(3);
+    if (w <= 0.0f)
+        return std::nullopt;
+    return QPointF((clip(0) / w + 1.0f) * 0.5f * size.width(),
+                   (1.0f - clip(1) / w) * 0.5f * size.height());
+}
+
+} // namespace
 
 Gfx* Gfx::instance()
 {
@@ -119,13 +138,10 @@ void Gfx::drawMarks(const Matrix4& scene)
     QPainter painter(this);
     painter.setPen(QColor(255, 220, 0));
     for (const Mark& mark : marks) {
-        const Vec3 clip = toClip.transformPoint(mark.at);
-        const float w = toClip.at(3, 0) * mark.at.x + toClip.at(3, 1) * mark.at.y
-            + toClip.at(3, 2) * mark.at.z + toClip.at(3, 3);
-        if (w <= 0.0f)
+        const std::optional<QPointF> shown = onScreen(toClip, mark.at, size());
+        if (!shown)
             continue;
-        const QPointF at((clip.x / w + 1.0f) * 0.5f * width(),
-                         (1.0f - clip.y / w) * 0.5f * height());
+        const QPointF at = *shown;
         painter.drawLine(at - QPointF(4, 0), at + QPointF(4, 0));
         painter.drawLine(at - QPointF(0, 4), at + QPointF(0, 4));
         painter.drawText(at + QPointF(6, -4), mark.text);
@@ -448,19 +464,9 @@ void Gfx::drawTexts(const Matrix4& scene)
     const float at = 3.5f * grid;
     const std::pair<Vec3, const char*> axes[] = {
         {{at, 0.0f, 0.0f}, "x"}, {{0.0f, at, 0.0f}, "y"}, {{0.0f, 0.0f, at}, "z"}};
-    for (const auto& [point, text] : axes) {
-        auto clip = [&, p = point](int row) {
-            return toClip.at(row, 0) * p.x + toClip.at(row, 1) * p.y + toClip.at(row, 2) * p.z
-                + toClip.at(row, 3);
-        };
-        // Behind the eye a point has no place on the screen.
-        const float w = clip(3);
-        if (w <= 0.0f)
-            continue;
-        labels.append(
-            {QPointF((clip(0) / w + 1.0f) * 0.5f * width(), (1.0f - clip(1) / w) * 0.5f * height()),
-             QString::fromLatin1(text)});
-    }
+    for (const auto& [point, text] : axes)
+        if (const std::optional<QPointF> shown = onScreen(toClip, point, size()))
+            labels.append({*shown, QString::fromLatin1(text)});
     QPainter painter(this);
     painter.setFont(QFont());
     for (const QColor& colour : {QColor(Qt::black), QColor(Qt::white)}) {
