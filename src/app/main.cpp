@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/settings.h"
+#include "mesh/memoryreuse.h"
 #include "panels/programicon.h"
 #include "render/glformat.h"
 #include "script/programversion.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", qUtf8Printable(versionLines(QStringLiteral("veldrimax"))));
         return 0;
     }
+    reuseFreedMemory();
     appSettings();
     appTranslator();
     prepareOpenGL();

@@ -1,9 +1,12 @@
 #include "converter.h"
 
+#include "mesh/memoryreuse.h"
+
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
+    reuseFreedMemory();
     QCoreApplication application(argc, argv);
     return runConverter(QCoreApplication::arguments());
 }

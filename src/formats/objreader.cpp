@@ -465,10 +465,12 @@ Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, s
     // No larger than the file (a small file needs no large buffer), but with room for a whole
     // line (a line has 1023 bytes at most) past what is left of the one before.
     window = std::max<size_t>(std::min(window, size + 1), 2048);
+    // Not cleared first: only what is read into it is ever looked at. Taken before the lists
+    // and given back before the part is built: next to the lists that go first, its memory
+    // then serves the normals.
+    std::unique_ptr<char[]> buffer(new char[window]);
     ObjImport import(&model, directoryPrefix(fileName), true, false);
     import.expect(size);
-    // Not cleared first: only what is read into it is ever looked at.
-    const std::unique_ptr<char[]> buffer(new char[window]);
     size_t kept = 0; // the start of a line that goes on in the next window
     for (;;) {
         const qint64 got = device.read(buffer.get() + kept, qint64(window - kept));
@@ -482,6 +484,7 @@ Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, s
         kept = filled - used;
         std::memmove(buffer.get(), buffer.get() + used, kept);
     }
+    buffer.reset();
     return finishImport(model, import, fileName);
 }
 

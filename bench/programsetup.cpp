@@ -1,0 +1,8 @@
+// Every benchmark runs with the memory policy that both programs set first.
+#include "mesh/memoryreuse.h"
+
+namespace {
+
+const bool memoryPolicySet = (reuseFreedMemory(), true);
+
+} // namespace
