@@ -26,8 +26,9 @@ Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size, const
 Outcome readOBJGeometry(Mesh& model, const uint8_t* data, size_t size, const QString& fileName);
 // readOBJGeometry from a device, read through a buffer of `window` bytes (2 KiB at least) that
 // is used again and again: the file is never held whole.
+constexpr size_t OBJ_WINDOW_BYTES = size_t(4) << 20;
 Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName,
-                      size_t window = size_t(4) << 20);
+                      size_t window = OBJ_WINDOW_BYTES);
 // The normals of the parts that the OBJ readers make.
 void computeNormalsOfParts(Mesh& model);
 // The model is scaled by `scale`.

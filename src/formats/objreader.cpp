@@ -3,12 +3,14 @@
 #include "modelformats.h"
 #include "modelreaders.h"
 #include "objpieces.h"
+#include "objplainlines.h"
 #include "objtext.h"
 #include "regularfile.h"
 #include "texturefiles.h"
 
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
+#include "../mesh/parallel.h"
 #include "../mesh/walk.h"
 
 #include <QDebug>
@@ -68,67 +70,6 @@ bool resolve(int number, size_t count, uint32_t& index)
     return true;
 }
 
-// The plain numbers of the common v, vt and f lines, read straight from the line, each digit
-// once, with the results of objFloat() and objInt(). Anything else (exponents, '+', a tab inside
-// a token, face numbers that are negative, zero or longer than nine digits, garbage) is not
-// plain: such a line is read token by token, as it always is.
-class PlainLine
-{
-public:
-    explicit PlainLine(std::string_view line) : p(line.data()), end(line.data() + line.size()) {}
-
-    bool number(float& value)
-    {
-        skipSpaces();
-        return objdetail::readPlainDecimal(p, end, value) && tokenEnds();
-    }
-
-    // A face corner "p", "p/t", "p//n" or "p/t/n" with positive numbers (0 for no t); the normal
-    // field is not read.
-    bool corner(int& position, int& texcoord)
-    {
-        skipSpaces();
-        if (!positive(position))
-            return false;
-        texcoord = 0;
-        if (p < end && *p == '/') {
-            ++p;
-            if (p < end && *p != '/' && *p != ' ' && !positive(texcoord))
-                return false;
-            if (p < end && *p == '/')
-                while (p < end && *p != ' ')
-                    ++p;
-        }
-        return tokenEnds();
-    }
-
-    bool atEnd()
-    {
-        skipSpaces();
-        return p == end;
-    }
-
-private:
-    void skipSpaces()
-    {
-        while (p < end && *p == ' ')
-            ++p;
-    }
-    bool tokenEnds() const { return p == end || *p == ' '; }
-    bool positive(int& value)
-    {
-        uint64_t digits = 0;
-        int count = 0;
-        if (!objdetail::readDigits(p, end, 9, digits, count) || count == 0 || digits == 0)
-            return false;
-        value = int(digits);
-        return true;
-    }
-
-    const char* p;
-    const char* end;
-};
-
 // Mesh::computeNormals() for a part whose index list is 0, 1, 2, ...: every vertex belongs to
 // one triangle, so its normal is that triangle's, summed from zero and normalised as there.
 // Each normal is written once, into memory that nothing filled before.
@@ -147,37 +88,57 @@ void computeTriangleNormals(Mesh& part)
     part.normal = std::move(normals);
 }
 
+// Each window is cut into this many stretches, read side by side.
+constexpr size_t STRETCHES_PER_WINDOW = 16;
+
 // The state of one import. Objects form a chain: each object statement that follows faces
 // makes a new part, the only child of the part before it.
 class ObjImport
 {
 public:
-    ObjImport(Mesh* root, const QString& prefix, bool plainLines, bool normals)
-        : part(root), folder(prefix), textures(prefix, false), quick(plainLines),
+    // With `plainLines`, each window of up to `window` bytes is read in stretches side by side;
+    // else every line is read token by token.
+    ObjImport(Mesh* root, const QString& prefix, size_t window, bool plainLines, bool normals)
+        : part(root), folder(prefix), textures(prefix, false),
+          stretchBytes(std::max<size_t>(window / STRETCHES_PER_WINDOW, 1)), quick(plainLines),
           withNormals(normals)
-    {}
+    {
+        // Before the window is taken: this small block would keep the window's memory apart
+        // from the lists' once they are all freed.
+        stretches.reserve(STRETCHES_PER_WINDOW + 1);
+    }
 
     // Sizes the lists for a file of `size` bytes: generously, since memory that is reserved
     // but never written costs nothing, and a list that outgrows its room is copied.
     void expect(size_t size);
     // Acts on every line of `text`; with `more` (another window follows), a last line that may
     // go on is left for the next window. Returns the bytes read.
-    size_t read(const char* text, size_t size, bool more);
+    size_t read(const char* text, size_t size, bool more)
+    {
+        const size_t used = quick ? readStretches(text, size, more) : readLines(text, size, more);
+        readBefore += used;
+        return used;
+    }
     // Whether any line was an OBJ statement.
     bool anyStatement() const { return any; }
     // Builds the part that the last faces belong to.
     void finish()
     {
-        // The lists are not needed any more: their memory goes before the normals are made.
-        positions = {};
-        texcoords = {};
+        // The lists are not needed any more: their memory goes before the normals are made
+        // (assigning {} would keep it).
+        std::vector<PlainLines>().swap(stretches);
+        std::vector<Vec3>().swap(positions);
+        std::vector<float>().swap(texcoords);
         buildPart();
     }
     size_t droppedFaces() const { return dropped; }
     QStringList missingTextures() const { return textures.missing(); }
 
 private:
-    bool plainStatement(std::string_view line);
+    size_t readLines(const char* text, size_t size, bool more);
+    size_t readStretches(const char* text, size_t size, bool more);
+    void apply(const PlainLines& stretch, const char* text, size_t offset);
+    void addPlainFace(const uint32_t* corners, size_t count);
     bool statement(const std::vector<std::string_view>& t, std::string_view line);
     void reserveCorners(size_t corners);
     void object(std::string_view name);
@@ -192,6 +153,9 @@ private:
     std::vector<Vec3> positions;
     std::vector<float> texcoords; // u, v pairs as written in the file
     std::vector<Corner> faceCorners;
+    std::vector<std::string_view> tokens; // of the current line
+    std::vector<PlainLines> stretches;    // read side by side, their memory used again
+    std::vector<size_t> stretchStarts;
     TextureFiles textures;
     QSet<QString> libraries;           // read already, by canonical path
     QHash<QString, QString> materials; // material name -> the texture name it gives
@@ -202,6 +166,7 @@ private:
     size_t windowRead = 0; // bytes of the current window read up to the current line
     size_t previousCorners = 0;
     bool any = false;
+    size_t stretchBytes;
     bool quick;       // plain lines go the quick way
     bool withNormals; // the parts get their normals here (else the caller makes them)
 };
@@ -213,28 +178,127 @@ constexpr size_t BYTES_PER_CORNER = 8;
 // Below this, a list lives among other allocations rather than in a block of its own.
 constexpr size_t SMALL_LIST_BYTES = size_t(64) << 10;
 
+// The records of a stretch take about as many bytes as its text; room for twice that is made
+// for each stretch up front.
+constexpr size_t RECORD_BYTES_PER_BYTE = 2;
+
 void ObjImport::expect(size_t size)
 {
     fileSize = size;
+    // By this thread, before the lists: the threads that read the stretches then seldom take
+    // memory of their own, and the records' memory, freed with the lists', serves the normals.
+    if (quick) {
+        stretches.resize(std::min(size / stretchBytes + 1, STRETCHES_PER_WINDOW + 1));
+        for (PlainLines& stretch : stretches)
+            stretch.reserve(RECORD_BYTES_PER_BYTE * std::min(size, stretchBytes)
+                            / sizeof(uint32_t));
+    }
     positions.reserve(size / BYTES_PER_POSITION);
     texcoords.reserve(2 * (size / BYTES_PER_POSITION));
     reserveCorners(size / BYTES_PER_CORNER);
 }
 
-size_t ObjImport::read(const char* text, size_t size, bool more)
+size_t ObjImport::readLines(const char* text, size_t size, bool more)
 {
     ObjLineReader lines(text, size, more);
     while (lines.nextLine()) {
         windowRead = lines.consumed();
-        if (quick && plainStatement(lines.line())) {
-            any = true;
-            continue;
-        }
         lines.split();
         any = statement(lines.tokens(), lines.line()) || any;
     }
-    readBefore += lines.consumed();
     return lines.consumed();
+}
+
+// Cuts the text into stretches that end after a newline (every newline ends a line, however
+// long the lines before it), the last one taking the rest; reads them side by side, and then
+// acts on what each holds, in order.
+size_t ObjImport::readStretches(const char* text, size_t size, bool more)
+{
+    stretchStarts.clear();
+    for (size_t begin = 0; begin < size;) {
+        stretchStarts.push_back(begin);
+        const void* newline = size - begin > stretchBytes
+            ? std::memchr(text + begin + stretchBytes, '\n', size - begin - stretchBytes)
+            : nullptr;
+        begin = newline ? size_t(static_cast<const char*>(newline) - text) + 1 : size;
+    }
+    const size_t count = stretchStarts.size();
+    if (count == 0)
+        return 0;
+    if (stretches.size() < count)
+        stretches.resize(count);
+    stretchStarts.push_back(size);
+    forEachInParallel(count, [&](size_t k) {
+        const size_t begin = stretchStarts[k];
+        stretches[k].read(text + begin, stretchStarts[k + 1] - begin, more && k + 1 == count);
+    });
+    for (size_t k = 0; k < count; ++k)
+        apply(stretches[k], text + stretchStarts[k], stretchStarts[k]);
+    return stretchStarts[count - 1] + stretches[count - 1].consumed;
+}
+
+// Acts on the lines of a stretch that starts `offset` bytes into the window, in their order.
+void ObjImport::apply(const PlainLines& stretch, const char* text, size_t offset)
+{
+    auto number = [](uint32_t bits) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    const uint32_t* r = stretch.begin();
+    const uint32_t* end = stretch.end();
+    while (r < end) {
+        const uint32_t head = *r++;
+        switch (head & 3) {
+        case PlainLines::POSITION:
+            positions.push_back({number(r[0]), number(r[1]), number(r[2])});
+            r += 3;
+            break;
+        case PlainLines::TEXCOORD:
+            texcoords.push_back(number(r[0]));
+            texcoords.push_back(number(r[1]));
+            r += 2;
+            break;
+        case PlainLines::FACE:
+            addPlainFace(r, head >> 2);
+            r += 2 * size_t(head >> 2);
+            break;
+        default: {
+            const std::string_view line(text + r[0], r[1]);
+            windowRead = offset + r[2];
+            splitTokens(line, tokens);
+            any = statement(tokens, line) || any;
+            r += 3;
+        }
+        }
+    }
+    any = any || stretch.anyPlain;
+}
+
+// addFace() for the `count` corners of a plain face, each a position's number and texture
+// coordinates' (0 for none) as written.
+void ObjImport::addPlainFace(const uint32_t* corners, size_t count)
+{
+    if (count < 3)
+        return;
+    const size_t texcoordCount = texcoords.size() / 2;
+    for (size_t k = 0; k < count; ++k) {
+        if (corners[2 * k] > positions.size() || corners[2 * k + 1] > texcoordCount) {
+            ++dropped;
+            return;
+        }
+    }
+    auto add = [&](const uint32_t* c) {
+        part->vertex.push_back(positions[c[0] - 1]);
+        const float* uv = c[1] ? &texcoords[2 * size_t(c[1] - 1)] : nullptr;
+        part->tcoord.push_back(uv ? uv[0] : 0.0f);
+        part->tcoord.push_back(uv ? 1.0f - uv[1] : 0.0f);
+    };
+    for (size_t k = 2; k < count; ++k) {
+        add(corners);
+        add(corners + 2 * (k - 1));
+        add(corners + 2 * k);
+    }
 }
 
 // Room in the current part for `corners` corners.
@@ -242,46 +306,6 @@ void ObjImport::reserveCorners(size_t corners)
 {
     part->vertex.reserve(corners);
     part->tcoord.reserve(2 * corners);
-}
-
-// The common v, vt and f lines with plain numbers; false (nothing done) for any other line.
-bool ObjImport::plainStatement(std::string_view line)
-{
-    if (line.size() < 2 || line[1] != ' ') {
-        if (line.size() < 3 || line[0] != 'v' || line[1] != 't' || line[2] != ' ')
-            return false;
-        PlainLine numbers(line.substr(3));
-        float u, v;
-        if (!numbers.number(u) || !numbers.number(v))
-            return false;
-        texcoords.push_back(u);
-        texcoords.push_back(v);
-        return true;
-    }
-    PlainLine numbers(line.substr(2));
-    if (line[0] == 'v') {
-        Vec3 p;
-        if (!numbers.number(p.x) || !numbers.number(p.y) || !numbers.number(p.z))
-            return false;
-        positions.push_back(p);
-        return true;
-    }
-    if (line[0] != 'f')
-        return false;
-    faceCorners.clear();
-    bool valid = true;
-    while (!numbers.atEnd()) {
-        int position, texcoord;
-        if (!numbers.corner(position, texcoord))
-            return false;
-        Corner c{0, NO_TEXCOORD};
-        valid = resolve(position, positions.size(), c.position) && valid;
-        if (texcoord)
-            valid = resolve(texcoord, texcoords.size() / 2, c.texcoord) && valid;
-        faceCorners.push_back(c);
-    }
-    addFace(valid);
-    return true;
 }
 
 // Returns whether the line is an OBJ statement with the tokens it needs.
@@ -451,9 +475,14 @@ Outcome finishImport(Mesh& model, ObjImport& import, const QString& fileName)
 Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
                     bool quick, bool normals)
 {
-    ObjImport import(&model, directoryPrefix(fileName), quick, normals);
+    ObjImport import(&model, directoryPrefix(fileName), OBJ_WINDOW_BYTES, quick, normals);
     import.expect(size);
-    import.read(reinterpret_cast<const char*>(data), size, false);
+    // A window at a time, as from a device: what the stretches hold stays that small.
+    const char* text = reinterpret_cast<const char*>(data);
+    for (size_t done = 0; done < size;) {
+        const size_t window = std::min(size - done, OBJ_WINDOW_BYTES);
+        done += import.read(text + done, window, done + window < size);
+    }
     return finishImport(model, import, fileName);
 }
 
@@ -462,6 +491,8 @@ Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString
 Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, size_t window)
 {
     const size_t size = size_t(std::max<qint64>(device.size(), 0));
+    // Stretches of the size the window would have: a small file is read by one thread.
+    ObjImport import(&model, directoryPrefix(fileName), window, true, false);
     // No larger than the file (a small file needs no large buffer), but with room for a whole
     // line (a line has 1023 bytes at most) past what is left of the one before.
     window = std::max<size_t>(std::min(window, size + 1), 2048);
@@ -469,7 +500,6 @@ Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, s
     // and given back before the part is built: next to the lists that go first, its memory
     // then serves the normals.
     std::unique_ptr<char[]> buffer(new char[window]);
-    ObjImport import(&model, directoryPrefix(fileName), true, false);
     import.expect(size);
     size_t kept = 0; // the start of a line that goes on in the next window
     for (;;) {

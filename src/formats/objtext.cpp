@@ -51,9 +51,14 @@ bool ObjLineReader::nextLine()
 
 void ObjLineReader::split()
 {
+    splitTokens(current, words);
+}
+
+void splitTokens(std::string_view line, std::vector<std::string_view>& words)
+{
     words.clear();
-    const char* word = current.data();
-    const char* last = word + current.size();
+    const char* word = line.data();
+    const char* last = word + line.size();
     for (const char* p = word; p < last; ++p) {
         if (*p == ' ') {
             if (p > word)

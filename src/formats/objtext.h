@@ -46,6 +46,9 @@ private:
     std::vector<std::string_view> words;
 };
 
+// The tokens of a trimmed line, as ObjLineReader::split() makes them.
+void splitTokens(std::string_view line, std::vector<std::string_view>& words);
+
 // A token as 8-bit text.
 inline QString latin1(std::string_view token)
 {
