@@ -189,11 +189,9 @@ int runGameScript(const GameScriptOptions& options, const QString& modelFile, bo
         return 1;
     script->applyPose(root);
     if (info) {
-        const QByteArray json =
-            modelInfoJson(modelFile, root, false,
-                          [&](QByteArray& out, int part) { appendPose(out, *script, part); })
-            + '\n';
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        printLine(modelInfoJson(modelFile, root, false, [&](QByteArray& out, int part) {
+            appendPose(out, *script, part);
+        }));
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 void appendJsonNumber(QByteArray& out, float value)
@@ -183,6 +184,9 @@ void appendUnitBounds(QByteArray& out, const Mesh* root)
     out += "}";
 }
 
+// Bytes of the text of one part (about 300 for a textured part, 500 with its script state).
+constexpr qsizetype PART_BYTES = 512;
+
 } // namespace
 
 void appendJsonVec3(QByteArray& out, const Vec3& v)
@@ -196,14 +200,24 @@ void appendJsonVec3(QByteArray& out, const Vec3& v)
     out += "]";
 }
 
+void printLine(QByteArray text)
+{
+    text += '\n'; // in the room the text was made with, not in a copy
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+}
+
 QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,
                          const PartFields& extra)
 {
-    QByteArray out = "{\"file\": ";
+    const QList<Mesh*> parts = root->getTree();
+    // Room for what a part usually takes, so that the text seldom moves as it grows: each move
+    // copies it into fresh memory.
+    QByteArray out;
+    out.reserve(PART_BYTES * (parts.size() + 1));
+    out += "{\"file\": ";
     appendString(out, fileName);
     out += ", \"parts\": [";
     qint64 vertices = 0, indices = 0, triangles = 0;
-    const QList<Mesh*> parts = root->getTree();
     const std::unordered_map<const Mesh*, int> parents = parentIds(parts);
     for (int i = 0; i < parts.size(); ++i) {
         const Mesh* part = parts[i];
