@@ -161,7 +161,7 @@ std::shared_ptr<KeptTexture> ModelSnapshots::keep(uint32_t id)
     if (stamp != 0)
         alive[stamp] = kept;
     else // made outside the GPU interface: nothing tells when it goes, so its picture is kept now
-        kept->image = gpu.textureImage(id).mirrored();
+        kept->image = gpu.texturePicture(id);
     return kept;
 }
 
@@ -171,7 +171,7 @@ void ModelSnapshots::textureDestroying(uint32_t id)
     if (found == alive.end())
         return;
     if (std::shared_ptr<KeptTexture> kept = found->second.lock())
-        kept->image = gpu.textureImage(id).mirrored();
+        kept->image = gpu.texturePicture(id);
     alive.erase(found);
 }
 

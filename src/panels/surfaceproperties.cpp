@@ -266,7 +266,7 @@ void SurfaceProperties::saveTexture()
         tr("Save texture as"), tr("all files(*.*);;jpeg images(*.jpg);;png images(*.png)"));
     if (name.isEmpty())
         return;
-    if (!Gfx::instance()->textureImage(owner->tex[index]).mirrored().save(name))
+    if (!Gfx::instance()->texturePicture(owner->tex[index]).save(name))
         emit statusMessage(tr("Could not save the texture to %1").arg(name));
 }
 

@@ -4,19 +4,19 @@
 
 namespace {
 
-// The texel under the centre of each thumbnail pixel, taken from a texture read back bottom row
-// first, so the thumbnail shows the picture upright: one pass over the thumbnail whatever the size
-// of the texture. It shows the colours alone: the alpha of a model's texture is often a mask (the
-// team colour of S3O textures, 0 all over), through which the thumbnail would show nothing.
-QImage uprightThumbnail(const QImage& readBack, int side)
+// The texel under the centre of each thumbnail pixel, taken from the texture's picture (top row
+// first): one pass over the thumbnail whatever the size of the texture. It shows the colours alone:
+// the alpha of a model's texture is often a mask (the team colour of S3O textures, 0 all over),
+// through which the thumbnail would show nothing.
+QImage thumbnailOf(const QImage& picture, int side)
 {
-    if (readBack.isNull())
+    if (picture.isNull())
         return {};
-    const QImage texels = readBack.convertToFormat(QImage::Format_ARGB32);
+    const QImage texels = picture.convertToFormat(QImage::Format_ARGB32);
     const int width = texels.width(), height = texels.height();
     QImage thumbnail(side, side, QImage::Format_RGB32);
     for (int y = 0; y < side; ++y) {
-        const int row = height - 1 - int((2 * y + 1) * int64_t(height) / (2 * side));
+        const int row = int((2 * y + 1) * int64_t(height) / (2 * side));
         const auto* from = reinterpret_cast<const QRgb*>(texels.constScanLine(row));
         auto* to = reinterpret_cast<QRgb*>(thumbnail.scanLine(y));
         for (int x = 0; x < side; ++x)
@@ -35,7 +35,7 @@ QImage ThumbnailCache::thumbnail(uint32_t id)
     const auto found = entries.find(id);
     if (found != entries.end() && found->second.stamp == stamp)
         return found->second.image;
-    const QImage image = uprightThumbnail(Gfx::instance()->textureImage(id), side);
+    const QImage image = thumbnailOf(Gfx::instance()->texturePicture(id), side);
     entries[id] = {stamp, image};
     return image;
 }

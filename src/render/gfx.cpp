@@ -86,6 +86,11 @@ QImage Gfx::textureImage(uint32_t id)
     return gpu.textureImage(id);
 }
 
+QImage Gfx::texturePicture(uint32_t id)
+{
+    return gpu.texturePicture(id);
+}
+
 void Gfx::destroyTexture(uint32_t& id)
 {
     gpu.destroyTexture(id);

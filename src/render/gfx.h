@@ -73,6 +73,7 @@ public:
     int textureWidth(uint32_t id);
     int textureHeight(uint32_t id);
     QImage textureImage(uint32_t id);
+    QImage texturePicture(uint32_t id);
     void destroyTexture(uint32_t& id);
     // Tells a texture from an earlier one with the same id (see Gpu); 0 for none.
     uint64_t textureStamp(uint32_t id) const { return gpu.textureStamp(id); }

@@ -155,7 +155,7 @@ void GlGpu::setFileTextureParameters(uint32_t id)
 
 uint32_t GlGpu::copyTexture(uint32_t id)
 {
-    const uint32_t copy = createTexture(textureImage(id).mirrored());
+    const uint32_t copy = createTexture(texturePicture(id));
     Scope scope(*this);
     QOpenGLFunctions_2_1* gl = scope.gl;
     if (!gl || copy == 0)
