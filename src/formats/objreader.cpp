@@ -103,20 +103,23 @@ public:
           stretchBytes(std::max<size_t>(window / STRETCHES_PER_WINDOW, 1)), quick(plainLines),
           withNormals(normals)
     {
-        // Before the window is taken: this small block would keep the window's memory apart
-        // from the lists' once they are all freed.
-        stretches.reserve(STRETCHES_PER_WINDOW + 1);
+        // Before the windows are taken: these small blocks would keep the windows' memory
+        // apart from the lists' once they are all freed.
+        for (Window& each : windows)
+            each.stretches.reserve(STRETCHES_PER_WINDOW + 1);
     }
 
     // Sizes the lists for a file of `size` bytes: generously, since memory that is reserved
     // but never written costs nothing, and a list that outgrows its room is copied.
     void expect(size_t size);
-    // Acts on every line of `text`; with `more` (another window follows), a last line that may
-    // go on is left for the next window. Returns the bytes read.
+    // Reads every line of `text`, the next window of the file; with `more` (another window
+    // follows), a last line that may go on is left for the next window. Returns the bytes read.
+    // Read in stretches, a window is acted on while the next one is read, so its text must stay
+    // as it is until then (a window without `more` is acted on at once).
     size_t read(const char* text, size_t size, bool more)
     {
         const size_t used = quick ? readStretches(text, size, more) : readLines(text, size, more);
-        readBefore += used;
+        readSoFar += used;
         return used;
     }
     // Whether any line was an OBJ statement.
@@ -126,7 +129,8 @@ public:
     {
         // The lists are not needed any more: their memory goes before the normals are made
         // (assigning {} would keep it).
-        std::vector<PlainLines>().swap(stretches);
+        for (Window& window : windows)
+            window = Window();
         std::vector<Vec3>().swap(positions);
         std::vector<float>().swap(texcoords);
         buildPart();
@@ -136,7 +140,10 @@ public:
 
 private:
     size_t readLines(const char* text, size_t size, bool more);
+    struct Window;
     size_t readStretches(const char* text, size_t size, bool more);
+    void cut(Window& window, const char* text, size_t size);
+    void apply(const Window& window);
     void apply(const PlainLines& stretch, const char* text, size_t offset);
     void addPlainFace(const uint32_t* corners, size_t count);
     bool statement(const std::vector<std::string_view>& t, std::string_view line);
@@ -154,16 +161,26 @@ private:
     std::vector<float> texcoords; // u, v pairs as written in the file
     std::vector<Corner> faceCorners;
     std::vector<std::string_view> tokens; // of the current line
-    std::vector<PlainLines> stretches;    // read side by side, their memory used again
-    std::vector<size_t> stretchStarts;
+    // A window read in stretches side by side.
+    struct Window
+    {
+        const char* text = nullptr;
+        size_t start = 0;                  // in the file
+        std::vector<size_t> stretchStarts; // and the window's size
+        std::vector<PlainLines> stretches; // their memory used again
+    };
+    // One read while the one before is acted on; their memory used again.
+    Window windows[2];
+    Window* readNext = &windows[0];
+    Window* waiting = nullptr; // read, not yet acted on
     TextureFiles textures;
     QSet<QString> libraries;           // read already, by canonical path
     QHash<QString, QString> materials; // material name -> the texture name it gives
     QString textureName;               // of the current material
     size_t dropped = 0;
     size_t fileSize = 0;
-    size_t readBefore = 0; // bytes of the windows before the current one
-    size_t windowRead = 0; // bytes of the current window read up to the current line
+    size_t readSoFar = 0; // bytes of the windows read
+    size_t actingAt = 0;  // the end in the file of the line acted on
     size_t previousCorners = 0;
     bool any = false;
     size_t stretchBytes;
@@ -178,9 +195,9 @@ constexpr size_t BYTES_PER_CORNER = 8;
 // Below this, a list lives among other allocations rather than in a block of its own.
 constexpr size_t SMALL_LIST_BYTES = size_t(64) << 10;
 
-// The records of a stretch take about as many bytes as its text; room for twice that is made
-// for each stretch up front.
-constexpr size_t RECORD_BYTES_PER_BYTE = 2;
+// The records of a stretch take about as many bytes as its text, less in large files (whose
+// numbers are long); room for that is made for each stretch up front.
+constexpr size_t RECORD_BYTES_PER_BYTE = 1;
 
 void ObjImport::expect(size_t size)
 {
@@ -188,10 +205,12 @@ void ObjImport::expect(size_t size)
     // By this thread, before the lists: the threads that read the stretches then seldom take
     // memory of their own, and the records' memory, freed with the lists', serves the normals.
     if (quick) {
-        stretches.resize(std::min(size / stretchBytes + 1, STRETCHES_PER_WINDOW + 1));
-        for (PlainLines& stretch : stretches)
-            stretch.reserve(RECORD_BYTES_PER_BYTE * std::min(size, stretchBytes)
-                            / sizeof(uint32_t));
+        for (Window& window : windows) {
+            window.stretches.resize(std::min(size / stretchBytes + 1, STRETCHES_PER_WINDOW + 1));
+            for (PlainLines& stretch : window.stretches)
+                stretch.reserve(RECORD_BYTES_PER_BYTE * std::min(size, stretchBytes)
+                                / sizeof(uint32_t));
+        }
     }
     positions.reserve(size / BYTES_PER_POSITION);
     texcoords.reserve(2 * (size / BYTES_PER_POSITION));
@@ -202,42 +221,72 @@ size_t ObjImport::readLines(const char* text, size_t size, bool more)
 {
     ObjLineReader lines(text, size, more);
     while (lines.nextLine()) {
-        windowRead = lines.consumed();
+        actingAt = readSoFar + lines.consumed();
         lines.split();
         any = statement(lines.tokens(), lines.line()) || any;
     }
     return lines.consumed();
 }
 
-// Cuts the text into stretches that end after a newline (every newline ends a line, however
-// long the lines before it), the last one taking the rest; reads them side by side, and then
-// acts on what each holds, in order.
+// Reads the window in stretches side by side, while the window before is acted on; then acts
+// on this one too when no other follows.
 size_t ObjImport::readStretches(const char* text, size_t size, bool more)
 {
-    stretchStarts.clear();
+    Window& window = *readNext;
+    cut(window, text, size);
+    const size_t count = window.stretchStarts.size() - 1;
+    auto readStretch = [&](size_t k) {
+        const size_t begin = window.stretchStarts[k];
+        window.stretches[k].read(text + begin, window.stretchStarts[k + 1] - begin,
+                                 more && k + 1 == count);
+    };
+    if (waiting) {
+        ParallelWork reading(count, readStretch);
+        apply(*waiting);
+        reading.wait();
+    } else {
+        forEachInParallel(count, readStretch);
+    }
+    if (more) {
+        waiting = &window;
+        readNext = &window == &windows[0] ? &windows[1] : &windows[0];
+    } else {
+        waiting = nullptr;
+        apply(window);
+    }
+    return count == 0 ? 0 : window.stretchStarts[count - 1] + window.stretches[count - 1].consumed;
+}
+
+// Cuts the text into stretches that end after a newline (every newline ends a line, however
+// long the lines before it), the last one taking the rest.
+void ObjImport::cut(Window& window, const char* text, size_t size)
+{
+    window.text = text;
+    window.start = readSoFar;
+    window.stretchStarts.clear();
     for (size_t begin = 0; begin < size;) {
-        stretchStarts.push_back(begin);
+        window.stretchStarts.push_back(begin);
         const void* newline = size - begin > stretchBytes
             ? std::memchr(text + begin + stretchBytes, '\n', size - begin - stretchBytes)
             : nullptr;
         begin = newline ? size_t(static_cast<const char*>(newline) - text) + 1 : size;
     }
-    const size_t count = stretchStarts.size();
-    if (count == 0)
-        return 0;
-    if (stretches.size() < count)
-        stretches.resize(count);
-    stretchStarts.push_back(size);
-    forEachInParallel(count, [&](size_t k) {
-        const size_t begin = stretchStarts[k];
-        stretches[k].read(text + begin, stretchStarts[k + 1] - begin, more && k + 1 == count);
-    });
-    for (size_t k = 0; k < count; ++k)
-        apply(stretches[k], text + stretchStarts[k], stretchStarts[k]);
-    return stretchStarts[count - 1] + stretches[count - 1].consumed;
+    const size_t count = window.stretchStarts.size();
+    window.stretchStarts.push_back(size);
+    if (window.stretches.size() < count)
+        window.stretches.resize(count);
 }
 
-// Acts on the lines of a stretch that starts `offset` bytes into the window, in their order.
+// Acts on what the stretches of a window hold, in order.
+void ObjImport::apply(const Window& window)
+{
+    for (size_t k = 0; k + 1 < window.stretchStarts.size(); ++k) {
+        const size_t begin = window.stretchStarts[k];
+        apply(window.stretches[k], window.text + begin, window.start + begin);
+    }
+}
+
+// Acts on the lines of a stretch that starts `offset` bytes into the file, in their order.
 void ObjImport::apply(const PlainLines& stretch, const char* text, size_t offset)
 {
     auto number = [](uint32_t bits) {
@@ -265,7 +314,7 @@ void ObjImport::apply(const PlainLines& stretch, const char* text, size_t offset
             break;
         default: {
             const std::string_view line(text + r[0], r[1]);
-            windowRead = offset + r[2];
+            actingAt = offset + r[2];
             splitTokens(line, tokens);
             any = statement(tokens, line) || any;
             r += 3;
@@ -352,7 +401,7 @@ void ObjImport::object(std::string_view name)
     // Room for what the rest of the file could hold, but not more than twice what the part
     // before took: in a file of many small objects, room reserved for each would be touched
     // by the small lists that come after it.
-    const size_t left = (fileSize - std::min(fileSize, readBefore + windowRead)) / BYTES_PER_CORNER;
+    const size_t left = (fileSize - std::min(fileSize, actingAt)) / BYTES_PER_CORNER;
     reserveCorners(std::min(left, 2 * previousCorners));
 }
 
@@ -496,25 +545,31 @@ Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, s
     // No larger than the file (a small file needs no large buffer), but with room for a whole
     // line (a line has 1023 bytes at most) past what is left of the one before.
     window = std::max<size_t>(std::min(window, size + 1), 2048);
-    // Not cleared first: only what is read into it is ever looked at. Taken before the lists
-    // and given back before the part is built: next to the lists that go first, its memory
-    // then serves the normals.
-    std::unique_ptr<char[]> buffer(new char[window]);
+    // Two buffers: one is read into while the window in the other is acted on. Not cleared
+    // first: only what is read into them is ever looked at. Taken before the lists and given
+    // back before the part is built: next to the lists that go first, their memory then serves
+    // the normals.
+    std::unique_ptr<char[]> buffers[2] = {std::unique_ptr<char[]>(new char[window]),
+                                          std::unique_ptr<char[]>(new char[window])};
     import.expect(size);
+    char* buffer = buffers[0].get();
     size_t kept = 0; // the start of a line that goes on in the next window
     for (;;) {
-        const qint64 got = device.read(buffer.get() + kept, qint64(window - kept));
+        const qint64 got = device.read(buffer + kept, qint64(window - kept));
         if (got < 0)
             return Outcome::failed(cannotReadMessage(fileName, device.errorString()));
         const size_t filled = kept + size_t(got);
         const bool last = got == 0;
-        const size_t used = import.read(buffer.get(), filled, !last);
+        const size_t used = import.read(buffer, filled, !last);
         if (last)
             break;
         kept = filled - used;
-        std::memmove(buffer.get(), buffer.get() + used, kept);
+        char* next = buffer == buffers[0].get() ? buffers[1].get() : buffers[0].get();
+        std::memcpy(next, buffer + used, kept);
+        buffer = next;
     }
-    buffer.reset();
+    for (std::unique_ptr<char[]>& each : buffers)
+        each.reset();
     return finishImport(model, import, fileName);
 }
 
