@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <numeric>
 #include <vector>
 
 // Work shared between Qt's pool and the calling thread.
@@ -12,13 +13,24 @@ class TestParallel : public QObject
     Q_OBJECT
 
 private slots:
+    // Run at once, or started and waited for later (the caller busy meanwhile).
     void runsEveryItemOnce()
     {
-        for (const size_t count : {size_t(0), size_t(1), size_t(2), size_t(1000)}) {
-            std::vector<std::atomic<int>> runs(count);
-            forEachInParallel(count, [&](size_t item) { ++runs[item]; });
-            for (size_t item = 0; item < count; ++item)
-                QCOMPARE(runs[item].load(), 1);
+        for (const bool started : {false, true}) {
+            for (const size_t count : {size_t(0), size_t(1), size_t(2), size_t(1000)}) {
+                std::vector<std::atomic<int>> runs(count);
+                const auto work = [&](size_t item) { ++runs[item]; };
+                if (started) {
+                    ParallelWork parallel(count, work);
+                    std::vector<int> meanwhile(100000, 1);
+                    QCOMPARE(std::accumulate(meanwhile.begin(), meanwhile.end(), 0), 100000);
+                    parallel.wait();
+                } else {
+                    forEachInParallel(count, work);
+                }
+                for (size_t item = 0; item < count; ++item)
+                    QCOMPARE(runs[item].load(), 1);
+            }
         }
     }
 
