@@ -7,16 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
-
 // The first byte picks the reader, the rest is its file. Whatever it reads is written by each
 // writer and read back: a file that a writer says it wrote must read back whole and sound.
 void fuzzOne(const uint8_t* data, size_t size)

@@ -53,12 +53,6 @@ void ignoreFree(const volatile void*) {}
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 // Walks the tree by hand, so a cycle is found instead of walked forever.
 void requireNoCycle(Mesh* root)
 {
@@ -186,6 +180,12 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size)
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     return path;
+}
+
+void require(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
 }
 
 void checkModel(const Outcome& outcome, Mesh* root)

@@ -13,6 +13,9 @@
 // may make the program allocate, and the checks of what the rest of the program relies on after a
 // reader has run. A broken rule traps, so libFuzzer keeps the input.
 
+// Traps unless the condition holds.
+void require(bool condition);
+
 // Writes the bytes to a file of that name in the target's temporary folder; returns its path.
 // The folder holds a small picture of each kind as t.png, t.bmp, t.jpg, t.tga and t.dds, and
 // so do its subfolders objects3d (where game models go) and unittextures.
