@@ -98,10 +98,9 @@ class ObjImport
 public:
     // With `plainLines`, each window of up to `window` bytes is read in stretches side by side;
     // else every line is read token by token.
-    ObjImport(Mesh* root, const QString& prefix, size_t window, bool plainLines, bool normals)
+    ObjImport(Mesh* root, const QString& prefix, size_t window, bool plainLines)
         : part(root), folder(prefix), textures(prefix, false),
-          stretchBytes(std::max<size_t>(window / STRETCHES_PER_WINDOW, 1)), quick(plainLines),
-          withNormals(normals)
+          stretchBytes(std::max<size_t>(window / STRETCHES_PER_WINDOW, 1)), quick(plainLines)
     {
         // Before the windows are taken: these small blocks would keep the windows' memory
         // apart from the lists' once they are all freed.
@@ -184,8 +183,7 @@ private:
     size_t previousCorners = 0;
     bool any = false;
     size_t stretchBytes;
-    bool quick;       // plain lines go the quick way
-    bool withNormals; // the parts get their normals here (else the caller makes them)
+    bool quick; // plain lines go the quick way
 };
 
 // The fewest bytes of a file that give one position (or pair of texture coordinates), and one
@@ -489,8 +487,6 @@ void ObjImport::buildPart()
     part->index.reserve(part->vertex.size());
     for (uint32_t i = 0; i < uint32_t(part->vertex.size()); ++i)
         part->index.push_back(i);
-    if (withNormals)
-        computeTriangleNormals(*part);
     part->flag = SURFACE_DEFINED | SURFACE_LIGHTED | SURFACE_GOURAUD;
     const uint32_t texture = textureName.isEmpty() ? 0 : textures.load(textureName);
     part->tex.push_back(texture);
@@ -522,9 +518,9 @@ Outcome finishImport(Mesh& model, ObjImport& import, const QString& fileName)
 }
 
 Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString& fileName,
-                    bool quick, bool normals)
+                    bool quick)
 {
-    ObjImport import(&model, directoryPrefix(fileName), OBJ_WINDOW_BYTES, quick, normals);
+    ObjImport import(&model, directoryPrefix(fileName), OBJ_WINDOW_BYTES, quick);
     import.expect(size);
     // A window at a time, as from a device: what the stretches hold stays that small.
     const char* text = reinterpret_cast<const char*>(data);
@@ -535,13 +531,22 @@ Outcome readOBJText(Mesh& model, const uint8_t* data, size_t size, const QString
     return finishImport(model, import, fileName);
 }
 
+// The normals made once the model is whole, as on every load (after the pieces' offsets moved
+// the parts' vertices).
+Outcome withNormals(Mesh& model, Outcome outcome)
+{
+    if (!outcome.isFailed())
+        computeNormalsOfParts(model);
+    return outcome;
+}
+
 } // namespace
 
 Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, size_t window)
 {
     const size_t size = size_t(std::max<qint64>(device.size(), 0));
     // Stretches of the size the window would have: a small file is read by one thread.
-    ObjImport import(&model, directoryPrefix(fileName), window, true, false);
+    ObjImport import(&model, directoryPrefix(fileName), window, true);
     // No larger than the file (a small file needs no large buffer), but with room for a whole
     // line (a line has 1023 bytes at most) past what is left of the one before.
     window = std::max<size_t>(std::min(window, size + 1), 2048);
@@ -575,17 +580,17 @@ Outcome readOBJDevice(Mesh& model, QIODevice& device, const QString& fileName, s
 
 Outcome readOBJData(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
-    return readOBJText(model, data, size, fileName, true, true);
+    return withNormals(model, readOBJText(model, data, size, fileName, true));
 }
 
 Outcome readOBJDataByTokens(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
-    return readOBJText(model, data, size, fileName, false, true);
+    return withNormals(model, readOBJText(model, data, size, fileName, false));
 }
 
 Outcome readOBJGeometry(Mesh& model, const uint8_t* data, size_t size, const QString& fileName)
 {
-    return readOBJText(model, data, size, fileName, true, false);
+    return readOBJText(model, data, size, fileName, true);
 }
 
 void computeNormalsOfParts(Mesh& model)
