@@ -2,12 +2,11 @@
 // 512 x 512 texture, on the shader path and on the fallback counted on the processor.
 // Run under Xvfb (xcb): both render with Mesa's software renderer.
 
+#include "benchviewport.h"
+
 #include "mesh/mesh.h"
 #include "render/ambientocclusion.h"
 #include "render/gfx.h"
-#include "render/glformat.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -79,11 +78,5 @@ BENCHMARK(fallbackOneThread)->Unit(benchmark::kSecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    prepareOpenGL();
-    QApplication application(argc, argv);
-    buildModel();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runDrawingBenchmarks(argc, argv, buildModel);
 }

@@ -6,11 +6,9 @@
 #include "benchviewport.h"
 
 #include "mesh/mesh.h"
-#include "render/glformat.h"
 #include "script/gameplayer.h"
 #include "script/scriptfinder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,11 +126,5 @@ BENCHMARK(frame)->Arg(0)->Arg(1)->ArgName("playing")->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    prepareOpenGL();
-    QApplication application(argc, argv);
-    showViewport();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runDrawingBenchmarks(argc, argv, [] { showViewport(); });
 }

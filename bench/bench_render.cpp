@@ -8,12 +8,7 @@
 
 #include "mesh/mesh.h"
 #include "render/gfx.h"
-#include "render/glformat.h"
 #include "render/viewdrags.h"
-
-#include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -109,11 +104,5 @@ BENCHMARK(dragStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    prepareOpenGL();
-    QApplication application(argc, argv);
-    showViewport();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runDrawingBenchmarks(argc, argv, [] { showViewport(); });
 }
