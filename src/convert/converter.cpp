@@ -324,7 +324,7 @@ int runWithScript(const Options& options)
     if (!readModel(in, options) || !runScript(options.script))
         return 1;
     if (options.info) {
-        printLine(modelInfoJson(in, Mesh::instance(), true));
+        printInfo(modelInfoJson(in, Mesh::instance(), true));
     }
     if (options.files.size() < 2)
         return 0;
@@ -368,7 +368,7 @@ int runConverter(const QStringList& arguments)
     if (options.info) {
         if (!readModel(options.files[0], options))
             return 1;
-        printLine(modelInfoJson(options.files[0], Mesh::instance()));
+        printInfo(modelInfoJson(options.files[0], Mesh::instance()));
         return 0;
     }
     return convert(options.files[0], options.files[1], options) ? 0 : 1;

@@ -189,7 +189,7 @@ int runGameScript(const GameScriptOptions& options, const QString& modelFile, bo
         return 1;
     script->applyPose(root);
     if (info) {
-        printLine(modelInfoJson(modelFile, root, false, [&](QByteArray& out, int part) {
+        printInfo(modelInfoJson(modelFile, root, false, [&](QByteArray& out, int part) {
             appendPose(out, *script, part);
         }));
     }

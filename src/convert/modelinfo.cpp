@@ -200,10 +200,10 @@ void appendJsonVec3(QByteArray& out, const Vec3& v)
     out += "]";
 }
 
-void printLine(QByteArray text)
+void printInfo(QByteArray json)
 {
-    text += '\n'; // in the room the text was made with, not in a copy
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    json += '\n'; // in the room the text was made with, not in a copy
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
 }
 
 QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState,

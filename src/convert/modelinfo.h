@@ -19,8 +19,8 @@ using PartFields = std::function<void(QByteArray& out, int position)>;
 QByteArray modelInfoJson(const QString& fileName, Mesh* root, bool scriptState = false,
                          const PartFields& extra = {});
 
-// Writes the text and a newline to standard output.
-void printLine(QByteArray text);
+// Writes the JSON text and a line end on standard output.
+void printInfo(QByteArray json);
 
 // A number as JSON writes it: the shortest text that reads back the same float; null for
 // infinities and not-a-number.
