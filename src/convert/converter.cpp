@@ -5,6 +5,7 @@
 #include "heldlines.h"
 #include "modelinfo.h"
 #include "operations.h"
+#include "optionvalue.h"
 #include "quietreaders.h"
 #include "scriptoptions.h"
 
@@ -137,14 +138,7 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        auto value = [&](QString& into) {
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            into = arguments[++i];
-            return true;
-        };
+        auto value = [&](QString& into) { return takeOptionValue(arguments, i, into, error); };
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             options.help = true;
         } else if (a == QLatin1String("--version")) {

@@ -1,6 +1,7 @@
 #include "gamescriptoptions.h"
 
 #include "modelinfo.h"
+#include "optionvalue.h"
 
 #include "script/gamescript.h"
 #include "script/scriptfinder.h"
@@ -143,11 +144,9 @@ bool GameScriptOptions::take(const QStringList& arguments, int& i, QString& erro
     if (option != QLatin1String("--call") && option != QLatin1String("--frames"))
         return false;
     given = true;
-    if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(option);
+    QString value;
+    if (!takeOptionValue(arguments, i, value, error))
         return true;
-    }
-    const QString value = arguments[++i];
     Step step;
     if (option == QLatin1String("--call")) {
         if (parseCall(value, step, error))

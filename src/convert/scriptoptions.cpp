@@ -1,5 +1,7 @@
 #include "scriptoptions.h"
 
+#include "optionvalue.h"
+
 #include "script/scriptsource.h"
 #include "script/unitscript.h"
 
@@ -29,11 +31,9 @@ bool ScriptOptions::take(const QStringList& arguments, int& i, QString& error)
     if (!known)
         return false;
     given = true;
-    if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(option);
+    QString value;
+    if (!takeOptionValue(arguments, i, value, error))
         return true;
-    }
-    const QString value = arguments[++i];
     bool ok = true;
     if (option == QLatin1String("--script")) {
         script = value;

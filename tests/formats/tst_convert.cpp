@@ -453,6 +453,10 @@ private slots:
         QTest::newRow("empty output") << QStringList{model, ""} << "empty";
         QTest::newRow("batch with an empty name") << QStringList{"--to", "obj", ""} << "empty";
         QTest::newRow("empty script") << QStringList{"--script", "", model} << "--script";
+        // The value of an option that ends the command line: each parser of options.
+        for (const char* option : {"--jobs", "--steps", "--frames"})
+            QTest::newRow(option) << QStringList{model, option}
+                                  << QStringLiteral("%1 needs a value").arg(option);
         for (const char* factor : {"nan", "inf", "-inf", "0", "1e99"})
             QTest::newRow(factor) << QStringList{"--op", QStringLiteral("scale=") + factor, model,
                                                  out}
