@@ -116,10 +116,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
             [this](float spacing) { gridLabel->setText(tr("grid: %1 units").arg(spacing)); });
 
     setBaseSize(640, 480);
-    const QRect first =
-        defaultWindowGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    resize(appSettings().value(QStringLiteral("mainwindow.size"), first.size()).toSize());
-    move(appSettings().value(QStringLiteral("mainwindow.pos"), first.topLeft()).toPoint());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect first = defaultWindowGeometry(available);
+    const QRect stored(
+        appSettings().value(QStringLiteral("mainwindow.pos"), first.topLeft()).toPoint(),
+        appSettings().value(QStringLiteral("mainwindow.size"), first.size()).toSize());
+    const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
+    const QRect placed = keptOnScreen(stored, screen ? screen->availableGeometry() : available);
+    resize(placed.size());
+    move(placed.topLeft());
 
     buildPanels();
     setViewMode();
@@ -128,6 +133,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+QRect MainWindow::keptOnScreen(const QRect& stored, const QRect& available)
+{
+    QRect placed(stored.topLeft(), stored.size().boundedTo(available.size()));
+    placed.moveLeft(std::clamp(placed.left(), available.left(),
+                               available.left() + available.width() - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), available.top(),
+                              available.top() + available.height() - placed.height()));
+    return placed;
+}
 
 QRect MainWindow::defaultWindowGeometry(const QRect& available)
 {

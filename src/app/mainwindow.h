@@ -38,6 +38,10 @@ public:
     // Where the window opens when no size and position are stored: centred in the screen's
     // `available` area.
     static QRect defaultWindowGeometry(const QRect& available);
+    // The stored place of the window kept within the screen's `available` area: no larger than
+    // it, and moved in where it would stand out (stored on a larger screen, or on one that is
+    // gone).
+    static QRect keptOnScreen(const QRect& stored, const QRect& available);
 
     // The file the model was last loaded from or saved to.
     QString filename;

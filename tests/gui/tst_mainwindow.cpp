@@ -642,6 +642,27 @@ private slots:
         QCOMPARE(MainWindow::defaultWindowGeometry(available), expected);
     }
 
+    void storedPlaceStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("inside") << QRect(100, 50, 800, 600) << QRect(100, 50, 800, 600);
+        QTest::newRow("from a larger screen")
+            << QRect(300, 200, 2560, 1400) << QRect(0, 40, 1920, 1040);
+        QTest::newRow("past the right and bottom")
+            << QRect(1500, 900, 800, 600) << QRect(1120, 480, 800, 600);
+        QTest::newRow("on a screen to the left, gone")
+            << QRect(-1700, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("above the panel") << QRect(10, 0, 800, 600) << QRect(10, 40, 800, 600);
+    }
+
+    void storedPlaceStaysOnTheScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, expected);
+        QCOMPARE(MainWindow::keptOnScreen(stored, QRect(0, 40, 1920, 1040)), expected);
+    }
+
     // Shown at its first size, every tool bar shows all its buttons: none behind an overflow.
     void everyToolButtonIsVisible()
     {
