@@ -84,20 +84,27 @@ char* objFixed(char* out, float value)
 {
     // A float times 10^6 is exact in a double (24 + 20 bits), so rounding it to an integer
     // the way printf rounds (to nearest, ties to even) gives printf's digits.
-    const double scaled = double(value) * 1e6;
-    if (!(std::fabs(scaled) < 9e18))
+    const double scaled = std::fabs(double(value) * 1e6);
+    if (!(scaled < 9e18))
         return std::to_chars(out, out + 64, double(value), std::chars_format::fixed, 6).ptr;
-    uint64_t n = uint64_t(std::fabs(std::nearbyint(scaled)));
-    char digits[24];
-    int count = 0;
-    for (; n > 0 || count < 7; n /= 10)
-        digits[count++] = char('0' + n % 10);
+    // Adding and taking away 2^52 rounds to the nearest integer, ties to even, as the processor
+    // rounds every sum; from 2^52 on a double is a whole number already.
+    constexpr double wholeFrom = 4503599627370496.0;
+    const double rounded = scaled < wholeFrom ? (scaled + wholeFrom) - wholeFrom : scaled;
+    const uint64_t n = uint64_t(rounded);
     if (std::signbit(value))
         *out++ = '-';
-    while (count > 6)
-        *out++ = digits[--count];
+    out = std::to_chars(out, out + 24, n / 1000000).ptr;
     *out++ = '.';
-    while (count > 0)
-        *out++ = digits[--count];
+    // The six decimals, two at a time.
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
+    const auto decimals = uint32_t(n % 1000000);
+    for (const uint32_t pair : {decimals / 10000, decimals / 100 % 100, decimals % 100}) {
+        *out++ = pairs[2 * pair];
+        *out++ = pairs[2 * pair + 1];
+    }
     return out;
 }
