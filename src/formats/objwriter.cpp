@@ -9,6 +9,7 @@
 #include "../mesh/color.h"
 #include "../mesh/gpu.h"
 #include "../mesh/mesh.h"
+#include "../mesh/parallel.h"
 #include "../mesh/triangles.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -121,6 +124,7 @@ public:
     ~TextOut() { flush(); }
 
     TextOut& operator<<(const char* text) { return append(text, std::strlen(text)); }
+    TextOut& write(const char* text, size_t length) { return append(text, length); }
     TextOut& operator<<(const QString& text)
     {
         const QByteArray bytes = text.toLatin1();
@@ -168,6 +172,51 @@ private:
     char buffer[1 << 16];
     size_t used = 0;
 };
+
+// Writes `count` lines of `perLine` numbers after the keyword ("v 1.000000 2.000000 3.000000"),
+// item i's numbers from numbers(i, values). The numbers take most of an export's time, so the
+// lines are made side by side on Qt's pool, a few blocks at a time, and written in their order.
+void writeNumberLines(TextOut& out, const char* keyword, size_t count, int perLine,
+                      const std::function<void(size_t, float*)>& numbers)
+{
+    constexpr size_t ITEMS_PER_BLOCK = 8192;
+    constexpr size_t BLOCKS_AT_ONCE = 16;
+    const size_t keywordLength = std::strlen(keyword);
+    // objFixed() wants room for 64 characters.
+    const size_t lineRoom = keywordLength + size_t(perLine) * (1 + 64) + 1;
+    struct Block
+    {
+        std::unique_ptr<char[]> text; // not cleared: only what is written is read
+        size_t used = 0;
+    };
+    std::vector<Block> blocks(
+        std::min(BLOCKS_AT_ONCE, (count + ITEMS_PER_BLOCK - 1) / ITEMS_PER_BLOCK));
+    for (Block& block : blocks)
+        block.text.reset(new char[std::min(count, ITEMS_PER_BLOCK) * lineRoom]);
+    for (size_t first = 0; first < count; first += ITEMS_PER_BLOCK * BLOCKS_AT_ONCE) {
+        const size_t inRound =
+            std::min(blocks.size(), (count - first + ITEMS_PER_BLOCK - 1) / ITEMS_PER_BLOCK);
+        forEachInParallel(inRound, [&](size_t b) {
+            const size_t begin = first + b * ITEMS_PER_BLOCK;
+            const size_t end = std::min(count, begin + ITEMS_PER_BLOCK);
+            char* p = blocks[b].text.get();
+            float values[3];
+            for (size_t i = begin; i < end; ++i) {
+                numbers(i, values);
+                std::memcpy(p, keyword, keywordLength);
+                p += keywordLength;
+                for (int k = 0; k < perLine; ++k) {
+                    *p++ = ' ';
+                    p = objFixed(p, values[k]);
+                }
+                *p++ = '\n';
+            }
+            blocks[b].used = size_t(p - blocks[b].text.get());
+        });
+        for (size_t b = 0; b < inRound; ++b)
+            out.write(blocks[b].text.get(), blocks[b].used);
+    }
+}
 
 // One export: names planned and checked first, so that nothing is written over a file of the
 // current model, then the images, the MTL file and last the OBJ file.
@@ -394,21 +443,24 @@ Outcome ObjExport::writeObjects() const
             const Mesh* part = p.part;
             out << "o " << objectName(p) << "\n";
             const Vec3 origin = p.frame + part->pos;
-            for (const Vec3& vertex : part->vertex) {
-                const Vec3 at = (origin + vertex) * scale;
-                out << "v " << at.x << " " << at.y << " " << at.z << "\n";
-            }
+            writeNumberLines(out, "v", part->vertex.size(), 3, [&](size_t i, float* to) {
+                const Vec3 at = (origin + part->vertex[i]) * scale;
+                to[0] = at.x;
+                to[1] = at.y;
+                to[2] = at.z;
+            });
             const size_t pairs = mapsTexture(part) ? part->tcoord.size() / 2 : 0;
-            for (size_t i = 0; i < pairs; ++i) {
-                const float* uv = &part->tcoord[2 * i];
-                out << "vt " << uv[0] << " " << 1.0f - uv[1] << "\n";
-            }
+            writeNumberLines(out, "vt", pairs, 2, [&](size_t i, float* to) {
+                to[0] = part->tcoord[2 * i];
+                to[1] = 1.0f - part->tcoord[2 * i + 1];
+            });
             const size_t normals =
                 part->normal.size() == part->vertex.size() ? part->normal.size() : 0;
-            for (size_t i = 0; i < normals; ++i) {
-                const Vec3& normal = part->normal[i];
-                out << "vn " << normal.x << " " << normal.y << " " << normal.z << "\n";
-            }
+            writeNumberLines(out, "vn", normals, 3, [&](size_t i, float* to) {
+                to[0] = part->normal[i].x;
+                to[1] = part->normal[i].y;
+                to[2] = part->normal[i].z;
+            });
             out << "usemtl " << (p.shared ? QStringLiteral("Material") : p.material) << "\n";
             writeFaces(out, part, v, t, normals ? n : 0);
             v += part->vertex.size();
