@@ -604,6 +604,27 @@ private slots:
         QVERIFY(!obj.contains('\r'));
     }
 
+    // Past the first of the blocks that are made side by side (8,192 lines each): every line in
+    // its place.
+    void exportOfManyVerticesKeepsTheirOrder()
+    {
+        const int n = 40000;
+        fillFan(root, QStringLiteral("hull"), n);
+        root->computeInfo();
+        QVERIFY(root->saveOBJ(at(QStringLiteral("big.obj"))).isOk());
+        QByteArray expected;
+        char line[128];
+        for (int i = 0; i < n; ++i)
+            expected.append(line,
+                            std::snprintf(line, sizeof line, "v %.6f %.6f 0.000000\n", double(i),
+                                          double(i % 2)));
+        for (int i = 0; i < n; ++i)
+            expected.append(line,
+                            std::snprintf(line, sizeof line, "vt %.6f %.6f\n",
+                                          double(float(i) / 8.0f), double(1.0f - float(i) / 4.0f)));
+        QVERIFY(read(QStringLiteral("big.obj")).contains(expected));
+    }
+
     void exportFaces_data()
     {
         QTest::addColumn<int>("type");
