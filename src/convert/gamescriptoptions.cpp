@@ -53,11 +53,6 @@ bool parseCall(const QString& text, GameScriptOptions::Step& call, QString& erro
     return error.isEmpty();
 }
 
-void printLine(const QString& line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-}
-
 // The script the model's game folder gives it (a list on standard error when several match),
 // and what its unit definition tells; empty with the message printed when there is none.
 QString findScript(const FoundScripts& found, const QString& modelFile)
@@ -179,7 +174,7 @@ int runGameScript(const GameScriptOptions& options, const QString& modelFile, bo
     }
     if (options.listCallins) {
         for (const QString& name : script->callins())
-            printLine(name);
+            std::printf("%s\n", qUtf8Printable(name));
         return 0;
     }
     if (!options.noCreate)
